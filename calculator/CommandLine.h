@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "calculator/History.h"
+#include "solver/Solver.h"
+
+namespace curv {
+
+// Enter on the calculator page for the typed line (code page 437): logs it in the history,
+// evaluates it or, when it is an equation in x, solves it, and sets the status text through the
+// host. The caller empties the input line afterwards.
+void EnterCalculatorLine(std::string_view text, History& history, const ModeSettings& settings,
+                         SolverHost& host);
+
+}  // namespace curv

@@ -1,0 +1,74 @@
+#pragma once
+
+// The expression engine: typed text is prepared, then reduced pass by pass as text until a single
+// number is left. Expression text is 8-bit code page 437: the glyphs below are single bytes.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/ModeSettings.h"
+
+namespace curv {
+
+namespace glyph {
+inline constexpr char Root = '\xFB';       // √
+inline constexpr char Square = '\xFD';     // ²
+inline constexpr char PlusMinus = '\xF1';  // ±
+inline constexpr char Pi = '\xE3';         // π
+inline constexpr char LessEq = '\xF3';     // ≤
+inline constexpr char GreaterEq = '\xF2';  // ≥
+inline constexpr char Theta = '\xE9';      // Θ
+}  // namespace glyph
+
+// Status code of the engine and the root finder. Set, never thrown.
+enum class CalcError : std::int16_t {
+    None = 0,
+    RootOrLog = 1,       // root or logarithm of a negative number; solver: no sign change
+    DivisionByZero = 2,  // solver: evaluation at the guess or answer divided by zero
+    Unbalanced = 3,      // more ")" than "("
+    OutOfRange = 4,      // a value beyond the range of a double
+};
+
+inline int code(CalcError e) { return static_cast<int>(e); }
+
+// Receives the "Show all work" lines (label followed by the working text).
+class TraceSink {
+public:
+    virtual ~TraceSink() = default;
+    virtual void traceLine(std::string_view line) = 0;
+};
+
+// What one evaluation needs from its caller: the settings (read at the moment of use) and where
+// trace lines go (nullptr: nowhere).
+struct EvalContext {
+    const ModeSettings& settings;
+    TraceSink* trace = nullptr;
+};
+
+struct Prepared {
+    std::string text;
+    CalcError error = CalcError::None;
+};
+
+struct Evaluation {
+    double value = 0.0;
+    CalcError error = CalcError::None;
+};
+
+// Balances parentheses, removes blanks, expands π and e. Unbalanced (more ")"): empty text, code 3.
+Prepared PrepareEquation(std::string_view text);
+
+// Value of expression text; on an error the value is 0 and the code says why.
+Evaluation Evaluate(std::string_view text, const EvalContext& ctx);
+
+// Puts the value, in signed text form inside parentheses, in place of every "x" and evaluates.
+Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ctx);
+
+// Number text forms.
+std::string signedText(double value);   // " 100", "-7", " .05", " 1E+20"
+std::string numberText(double value);   // signed text without blanks
+std::string displayText(double value);  // as numberText, with a zero before the point ("0.5")
+double leadingNumber(std::string_view text);
+
+}  // namespace curv
