@@ -5,8 +5,8 @@ install_packages "${PACKAGES[@]}"
 BUILD="$ROOT/build-release"
 configure "$BUILD" Release -DCURVIMETRY_TESTS=OFF -DCURVIMETRY_BENCH=OFF
 cmake --build "$BUILD" -j "$(jobs)"
-if [ -x "$BUILD/shell/curvimetry" ]; then
-    exec "$BUILD/shell/curvimetry" "$@"
+if [ -x "$BUILD/bin/curvimetry" ]; then
+    exec "$BUILD/bin/curvimetry" "$@"
 else
-    exec "$BUILD/cli/curvimetry-cli" "$@"
+    exec "$BUILD/bin/curvimetry-cli" "$@"
 fi
