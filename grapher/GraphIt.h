@@ -1,0 +1,70 @@
+#pragma once
+
+// The plot routine: every equation of a graphing text sampled across the graph window and drawn
+// as lines or dots on the picture or the printer, with axes first.
+
+#include <string_view>
+
+#include "engine/Engine.h"
+#include "grapher/GraphHost.h"
+#include "grapher/GraphRange.h"
+#include "grapher/Surface.h"
+
+namespace curv {
+
+enum class OutputDevice {
+    Screen,   // the graph picture: cleared first, its scale set from the window, refreshed as
+              // the curves grow
+    Printer,  // a document device whose scale the caller has set (printerScale()); the page is
+              // sent at the end or discarded after a stop
+};
+
+enum class GraphOutcome {
+    Nothing,       // empty text: nothing drawn, status line untouched
+    Done,          // "Done"
+    Aborted,       // stopped: "Graph aborted" / "Print graph aborted"
+    DeviceFailed,  // a drawing operation failed; the busy state was left, status tells of it
+};
+
+// Counts of the work a plot did, for benchmarks.
+struct GraphStats {
+    long long samples = 0;
+    long long evaluations = 0;  // evaluations made directly by the plot (not by root searches)
+    long long solverCalls = 0;  // one root search per sample of an implicit equation
+};
+
+struct GraphEnvironment {
+    Surface& device;               // the picture for Screen, the printer for Printer
+    const GraphRangeModel& range;  // window, tick spacings, Θ boxes
+    const EvalContext& eval;       // settings, read at the moment of use; trace lines
+    GraphHost& host;               // busy state, status line, yield and stop request
+    GraphStats* stats = nullptr;
+};
+
+// Status line texts of a plot.
+inline constexpr std::string_view kGraphDone = "Done";
+inline constexpr std::string_view kGraphAborted = "Graph aborted";
+inline constexpr std::string_view kPrintGraphAborted = "Print graph aborted";
+inline constexpr std::string_view kPrintFailed = "Could not print, check printer";
+inline constexpr std::string_view kDrawFailed = "Could not draw the graph";
+
+GraphOutcome GraphIt(OutputDevice OutputDevice, std::string_view GraphEqn,
+                     const GraphEnvironment& env);
+
+// Sample steps of a plot: one sample every (101 - accuracy) twips of the picture, whatever the
+// device; an accuracy above 100 counts as 100 (one sample per twip).
+struct SampleSteps {
+    float dx = 0.0f;
+    float dy = 0.0f;
+};
+SampleSteps ComputeSampleSteps(const UserScale& pictureScale, std::string_view graphAcc);
+
+// True when the text holds a polar equation (before any "end") and the Θ range would sample one
+// angle for ever (step 0, ΘMin not above ΘMax); only a stop request ends such a plot.
+bool PolarRunNeverEnds(std::string_view GraphEqn, const GraphRangeModel& range);
+
+// The body with every `letter` replaced by the value's text in parentheses; after a "-" the
+// replacement is "1(" value ")", so "-x^2" at 3 reads "-1(3)^2".
+std::string SubstituteValue(std::string_view body, char letter, std::string_view valueText);
+
+}  // namespace curv

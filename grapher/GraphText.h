@@ -1,0 +1,57 @@
+#pragma once
+
+// The graphing page's text as a list of equations, and the restriction that may follow an
+// equation behind a comma ("y=x^2, -2<x<3"). Text is code page 437.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace curv {
+
+// One comparison of a restriction. Codes are the operator's position in "=<≤>≥":
+// 0 none, 1 "=", 2 "<", 3 "≤", 4 ">", 5 "≥".
+struct RestrictionSlot {
+    int code = 0;
+    double bound = 0.0;
+};
+
+// Slots in their order of testing: 0 end of x (codes 1-3), 1 start of x (codes 4-5),
+// 2 end of y (codes 1-3), 3 start of y (codes 4-5).
+struct Restriction {
+    std::array<RestrictionSlot, 4> slots{};
+};
+
+struct ParsedEntry {
+    std::string equation;  // the entry without its restriction
+    Restriction restriction;
+};
+
+enum class EntryKind {
+    YOfX,      // "y=" body in x
+    XOfY,      // "x=" body in y
+    Polar,     // "r=" body in Θ (degrees)
+    Implicit,  // anything else: an equation in x and y solved for x
+};
+
+// Lines end at CR and the next begins two characters later (CR LF). Each line is trimmed of
+// blanks, loses everything from its first apostrophe (a comment), and gives no entry when empty;
+// a line holding "±" gives two entries, its first "±" read as "+" and then as "-".
+std::vector<std::string> SplitGraphText(std::string_view text);
+
+// True for the entry that ends the list: "end" in any letter case.
+bool IsEndEntry(std::string_view entry);
+
+// The restriction starts at the first comma, even inside parentheses. Each of the letters x and
+// y (first occurrence) is read on both sides: "x<3" and the mirrored "3>x" alike. The number
+// before a letter is always read from the start of the restriction.
+ParsedEntry ParseRestriction(std::string_view entry);
+
+// Kind by the first two characters, case-exact: "Y=x" is an implicit equation.
+EntryKind KindOf(std::string_view entry);
+
+// Whether the point passes every slot; values are compared in single precision.
+bool PointAllowed(const Restriction& restriction, double x, double y);
+
+}  // namespace curv
