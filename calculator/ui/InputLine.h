@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QValidator>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace curv {
+
+// Expression text is code page 437 inside the program; the widgets hold Unicode. These convert
+// at the widget edge.
+QString fromCp437(std::string_view text);
+// Nothing when the text holds a character that code page 437 cannot hold.
+std::optional<std::string> toCp437(const QString& text);
+bool cp437CanHold(const QString& text);
+// A validator for a QLineEdit that refuses any character code page 437 cannot hold.
+QValidator* newCp437Validator(QObject* parent);
+
+// One of the three input lines of the pages, whatever widget shows it. Text, positions and
+// lengths are those of the code page 437 text; in the multi-line equation list a line break is
+// CR LF and counts as two characters.
+class InputLine {
+public:
+    // Positions are 16-bit in the expression text, so a line holds at most this many characters.
+    static constexpr int MaxLength = 32767;
+
+    virtual ~InputLine() = default;
+    virtual QWidget* widget() = 0;
+    virtual std::string text() const = 0;
+    virtual void setText(std::string_view text) = 0;
+    virtual bool isEmpty() const = 0;
+    // The caret is the start of the selection.
+    virtual int caret() const = 0;
+    virtual int selectionLength() const = 0;
+    virtual void setSelection(int start, int length) = 0;
+    // Puts text in at position (the selection is kept as text, not replaced) and leaves the
+    // caret just after it with nothing selected. Characters beyond MaxLength are dropped.
+    virtual void insertAt(int position, std::string_view text) = 0;
+};
+
+// A one-line input line. A typed or pasted character that code page 437 cannot hold is refused.
+class OneLineInput : public QLineEdit, public InputLine {
+    Q_OBJECT
+public:
+    explicit OneLineInput(QWidget* parent = nullptr);
+
+    QWidget* widget() override { return this; }
+    std::string text() const override;
+    void setText(std::string_view text) override;
+    bool isEmpty() const override { return QLineEdit::text().isEmpty(); }
+    int caret() const override;
+    int selectionLength() const override;
+    void setSelection(int start, int length) override;
+    void insertAt(int position, std::string_view text) override;
+};
+
+// The multi-line equation list of the graphing page, with the same refusal of characters.
+class MultiLineInput : public QPlainTextEdit, public InputLine {
+    Q_OBJECT
+public:
+    explicit MultiLineInput(QWidget* parent = nullptr);
+
+    QWidget* widget() override { return this; }
+    std::string text() const override;
+    void setText(std::string_view text) override;
+    bool isEmpty() const override { return document()->isEmpty(); }
+    int caret() const override;
+    int selectionLength() const override;
+    void setSelection(int start, int length) override;
+    void insertAt(int position, std::string_view text) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    bool accepts(const QString& typed) const;
+    int toWidgetPosition(int textPosition) const;
+    int toTextPosition(int widgetPosition) const;
+    int textLength() const;
+};
+
+}  // namespace curv

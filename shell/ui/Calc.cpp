@@ -1,0 +1,536 @@
+#include "shell/ui/Calc.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "calculator/CommandLine.h"
+#include "calculator/ui/HistoryListModel.h"
+#include "calculator/ui/HistoryView.h"
+#include "calculator/ui/InputLine.h"
+#include "calculator/ui/KeyPad.h"
+#include "shell/ui/CalcMode.h"
+#include "shell/ui/Pictures.h"
+
+namespace curv {
+
+namespace {
+
+constexpr int kSlotWidth = 70;  // one of the eight command slots under a page
+constexpr int kPadButtonWidth = 58;
+constexpr int kPadButtonHeight = 30;
+constexpr int kContentWidth = 8 * kSlotWidth + 7 * 4;
+constexpr int kContentHeight = 330;
+
+// Code page 437 has no copyright sign, and the banner is only ever shown, so it is Unicode.
+const char* const kBanner =
+    "Curvimetry v1.10.  Copyright \u00A9 2026 the Curvimetry developers, who reserve all rights "
+    "in it.";
+
+QFont lineFont() {
+    // A fixed-pitch face that holds every glyph of code page 437.
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPointSize(10);
+    return font;
+}
+
+QPushButton* commandButton(const QString& caption, const QString& name) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+}  // namespace
+
+Calc::Calc(QWidget* parent) : QWidget(parent) {
+    setObjectName("Calc");
+    setWindowTitle("Curvimetry");
+    setWindowIcon(pictures::program());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    varList_.append("EQN:");
+    varList_.append("eqn=");
+    historyModel_ = std::make_unique<HistoryListModel>(history_);
+    varListModel_ = std::make_unique<HistoryListModel>(varList_);
+
+    createPages();
+
+    auto* separator = new QFrame;
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);  // the etched line: dark above, white below
+    status_ = new QLabel;
+    status_->setObjectName("StatusBar");
+    status_->setTextFormat(Qt::PlainText);
+    status_->setMinimumWidth(200);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(tabs_, 1);
+    top->addWidget(createRightColumn());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 4);
+    layout->addLayout(top);
+    layout->addWidget(separator);
+    layout->addWidget(status_);
+    // Fixed size: the border cannot be dragged.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    createConnections();
+    setStartState();
+    qApp->installEventFilter(this);
+}
+
+Calc::~Calc() = default;
+
+// ---- building the window ----
+
+void Calc::createPages() {
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName("TabBar");
+    tabs_->setFocusPolicy(Qt::NoFocus);
+    tabs_->tabBar()->setFocusPolicy(Qt::NoFocus);
+    tabs_->addTab(createCalculatorPage(), pictures::calculator(), "Calculator");
+    tabs_->addTab(createGraphingPage(), pictures::graphing(), "Graphing");
+    tabs_->addTab(createSolverPage(), pictures::solver(), "Solver");
+    inputs_ = {calcLine_, graphLine_, solverLine_};
+}
+
+QWidget* Calc::createButtonRow(QPushButton* const* buttons, const char* const* captions,
+                               const int* slotOf, int count) {
+    auto* row = new QWidget;
+    auto* grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    for (int c = 0; c < 8; ++c) {
+        grid->setColumnMinimumWidth(c, kSlotWidth);
+        grid->setColumnStretch(c, 1);
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!buttons[i]) continue;
+        buttons[i]->setText(captions[i]);
+        grid->addWidget(buttons[i], 0, slotOf[i] - 1);
+    }
+    return row;
+}
+
+QWidget* Calc::createCalculatorPage() {
+    calcLine_ = new OneLineInput;
+    calcLine_->setObjectName("InputLine0");
+    calcLine_->setFont(lineFont());
+    textWindow_ = new HistoryView(*historyModel_);
+    textWindow_->setObjectName("TextWindow");
+    textWindow_->setFont(lineFont());
+    textWindow_->setMinimumSize(kContentWidth, kContentHeight);
+
+    static const char* const captions[8] = {"calculus", "math", "constant", "convert",
+                                            "boolean",  "mode", "print",    "catalog"};
+    static const int slotOf[8] = {5, 6, 1, 3, 4, 2, 7, 8};
+    for (int i = 0; i < 8; ++i) {
+        calcPad_[i] = commandButton(captions[i], QString("CalcPad%1").arg(i));
+        calcPad_[i]->setVisible(i == 5);
+    }
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(calcLine_);
+    layout->addWidget(textWindow_, 1);
+    layout->addWidget(createButtonRow(calcPad_.data(), captions, slotOf, 8));
+    return page;
+}
+
+QWidget* Calc::createGraphingPage() {
+    graphLine_ = new MultiLineInput;
+    graphLine_->setObjectName("InputLine1");
+    graphLine_->setFont(lineFont());
+    graphArea_ = new QStackedWidget;
+    graphArea_->addWidget(graphLine_);
+    graphArea_->setMinimumSize(kContentWidth, kContentHeight);
+
+    static const char* const captions[8] = {"function", "mode", "trace", "range",
+                                            "eval",     "math", "print", "graph"};
+    static const int slotOf[8] = {1, 2, 4, 3, 5, 6, 7, 8};
+    for (int i = 0; i < 8; ++i) {
+        graphPad_[i] = commandButton(captions[i], QString("GraphPad%1").arg(i));
+        graphPad_[i]->setVisible(i != 2 && i != 4 && i != 5);
+    }
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    // The equation list is this page's input line and fills the content area itself.
+    layout->addWidget(graphArea_, 1);
+    layout->addWidget(createButtonRow(graphPad_.data(), captions, slotOf, 8));
+    return page;
+}
+
+QWidget* Calc::createSolverPage() {
+    solverLine_ = new OneLineInput;
+    solverLine_->setObjectName("InputLine2");
+    solverLine_->setFont(lineFont());
+    varListView_ = new HistoryView(*varListModel_);
+    varListView_->setObjectName("VarList");
+    varListView_->setFont(lineFont());
+    varListView_->setMinimumSize(kContentWidth, kContentHeight);
+
+    // There is no SolverPad(4).
+    static const char* const captions[8] = {"graph", "solve", "mode", "range", "", "trace", "", ""};
+    static const int slotOf[8] = {8, 1, 2, 3, 0, 4, 0, 0};
+    for (int i : {0, 1, 2, 3, 5}) {
+        solverPad_[i] = commandButton(captions[i], QString("SolverPad%1").arg(i));
+        solverPad_[i]->setVisible(i != 5);
+    }
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(solverLine_);
+    layout->addWidget(varListView_, 1);
+    layout->addWidget(createButtonRow(solverPad_.data(), captions, slotOf, 6));
+    return page;
+}
+
+QWidget* Calc::createKeyPad() {
+    auto* pad = new QWidget;
+    pad->setObjectName("ButtonPad");
+    auto* grid = new QGridLayout(pad);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(3);
+    const QFont font = lineFont();
+    for (int row = 0; row < keypad::Rows; ++row) {
+        for (int column = 0; column < keypad::Columns; ++column) {
+            const int index = keypad::indexAt(row, column);
+            auto* button = commandButton(QString::fromUtf8(keypad::key(index).caption),
+                                         QString("ButtonPad%1").arg(index));
+            button->setFont(font);
+            button->setFixedSize(kPadButtonWidth, kPadButtonHeight);
+            button->setFocusPolicy(Qt::NoFocus);
+            buttonPad_[static_cast<std::size_t>(index)] = button;
+            // Grid row 1 stays empty: a little space under "Clear", "Del" and "Entry".
+            grid->addWidget(button, row == 0 ? 0 : row + 1, column);
+        }
+    }
+    grid->setRowMinimumHeight(1, 6);
+    return pad;
+}
+
+QWidget* Calc::createRightColumn() {
+    auto picture = [](const QIcon& icon, const QString& caption, const QString& name) {
+        auto* button = new QToolButton;
+        button->setObjectName(name);
+        button->setIcon(icon);
+        button->setIconSize(QSize(24, 24));
+        button->setText(caption);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setFixedWidth(kPadButtonWidth);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+    openMemory_ = picture(pictures::open(), "Open", "OpenMemory");
+    saveMemory_ = picture(pictures::save(), "Save", "SaveMemory");
+    stopCalc_ = picture(pictures::stop(), "Stop", "StopCalc");
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->setSpacing(3);
+    pictureRow->addWidget(openMemory_);
+    pictureRow->addWidget(saveMemory_);
+    pictureRow->addWidget(stopCalc_);
+
+    exit_ = commandButton("Exit", "Exit");
+
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(pictureRow);
+    layout->addSpacing(10);
+    layout->addWidget(createKeyPad());
+    layout->addStretch(1);
+    layout->addWidget(exit_);
+    return column;
+}
+
+void Calc::createConnections() {
+    connect(tabs_, &QTabWidget::currentChanged, this, &Calc::applyPageRules);
+    for (int i = 0; i < keypad::Count; ++i) {
+        connect(buttonPad_[i], &QPushButton::clicked, this, [this, i] { clickKeyPad(i); });
+    }
+    for (int i = 0; i < 8; ++i) {
+        connect(calcPad_[i], &QPushButton::clicked, this, [this, i] { clickCalcPad(i); });
+        connect(graphPad_[i], &QPushButton::clicked, this, [this, i] {
+            if (i == 1) {
+                showModeDialog();
+            } else {
+                emit graphPadClicked(i);
+            }
+        });
+        if (solverPad_[i]) {
+            connect(solverPad_[i], &QPushButton::clicked, this, [this, i] { clickSolverPad(i); });
+        }
+    }
+    connect(openMemory_, &QToolButton::clicked, this, &Calc::openMemoryClicked);
+    connect(saveMemory_, &QToolButton::clicked, this, &Calc::saveMemoryClicked);
+    connect(stopCalc_, &QToolButton::clicked, this, [this] { stopFlag_ = true; });
+    connect(exit_, &QPushButton::clicked, this, &Calc::exitProgram);
+
+    connect(textWindow_, &QListView::doubleClicked, this, [this] {
+        insertSelectedHistoryValue();
+        focusCurrentInputLine();
+    });
+    // Every change of the variable list's selection counts as a click on it.
+    connect(varListModel_.get(), &HistoryListModel::currentRowChanged, this, [this](int row) {
+        if (row >= 0) emit varListClicked(row);
+    });
+    connect(varListView_, &HistoryView::selectedLineClicked, this, &Calc::varListClicked);
+    // The variable list never keeps the focus: typing always goes to the solver's input line.
+    connect(varListView_, &HistoryView::focusEntered, this, [this] { solverLine_->setFocus(); });
+    // Any change of the equation list, typed or inserted, means the graph must be drawn anew.
+    connect(graphLine_, &QPlainTextEdit::textChanged, this, [this] { graphDirty_ = true; });
+}
+
+void Calc::setStartState() {
+    // The window opens on the solver page without running the page-switch rules, so "Del"
+    // stays shown (and disabled) there.
+    tabs_->blockSignals(true);
+    tabs_->setCurrentIndex(SolverPage);
+    tabs_->blockSignals(false);
+    buttonPad_[keypad::Del]->setVisible(true);
+    buttonPad_[keypad::Del]->setEnabled(false);
+    stopCalc_->setEnabled(false);
+    graphArea_->setCurrentWidget(graphLine_);
+    status_->setText(QString::fromUtf8(kBanner));
+    solverLine_->setFocus();
+}
+
+// ---- pages ----
+
+int Calc::currentPage() const {
+    return tabs_->currentIndex();
+}
+
+void Calc::setCurrentPage(int k) {
+    tabs_->setCurrentIndex(k);
+}
+
+void Calc::applyPageRules(int page) {
+    buttonPad_[keypad::Del]->setVisible(page == CalculatorPage);
+    const bool equationsOnView = page != GraphingPage || !graphShown();
+    for (QPushButton* button : buttonPad_)
+        button->setEnabled(equationsOnView);
+    if (equationsOnView) inputLineWidget(page)->setFocus();
+    emit currentPageChanged(page);
+}
+
+void Calc::setGraphWidget(QWidget* graph) {
+    if (graphWidget_) {
+        graphArea_->removeWidget(graphWidget_);
+        graphWidget_->deleteLater();
+    }
+    graphWidget_ = graph;
+    if (graph) graphArea_->addWidget(graph);
+}
+
+void Calc::setGraphShown(bool shown) {
+    if (shown && graphWidget_) {
+        graphArea_->setCurrentWidget(graphWidget_);
+    } else {
+        graphArea_->setCurrentWidget(graphLine_);
+    }
+}
+
+bool Calc::graphShown() const {
+    return graphWidget_ && graphArea_->currentWidget() == graphWidget_;
+}
+
+// ---- input lines and controls ----
+
+InputLine& Calc::inputLine(int k) {
+    return *inputs_.at(static_cast<std::size_t>(k));
+}
+
+QWidget* Calc::inputLineWidget(int k) {
+    return inputLine(k).widget();
+}
+
+std::string Calc::inputText(int k) {
+    return inputLine(k).text();
+}
+
+void Calc::setInputText(int k, std::string_view text) {
+    inputLine(k).setText(text);
+}
+
+void Calc::AddInputLine(std::string_view Text) {
+    InputLine& line = inputLine(currentPage());
+    line.insertAt(line.caret(), Text);
+}
+
+QAbstractButton* Calc::buttonPad(int i) {
+    return buttonPad_.at(static_cast<std::size_t>(i));
+}
+QPushButton* Calc::calcPad(int i) {
+    return calcPad_.at(static_cast<std::size_t>(i));
+}
+QPushButton* Calc::graphPad(int i) {
+    return graphPad_.at(static_cast<std::size_t>(i));
+}
+QPushButton* Calc::solverPad(int i) {
+    return solverPad_.at(static_cast<std::size_t>(i));
+}
+QListView* Calc::textWindow() {
+    return textWindow_;
+}
+QListView* Calc::varListView() {
+    return varListView_;
+}
+QAbstractButton* Calc::openMemoryButton() {
+    return openMemory_;
+}
+QAbstractButton* Calc::saveMemoryButton() {
+    return saveMemory_;
+}
+QAbstractButton* Calc::stopButton() {
+    return stopCalc_;
+}
+QAbstractButton* Calc::exitButton() {
+    return exit_;
+}
+
+// ---- mode settings ----
+
+CalcMode& Calc::modeDialog() {
+    if (!modeDialog_) {
+        modeDialog_ = new CalcMode(settings_, this);
+        connect(modeDialog_, &CalcMode::aboutClicked, this, [this] {
+            stopFlag_ = true;  // a running computation ends at its next poll
+            emit aboutRequested();
+        });
+    }
+    return *modeDialog_;
+}
+
+void Calc::modeDialogShowSettings() {
+    if (modeDialog_) modeDialog_->showSettings();
+}
+
+void Calc::showModeDialog() {
+    CalcMode& dialog = modeDialog();
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
+// ---- busy state ----
+
+void Calc::yieldToEvents() {
+    QCoreApplication::processEvents();
+}
+
+void Calc::setStatus(std::string_view text) {
+    status_->setText(fromCp437(text));
+    status_->repaint();  // the event loop may not run again until the computation yields
+}
+
+std::string Calc::statusText() const {
+    return toCp437(status_->text()).value_or(std::string());
+}
+
+void Calc::ButtonPadDisable() {
+    for (QPushButton* button : buttonPad_)
+        button->setEnabled(false);
+}
+
+void Calc::ButtonPadEnable() {
+    for (QPushButton* button : buttonPad_)
+        button->setEnabled(true);
+}
+
+void Calc::setMemoryButtonsEnabled(bool enabled) {
+    openMemory_->setEnabled(enabled);
+    saveMemory_->setEnabled(enabled);
+}
+
+// Only the tabs themselves: the pages' input lines and lists stay usable while busy.
+void Calc::setTabSwitchingEnabled(bool enabled) {
+    tabs_->tabBar()->setEnabled(enabled);
+}
+
+void Calc::DisableSolver() {
+    setMemoryButtonsEnabled(false);
+    stopCalc_->setEnabled(true);
+    setStatus("Solving (ESC to abort), please wait...");
+    stopFlag_ = false;
+    setTabSwitchingEnabled(false);
+    for (int i = 0; i < 4; ++i)
+        solverPad_[i]->setEnabled(false);
+    ButtonPadDisable();
+    busy_ = true;
+}
+
+void Calc::EnableSolver() {
+    stopFlag_ = true;
+    setTabSwitchingEnabled(true);
+    setMemoryButtonsEnabled(true);
+    stopCalc_->setEnabled(false);
+    for (int i = 0; i < 4; ++i)
+        solverPad_[i]->setEnabled(true);
+    ButtonPadEnable();
+    busy_ = false;
+}
+
+void Calc::enterGraphBusy() {
+    setMemoryButtonsEnabled(false);
+    stopCalc_->setEnabled(true);
+    stopFlag_ = false;
+    setTabSwitchingEnabled(false);
+    for (QPushButton* button : graphPad_)
+        button->setEnabled(false);
+    busy_ = true;
+}
+
+void Calc::leaveGraphBusy() {
+    stopFlag_ = true;
+    setTabSwitchingEnabled(true);
+    setMemoryButtonsEnabled(true);
+    stopCalc_->setEnabled(false);
+    for (QPushButton* button : graphPad_)
+        button->setEnabled(true);
+    if (graphShown()) graphWidget_->setFocus();
+    busy_ = false;
+}
+
+// ---- shutdown ----
+
+void Calc::exitProgram() {
+    if (!exiting_) {
+        exiting_ = true;
+        stopFlag_ = true;  // a running computation gives up at its next poll
+        emit exitRequested();
+    }
+    // Every window goes, shown or hidden; closing this one asks for no second save.
+    QApplication::closeAllWindows();
+    QCoreApplication::quit();
+}
+
+void Calc::closeEvent(QCloseEvent* event) {
+    if (!exiting_) {
+        exiting_ = true;
+        stopFlag_ = true;
+        emit exitRequested();
+    }
+    event->accept();
+    if (modeDialog_) modeDialog_->hide();
+    QCoreApplication::quit();
+}
+
+}  // namespace curv

@@ -1,0 +1,195 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "calculator/History.h"
+#include "engine/ModeSettings.h"
+#include "grapher/GraphHost.h"
+#include "solver/Solver.h"
+
+class QAbstractButton;
+class QLabel;
+class QListView;
+class QPushButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace curv {
+
+class CalcMode;
+class HistoryListModel;
+class HistoryView;
+class InputLine;
+class MultiLineInput;
+class OneLineInput;
+
+// The main window: three pages on a tab control (calculator, graphing, solver), each with its
+// input line, content area and row of eight command slots; the key pad that serves every page;
+// Open, Save, Stop and Exit; the status line. It owns the state the pages share (the history,
+// the variable list, the mode settings, the stop request and the graph's dirty mark) and the
+// busy state that locks the window while a search, a plot or a print runs.
+//
+// Other parts of the program attach to it: the graphing page handles graphPadClicked and puts
+// its picture into page 1 with setGraphWidget; the solver page handles solverPadClicked,
+// solverLineEntered and varListClicked; the memory image glue handles openMemoryClicked,
+// saveMemoryClicked and exitRequested; the About box handles aboutRequested.
+class Calc : public QWidget, public SolverHost, public GraphHost {
+    Q_OBJECT
+public:
+    enum Page { CalculatorPage = 0, GraphingPage = 1, SolverPage = 2 };
+
+    explicit Calc(QWidget* parent = nullptr);
+    ~Calc() override;
+
+    // ---- shared state ----
+    // Read at the moment of use; the Mode Settings dialog writes every change at once. Code
+    // that changes it directly (the memory image) calls modeDialogShowSettings() afterwards,
+    // or nothing when no dialog exists yet (it reads the settings when first shown).
+    ModeSettings& settings() { return settings_; }
+    CalcMode& modeDialog();  // created hidden on first need
+    bool hasModeDialog() const { return modeDialog_ != nullptr; }
+    void modeDialogShowSettings();
+    // Settings plus the history as the sink of "Show all work" lines: what an evaluation needs.
+    EvalContext evalContext() { return EvalContext{settings_, &history_}; }
+
+    History& history() { return history_; }  // TextWindow, the calculator history
+    History& varList() { return varList_; }  // VarList, the solver page's variables
+
+    // ---- input lines (code page 437 text) ----
+    InputLine& inputLine(int k);
+    QWidget* inputLineWidget(int k);
+    std::string inputText(int k);
+    void setInputText(int k, std::string_view text);
+    // Inserts text at the caret of the current page's input line (selected text stays, after
+    // it); the caret ends just after the insertion.
+    void AddInputLine(std::string_view Text);
+
+    // ---- controls ----
+    QAbstractButton* buttonPad(int i);  // key pad, 0..23
+    QPushButton* calcPad(int i);        // 0..7
+    QPushButton* graphPad(int i);       // 0..7
+    QPushButton* solverPad(int i);      // 0..3 and 5; nullptr for 4
+    QListView* textWindow();
+    QListView* varListView();
+    QTabWidget* tabBar() { return tabs_; }
+    QLabel* statusBar() { return status_; }
+    QAbstractButton* openMemoryButton();
+    QAbstractButton* saveMemoryButton();
+    QAbstractButton* stopButton();
+    QAbstractButton* exitButton();
+
+    // Puts the graph picture (with its read-out) into page 1, in the place of the equation
+    // list; one of the two is shown at a time. The window takes ownership.
+    void setGraphWidget(QWidget* graph);
+    QWidget* graphWidget() const { return graphWidget_; }
+    void setGraphShown(bool shown);  // true: the graph, false: the equation list InputLine(1)
+    bool graphShown() const;
+
+    // ---- pages ----
+    int currentPage() const;
+    // Runs the page-switch rules when the page changes (as a click on the tab would).
+    void setCurrentPage(int k);
+
+    // ---- flags ----
+    void setStopFlag(bool stop) { stopFlag_ = stop; }
+    bool graphDirty() const { return graphDirty_; }
+    void setGraphDirty(bool dirty) { graphDirty_ = dirty; }
+    bool busy() const { return busy_; }
+
+    // ---- busy state and status line ----
+    void yieldToEvents() override;
+    bool stopFlag() const override { return stopFlag_; }
+    void DisableSolver() override;
+    void EnableSolver() override;
+    void enterGraphBusy() override;
+    void leaveGraphBusy() override;
+    // Code page 437 text; the label repaints at once, before any long computation goes on.
+    void setStatus(std::string_view text) override;
+    std::string statusText() const;
+    void ButtonPadDisable();
+    void ButtonPadEnable();
+
+signals:
+    void graphPadClicked(int index);   // every GraphPad button
+    void solverPadClicked(int index);  // every SolverPad button but "mode", which Calc handles
+    void solverLineEntered();          // Enter in InputLine(2)
+    void varListClicked(int row);      // the VarList selection was set or clicked
+    void aboutRequested();             // About in Mode Settings; the stop flag is already set
+    void openMemoryClicked();
+    void saveMemoryClicked();
+    // Emitted once before the program ends, by Exit or by closing the window: save here.
+    void exitRequested();
+    void currentPageChanged(int page);  // after the page-switch rules ran
+
+public slots:
+    void showModeDialog();
+    void exitProgram();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createPages();
+    QWidget* createCalculatorPage();
+    QWidget* createGraphingPage();
+    QWidget* createSolverPage();
+    QWidget* createButtonRow(QPushButton* const* buttons, const char* const* captions,
+                             const int* slotOf, int count);
+    QWidget* createRightColumn();
+    QWidget* createKeyPad();
+    void createConnections();
+    void setStartState();
+
+    void applyPageRules(int page);
+    void clickKeyPad(int index);
+    void clickCalcPad(int index);
+    void clickSolverPad(int index);
+    void enterCalculatorLine();
+    void insertSelectedHistoryValue();
+    void focusCurrentInputLine();
+    void setMemoryButtonsEnabled(bool enabled);
+    void setTabSwitchingEnabled(bool enabled);
+    bool handleInputKeyPress(QObject* line, QKeyEvent* event);
+    bool handleInputKeyRelease(QKeyEvent* event);
+    bool isInputLineWidget(QObject* object) const;
+    void stepSelection(History& list, int step);
+
+    ModeSettings settings_;
+    History history_;
+    History varList_;
+    bool stopFlag_ = false;  // false from start until something first sets it
+    bool graphDirty_ = true;
+    bool busy_ = false;
+    bool exiting_ = false;
+
+    std::unique_ptr<HistoryListModel> historyModel_;
+    std::unique_ptr<HistoryListModel> varListModel_;
+
+    QTabWidget* tabs_ = nullptr;
+    OneLineInput* calcLine_ = nullptr;
+    MultiLineInput* graphLine_ = nullptr;
+    OneLineInput* solverLine_ = nullptr;
+    HistoryView* textWindow_ = nullptr;
+    HistoryView* varListView_ = nullptr;
+    QStackedWidget* graphArea_ = nullptr;
+    QWidget* graphWidget_ = nullptr;
+    std::array<QPushButton*, 8> calcPad_{};
+    std::array<QPushButton*, 8> graphPad_{};
+    std::array<QPushButton*, 8> solverPad_{};
+    std::array<QPushButton*, 24> buttonPad_{};
+    QToolButton* openMemory_ = nullptr;
+    QToolButton* saveMemory_ = nullptr;
+    QToolButton* stopCalc_ = nullptr;
+    QPushButton* exit_ = nullptr;
+    QLabel* status_ = nullptr;
+    CalcMode* modeDialog_ = nullptr;
+    std::array<InputLine*, 3> inputs_{};
+};
+
+}  // namespace curv
