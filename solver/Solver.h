@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/Engine.h"
@@ -38,5 +39,10 @@ SolveResult solver(std::string_view Eqn, double& Guess, double LowerLimit, doubl
 // enters nor leaves it and writes no status text; it still yields and honours a stop request.
 SolveResult solveForPlot(std::string_view Eqn, double& Guess, double LowerLimit, double UpperLimit,
                          const EvalContext& ctx, PollHost& host);
+
+// The status text for a failed search as the calculator line and the solver page show it:
+// 1 "Solver Error: No sign change (no real numbers)", 2 "Solver Error: Too many iterations",
+// any other code "Solver Error: Unknown".
+std::string solverErrorText(CalcError error);
 
 }  // namespace curv
