@@ -1,0 +1,91 @@
+#include "grapher/ui/GraphExport.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+#include "grapher/ui/PainterSurfaces.h"
+
+namespace curv::ui {
+
+ExportFormat exportFormatOf(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("png")) return ExportFormat::Png;
+    if (suffix == QLatin1String("svg")) return ExportFormat::Svg;
+    if (suffix == QLatin1String("pdf")) return ExportFormat::Pdf;
+    return ExportFormat::Unknown;
+}
+
+namespace {
+
+ExportResult finishPlot(GraphOutcome outcome, PainterSurface& surface) {
+    ExportResult result;
+    result.outcome = outcome;
+    surface.finish();
+    if (outcome == GraphOutcome::Aborted) {
+        result.error = QStringLiteral("Graph aborted, nothing saved");
+    } else if (outcome == GraphOutcome::DeviceFailed || surface.failed()) {
+        result.error = QStringLiteral("Could not write the graph file");
+    } else {
+        result.written = true;
+    }
+    return result;
+}
+
+}  // namespace
+
+ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
+                         const GraphRangeModel& range, const EvalContext& eval, GraphHost& host,
+                         QSize pixels) {
+    ExportResult result;
+    const ExportFormat format = exportFormatOf(fileName);
+    if (format == ExportFormat::Unknown) {
+        result.error = QStringLiteral("Unknown file type: use .png, .svg or .pdf");
+        return result;
+    }
+    if (GraphEqn.empty()) {
+        result.error = QStringLiteral("Nothing to save: there is no equation");
+        return result;
+    }
+    if (pixels.width() < 1 || pixels.height() < 1) pixels = kDefaultExportPixels;
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = QStringLiteral("Could not write the graph file");
+        return result;
+    }
+    switch (format) {
+        case ExportFormat::Png: {
+            QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            ImageSurface surface(image);
+            GraphEnvironment env{surface, range, eval, host};
+            result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
+            if (result.written && !image.save(&file, "PNG")) result.written = false;
+            break;
+        }
+        case ExportFormat::Svg: {
+            SvgSurface surface(file, pixels);
+            GraphEnvironment env{surface, range, eval, host};
+            result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
+            break;
+        }
+        case ExportFormat::Pdf: {
+            PdfSurface surface(file);
+            GraphEnvironment env{surface, range, eval, host};
+            result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
+            break;
+        }
+        case ExportFormat::Unknown:
+            break;
+    }
+    // Only a complete picture replaces the file; an aborted or failed one is dropped.
+    if (result.written && !file.commit()) result.written = false;
+    if (!result.written) {
+        file.cancelWriting();
+        if (result.error.isEmpty()) result.error = QStringLiteral("Could not write the graph file");
+    }
+    return result;
+}
+
+}  // namespace curv::ui

@@ -1,0 +1,36 @@
+#pragma once
+
+// Writing the current graph to a file: the same plot routine as the picture, on an image or a
+// vector surface, with the picture's window and sample steps.
+
+#include <QSize>
+#include <QString>
+#include <string_view>
+
+#include "grapher/GraphIt.h"
+
+namespace curv::ui {
+
+enum class ExportFormat { Png, Svg, Pdf, Unknown };
+
+// The format named by the file's ending, in any letter case.
+ExportFormat exportFormatOf(const QString& fileName);
+
+// The pixel size of an exported picture unless one is asked for: twice the picture's size on a
+// screen of 96 dots an inch (6615 by 4005 twips are 441 by 267 pixels there).
+inline constexpr QSize kDefaultExportPixels{882, 534};
+
+struct ExportResult {
+    GraphOutcome outcome = GraphOutcome::Nothing;
+    bool written = false;  // the file was written in full
+    QString error;         // why not, for the status line or the terminal
+};
+
+// Plots GraphEqn (code page 437) into fileName, in the busy state of `host` like any plot. An
+// empty text plots nothing and writes no file. A PNG is written through QSaveFile, so a failed
+// export leaves an earlier file of that name as it was.
+ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
+                         const GraphRangeModel& range, const EvalContext& eval, GraphHost& host,
+                         QSize pixels = kDefaultExportPixels);
+
+}  // namespace curv::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+// What the graphing page's commands need from the window they work in.
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "grapher/GraphHost.h"
+
+class QWidget;
+
+namespace curv::ui {
+
+class GraphPageHost : public GraphHost {
+public:
+    // The text of the current page's input line (code page 437): what "graph" and "print" plot.
+    virtual std::string graphText() = 0;
+    // Settings and the "Show all work" sink, as an evaluation needs them.
+    virtual EvalContext evalContext() = 0;
+    // ButtonPad(0) to ButtonPad(23).
+    virtual void setKeyPadEnabled(bool enabled) = 0;
+    // true: the graph picture in the place of the equation list; false: the equation list,
+    // which then receives the keyboard focus.
+    virtual void setGraphShown(bool shown) = 0;
+    virtual bool graphShown() const = 0;
+    // The window's own mark that the equation list changed since the last plot.
+    virtual bool textDirty() const = 0;
+    virtual void setTextDirty(bool dirty) = 0;
+    virtual void showModeDialog() = 0;
+    // Parent of the range dialog, file dialogs and message boxes.
+    virtual QWidget* dialogParent() = 0;
+};
+
+}  // namespace curv::ui

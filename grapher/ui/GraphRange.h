@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "grapher/GraphRange.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace curv::ui {
+
+// "Graphing Range": the nine range boxes of the model in three frames (x, y, Θ), OK, Cancel and
+// "&Standard". Shown modeless; OK, Cancel, Escape and the close button only hide it, so the boxes
+// keep their texts. Whenever it becomes the active window the window and spacing boxes are
+// refilled with what is in force. Every edit of a box goes into the model at once.
+class GraphRange : public QDialog {
+    Q_OBJECT
+public:
+    explicit GraphRange(GraphRangeModel& model, QWidget* parent = nullptr);
+
+    QLineEdit* box(GraphRangeModel::Box box) { return boxes_.at(box); }
+    QPushButton* okButton() { return ok_; }
+    QPushButton* cancelButton() { return cancel_; }
+    QPushButton* standardButton() { return standard_; }
+
+    // The boxes show the model's texts (after something other than the dialog wrote them).
+    void showTexts();
+
+public slots:
+    void clickOk();
+    void clickCancel();
+    void clickStandard();
+
+signals:
+    // OK left an axis as it was (its minimum equals its maximum); the text says why.
+    void rangeRefused(const QString& reason);
+    void rangeApplied();
+
+protected:
+    bool event(QEvent* event) override;
+    void reject() override;
+
+private:
+    QWidget* createFrame(GraphRangeModel::Box first);
+
+    GraphRangeModel& model_;
+    std::array<QLineEdit*, GraphRangeModel::kBoxCount> boxes_{};
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* standard_ = nullptr;
+};
+
+}  // namespace curv::ui

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "grapher/GraphIt.h"
+#include "grapher/GraphRange.h"
+#include "grapher/ui/GraphPageHost.h"
+
+class QPrinter;
+
+namespace curv::ui {
+
+class GraphRange;
+class GraphWindow;
+
+// The graphing page's command row: "function" (back to the equation list), "range", "print" and
+// "graph" (show the picture, plotting first when the picture is out of date or already shown);
+// "mode" is handled by the window. Owns the range model, the graph picture and the range dialog.
+class GraphingCommands : public QObject {
+    Q_OBJECT
+public:
+    enum Pad { Function = 0, Mode = 1, Range = 3, Print = 6, Graph = 7 };
+
+    static constexpr std::string_view kGraphing = "Graphing (ESC to abort), please wait...";
+    static constexpr std::string_view kPrinting = "Printing graph (ESC to abort), please wait...";
+    static constexpr std::string_view kSaving = "Saving graph (ESC to abort), please wait...";
+    static inline const QString kCouldNotPrint = QStringLiteral("Could not print, check printer");
+
+    explicit GraphingCommands(GraphPageHost& host, QObject* parent = nullptr);
+    ~GraphingCommands() override;
+
+    GraphRangeModel& rangeModel() { return range_; }
+    // The picture; the window places it in the page (it takes the widget over).
+    GraphWindow* graphWindow() { return window_.data(); }
+    GraphRange& rangeDialog();  // created hidden on first need
+    bool hasRangeDialog() const { return dialog_ != nullptr; }
+
+    // True when the picture no longer matches the equation list, the range boxes or the
+    // graphing settings (accuracy, lines or dots, axes, labels, trigonometry, equation accuracy).
+    bool graphDirty() const;
+    void setGraphDirty(bool dirty);
+
+    // The printer a print command uses; by default the system's default printer (nothing when
+    // there is none). Tests put a PDF printer here.
+    using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
+    void setPrinterFactory(PrinterFactory factory) { printerFactory_ = std::move(factory); }
+    // How the one message box of the page is shown; by default a warning box with OK.
+    void setMessageBox(std::function<void(const QString&)> show) { messageBox_ = std::move(show); }
+
+    // Shows the picture and plots the text at once (the solver page's graph command uses it
+    // with "y=" and its equation).
+    GraphOutcome plotOnScreen(std::string_view GraphEqn);
+    // Writes the current graph to a file (.png, .svg or .pdf); the status line tells the outcome.
+    bool saveGraphAs(const QString& fileName);
+
+public slots:
+    void clickGraphPad(int index);
+    void showFunction();
+    void showRange();
+    void printGraph();
+    void showGraph();
+    void askSaveGraph();  // the file dialog of "Save graph as…"
+
+private:
+    struct PlotSettings {
+        std::string graphAcc;
+        std::string eqnAcc;
+        bool graphDots = false;
+        bool axesFlag = true;
+        bool axesLabel = false;
+        bool radian = false;
+        bool operator==(const PlotSettings&) const = default;
+    };
+    PlotSettings currentPlotSettings() const;
+    std::unique_ptr<QPrinter> defaultPrinter() const;
+
+    GraphPageHost& host_;
+    GraphRangeModel range_;
+    QPointer<GraphWindow> window_;  // deleted here only while no window has taken it
+    GraphRange* dialog_ = nullptr;
+    PlotSettings plottedWith_;
+    bool running_ = false;  // a plot, print or export of this page is under way
+    PrinterFactory printerFactory_;
+    std::function<void(const QString&)> messageBox_;
+};
+
+}  // namespace curv::ui

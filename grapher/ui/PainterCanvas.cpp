@@ -1,0 +1,137 @@
+#include "grapher/ui/PainterCanvas.h"
+
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+
+namespace curv::ui {
+
+namespace {
+
+constexpr double TwipsPerPoint = 20.0;
+constexpr double TwipsPerScreenPixel = 15.0;
+
+// Cuts the segment a-b to the rectangle (Liang-Barsky). Curves may run far outside the picture
+// (the plot draws up to 50 units beyond the window, which on a narrow window is millions of
+// pixels), and handing such coordinates to the rasteriser is slow and not always exact.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    const QPointF start = a;
+    a = QPointF(start.x() + t0 * dx, start.y() + t0 * dy);
+    b = QPointF(start.x() + t1 * dx, start.y() + t1 * dy);
+    return true;
+}
+
+bool finite(const QPointF& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+}  // namespace
+
+PainterCanvas::PainterCanvas(QPainter& painter, QRectF target, double twipsWidth,
+                             double twipsHeight, double pixelsPerTwip)
+    : painter_(painter),
+      target_(target),
+      twipsWidth_(twipsWidth),
+      twipsHeight_(twipsHeight),
+      pixelsPerTwip_(pixelsPerTwip > 0.0 ? pixelsPerTwip : 1.0 / TwipsPerScreenPixel) {
+    painter_.setRenderHint(QPainter::Antialiasing, true);
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    painter_.setClipRect(target_);
+    setFont(QStringLiteral("Times New Roman"), 8.25, false);
+}
+
+QPen PainterCanvas::pen(QColor color) const {
+    QPen p(color);
+    p.setWidthF(std::max(1.0, TwipsPerScreenPixel * pixelsPerTwip_));
+    p.setCapStyle(Qt::SquareCap);
+    p.setJoinStyle(Qt::MiterJoin);
+    return p;
+}
+
+void PainterCanvas::setFont(const QString& name, double points, bool bold) {
+    QFont font(name);
+    font.setStyleHint(QFont::Serif);
+    font.setBold(bold);
+    // Sized in device pixels from the twips size, so text keeps its place against the curves
+    // at any resolution of the same picture.
+    font.setPixelSize(
+        std::max(1, static_cast<int>(std::lround(points * TwipsPerPoint * pixelsPerTwip_))));
+    painter_.setFont(font);
+}
+
+QPointF PainterCanvas::map(float x, float y) const {
+    const double sx = scale_.width != 0.0f ? target_.width() / scale_.width : 0.0;
+    const double sy = scale_.height != 0.0f ? target_.height() / scale_.height : 0.0;
+    return {target_.left() + (static_cast<double>(x) - scale_.left) * sx,
+            target_.top() + (static_cast<double>(y) - scale_.top) * sy};
+}
+
+void PainterCanvas::clear() {
+    painter_.fillRect(target_, back_);
+    curX_ = 0.0f;
+    curY_ = 0.0f;
+}
+
+void PainterCanvas::line(float x1, float y1, float x2, float y2, QColor color) {
+    curX_ = x2;
+    curY_ = y2;
+    QPointF a = map(x1, y1);
+    QPointF b = map(x2, y2);
+    if (!finite(a) || !finite(b)) return;
+    const double margin = 4.0 * pen(color).widthF();
+    if (!clipSegment(a, b, target_.adjusted(-margin, -margin, margin, margin))) return;
+    painter_.setPen(pen(color));
+    painter_.drawLine(a, b);
+}
+
+void PainterCanvas::lineTo(float x2, float y2, QColor color) {
+    line(curX_, curY_, x2, y2, color);
+}
+
+void PainterCanvas::point(float x, float y, QColor color) {
+    curX_ = x;
+    curY_ = y;
+    const QPointF p = map(x, y);
+    if (!finite(p) || !target_.adjusted(-2, -2, 2, 2).contains(p)) return;
+    const double w = pen(color).widthF();
+    painter_.fillRect(QRectF(p.x() - w / 2.0, p.y() - w / 2.0, w, w), color);
+}
+
+void PainterCanvas::moveTo(float x, float y) {
+    curX_ = x;
+    curY_ = y;
+}
+
+void PainterCanvas::print(const QString& text) {
+    const QPointF p = map(curX_, curY_);
+    const QFontMetricsF metrics(painter_.font(), painter_.device());
+    if (finite(p)) {
+        painter_.setPen(fore_);
+        painter_.drawText(QPointF(p.x(), p.y() + metrics.ascent()), text);
+    }
+    const double sy = scale_.height != 0.0f ? target_.height() / scale_.height : 0.0;
+    curX_ = scale_.left;
+    curY_ = sy != 0.0 ? static_cast<float>(curY_ + metrics.height() / sy) : curY_;
+}
+
+}  // namespace curv::ui

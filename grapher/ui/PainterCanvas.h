@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include "grapher/Surface.h"
+
+namespace curv::ui {
+
+// The drawing operations of the graph picture over any QPainter: a user scale (left, top, width,
+// height, with y growing downward), a current position, a foreground colour and a text font.
+// The device is described by the rectangle it paints into and by its outer size in twips, so the
+// same picture can go to a screen image, a page or a vector file and look alike on each: a point
+// of text is 20 twips and a pen is one screen pixel (15 twips) wide, whatever the resolution.
+class PainterCanvas {
+public:
+    // painter must be active on its device for as long as the canvas is used. pixelsPerTwip is
+    // the device's resolution (a screen image: its pixel width over the picture's twips).
+    PainterCanvas(QPainter& painter, QRectF target, double twipsWidth, double twipsHeight,
+                  double pixelsPerTwip);
+
+    void setScale(const UserScale& scale) { scale_ = scale; }
+    const UserScale& scale() const { return scale_; }
+    double twipsWidth() const { return twipsWidth_; }
+    double twipsHeight() const { return twipsHeight_; }
+
+    void setForeColor(QColor color) { fore_ = color; }
+    void setBackColor(QColor color) { back_ = color; }
+    QColor foreColor() const { return fore_; }
+    QColor backColor() const { return back_; }
+    // Text of the picture keeps the bold style of its design font; the printer's does not.
+    void setFont(const QString& name, double points, bool bold);
+
+    void clear();
+    void line(float x1, float y1, float x2, float y2, QColor color);
+    void lineTo(float x2, float y2, QColor color);
+    void point(float x, float y, QColor color);
+    void moveTo(float x, float y);
+    float currentX() const { return curX_; }
+    float currentY() const { return curY_; }
+    // Text with its top-left corner at the current position; then the position goes to the start
+    // of the next line (the left edge of the scale, one line lower).
+    void print(const QString& text);
+
+    // Device position of a point in user units.
+    QPointF map(float x, float y) const;
+
+private:
+    QPen pen(QColor color) const;
+
+    QPainter& painter_;
+    QRectF target_;
+    double twipsWidth_;
+    double twipsHeight_;
+    double pixelsPerTwip_;
+    UserScale scale_;
+    QColor fore_ = Qt::black;
+    QColor back_ = Qt::white;
+    float curX_ = 0.0f;
+    float curY_ = 0.0f;
+};
+
+}  // namespace curv::ui

@@ -1,0 +1,233 @@
+#include "grapher/ui/PainterSurfaces.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSvgGenerator>
+
+#include "engine/Cp437.h"
+#include "grapher/GraphRange.h"
+
+namespace curv::ui {
+
+namespace {
+
+constexpr double PictureTwipsWidth = GraphRangeModel::kPictureWidthTwips;
+constexpr double PictureTwipsHeight = GraphRangeModel::kPictureHeightTwips;
+constexpr double TwipsPerInch = 1440.0;
+constexpr double TwipsPerPoint = 20.0;
+
+}  // namespace
+
+QColor toQColor(Color color) {
+    return QColor::fromRgb(static_cast<int>((color >> 16) & 0xFF),
+                           static_cast<int>((color >> 8) & 0xFF), static_cast<int>(color & 0xFF));
+}
+
+PainterSurface::PainterSurface(double twipsWidth, double twipsHeight, bool boldText)
+    : twipsWidth_(twipsWidth), twipsHeight_(twipsHeight), boldText_(boldText) {}
+
+PainterSurface::~PainterSurface() = default;
+
+PainterCanvas* PainterSurface::canvas() {
+    if (canvas_) return &*canvas_;
+    if (failed_) return nullptr;
+    painter_ = std::make_unique<QPainter>();
+    if (!beginPainting(*painter_) || !painter_->isActive()) {
+        painter_.reset();
+        failed_ = true;
+        return nullptr;
+    }
+    canvas_.emplace(*painter_, target(), twipsWidth_, twipsHeight_, pixelsPerTwip());
+    canvas_->setScale(scale_);
+    canvas_->setForeColor(toQColor(foreColor()));
+    canvas_->setBackColor(toQColor(backColor()));
+    canvas_->setFont(fontName_, fontPoints_, boldText_);
+    canvas_->moveTo(curX_, curY_);
+    return &*canvas_;
+}
+
+void PainterSurface::closePainter() {
+    canvas_.reset();
+    if (painter_ && painter_->isActive()) painter_->end();
+    painter_.reset();
+}
+
+void PainterSurface::finish() {
+    closePainter();
+}
+
+void PainterSurface::setScale(const UserScale& scale) {
+    scale_ = scale;
+    if (canvas_) canvas_->setScale(scale);
+}
+
+void PainterSurface::cls() {
+    curX_ = 0.0f;
+    curY_ = 0.0f;
+    if (PainterCanvas* c = canvas()) c->clear();
+}
+
+void PainterSurface::setFont(std::string_view name, double points) {
+    fontName_ = QString::fromStdString(cp437::toUtf8(name));
+    fontPoints_ = points;
+    if (PainterCanvas* c = canvas()) c->setFont(fontName_, fontPoints_, boldText_);
+}
+
+void PainterSurface::line(float x1, float y1, float x2, float y2, Color color) {
+    curX_ = x2;
+    curY_ = y2;
+    if (PainterCanvas* c = canvas()) c->line(x1, y1, x2, y2, toQColor(color));
+}
+
+void PainterSurface::lineTo(float x, float y, Color color) {
+    line(curX_, curY_, x, y, color);
+}
+
+void PainterSurface::pset(float x, float y, Color color) {
+    curX_ = x;
+    curY_ = y;
+    if (PainterCanvas* c = canvas()) c->point(x, y, toQColor(color));
+}
+
+void PainterSurface::moveTo(float x, float y) {
+    curX_ = x;
+    curY_ = y;
+    if (canvas_) canvas_->moveTo(x, y);
+}
+
+void PainterSurface::print(std::string_view text) {
+    if (PainterCanvas* c = canvas()) {
+        c->moveTo(curX_, curY_);
+        c->print(QString::fromStdString(cp437::toUtf8(text)));
+        curX_ = c->currentX();
+        curY_ = c->currentY();
+    }
+}
+
+// --- the picture's kept image ---
+
+ImageSurface::ImageSurface(QImage& image, std::function<void()> onRefresh)
+    : PainterSurface(PictureTwipsWidth, PictureTwipsHeight, true),
+      image_(image),
+      onRefresh_(std::move(onRefresh)) {}
+
+ImageSurface::~ImageSurface() {
+    closePainter();
+}
+
+bool ImageSurface::beginPainting(QPainter& painter) {
+    return !image_.isNull() && painter.begin(&image_);
+}
+
+QRectF ImageSurface::target() const {
+    return QRectF(0, 0, image_.width(), image_.height());
+}
+
+double ImageSurface::pixelsPerTwip() const {
+    return image_.width() / PictureTwipsWidth;
+}
+
+void ImageSurface::refresh() {
+    if (onRefresh_) onRefresh_();
+}
+
+// --- the printer ---
+
+PrinterSurface::PrinterSurface(QPrinter& printer)
+    : PainterSurface(printer.pageLayout().fullRect(QPageLayout::Point).width() * TwipsPerPoint,
+                     printer.pageLayout().fullRect(QPageLayout::Point).height() * TwipsPerPoint,
+                     false),
+      printer_(printer) {}
+
+PrinterSurface::~PrinterSurface() {
+    // A document neither sent nor discarded (the plot ended early) is discarded.
+    if (painting()) killDoc();
+}
+
+bool PrinterSurface::beginPainting(QPainter& painter) {
+    return painter.begin(&printer_);
+}
+
+QRectF PrinterSurface::target() const {
+    return QRectF(0, 0, printer_.width(), printer_.height());
+}
+
+double PrinterSurface::pixelsPerTwip() const {
+    return printer_.resolution() / TwipsPerInch;
+}
+
+bool PrinterSurface::failed() const {
+    return PainterSurface::failed() || printer_.printerState() == QPrinter::Error;
+}
+
+void PrinterSurface::endDoc() {
+    if (!painting()) return;
+    closePainter();
+    if (printer_.printerState() == QPrinter::Error) setFailed();
+}
+
+void PrinterSurface::killDoc() {
+    if (!painting()) return;
+    printer_.abort();
+    closePainter();
+}
+
+// --- vector files ---
+
+SvgSurface::SvgSurface(QIODevice& output, QSize pixels)
+    : PainterSurface(PictureTwipsWidth, PictureTwipsHeight, true),
+      generator_(std::make_unique<QSvgGenerator>()),
+      pixels_(pixels) {
+    generator_->setOutputDevice(&output);
+    generator_->setSize(pixels_);
+    generator_->setViewBox(QRect(QPoint(0, 0), pixels_));
+    generator_->setResolution(96);
+    generator_->setTitle(QStringLiteral("Graph"));
+}
+
+SvgSurface::~SvgSurface() {
+    closePainter();
+}
+
+bool SvgSurface::beginPainting(QPainter& painter) {
+    return painter.begin(generator_.get());
+}
+
+QRectF SvgSurface::target() const {
+    return QRectF(QPointF(0, 0), QSizeF(pixels_));
+}
+
+double SvgSurface::pixelsPerTwip() const {
+    return pixels_.width() / PictureTwipsWidth;
+}
+
+PdfSurface::PdfSurface(QIODevice& output)
+    : PainterSurface(PictureTwipsWidth, PictureTwipsHeight, true),
+      writer_(std::make_unique<QPdfWriter>(&output)) {
+    writer_->setResolution(1200);
+    writer_->setPageLayout(QPageLayout(
+        QPageSize(QSizeF(PictureTwipsWidth / TwipsPerPoint, PictureTwipsHeight / TwipsPerPoint),
+                  QPageSize::Point, QString(), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer_->setTitle(QStringLiteral("Graph"));
+}
+
+PdfSurface::~PdfSurface() {
+    closePainter();
+}
+
+bool PdfSurface::beginPainting(QPainter& painter) {
+    return painter.begin(writer_.get());
+}
+
+QRectF PdfSurface::target() const {
+    return QRectF(0, 0, writer_->width(), writer_->height());
+}
+
+double PdfSurface::pixelsPerTwip() const {
+    return writer_->resolution() / TwipsPerInch;
+}
+
+}  // namespace curv::ui

@@ -1,0 +1,154 @@
+#pragma once
+
+// The grapher's drawing surface over QPainter: the graph picture's kept image, the printer, and
+// the vector files a graph is exported to. All share the drawing of PainterCanvas; they differ in
+// the device, its size in twips and when the document begins and ends.
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "grapher/Surface.h"
+#include "grapher/ui/PainterCanvas.h"
+
+class QIODevice;
+class QPrinter;
+class QSvgGenerator;
+class QPdfWriter;
+
+namespace curv::ui {
+
+QColor toQColor(Color color);
+
+class PainterSurface : public Surface {
+public:
+    ~PainterSurface() override;
+
+    UserScale scale() const override { return scale_; }
+    void setScale(const UserScale& scale) override;
+    double heightTwips() const override { return twipsHeight_; }
+    double widthTwips() const override { return twipsWidth_; }
+    Color foreColor() const override { return kBlack; }
+    Color backColor() const override { return kWhite; }
+
+    void cls() override;
+    void setFont(std::string_view name, double points) override;
+    void line(float x1, float y1, float x2, float y2, Color color) override;
+    void lineTo(float x, float y, Color color) override;
+    void pset(float x, float y, Color color) override;
+    void moveTo(float x, float y) override;
+    float currentX() const override { return curX_; }
+    float currentY() const override { return curY_; }
+    void print(std::string_view text) override;
+    void refresh() override {}
+    bool failed() const override { return failed_; }
+
+    // Ends the painting, which writes a file device out. Drawing after it begins anew.
+    void finish();
+
+protected:
+    PainterSurface(double twipsWidth, double twipsHeight, bool boldText);
+
+    // Opens the painter on the device; false when the device cannot be painted on.
+    virtual bool beginPainting(QPainter& painter) = 0;
+    // The area the user scale fills, in device pixels, and the device's pixels per twip.
+    virtual QRectF target() const = 0;
+    virtual double pixelsPerTwip() const = 0;
+
+    void setFailed() { failed_ = true; }
+    bool painting() const { return canvas_.has_value(); }
+    QPainter& painter() { return *painter_; }
+    // The canvas, opening the painter first; nothing when the device failed.
+    PainterCanvas* canvas();
+    void closePainter();
+
+private:
+    double twipsWidth_;
+    double twipsHeight_;
+    bool boldText_;
+    UserScale scale_;
+    float curX_ = 0.0f;
+    float curY_ = 0.0f;
+    QString fontName_ = QStringLiteral("Times New Roman");
+    double fontPoints_ = 8.25;
+    bool failed_ = false;
+    std::unique_ptr<QPainter> painter_;
+    std::optional<PainterCanvas> canvas_;
+};
+
+// The graph picture's kept image: 6615 by 4005 twips whatever its pixels, text in bold as the
+// picture's design font has it. refresh() calls onRefresh so the widget can show the image.
+class ImageSurface : public PainterSurface {
+public:
+    ImageSurface(QImage& image, std::function<void()> onRefresh = {});
+    ~ImageSurface() override;
+
+    void refresh() override;
+
+protected:
+    bool beginPainting(QPainter& painter) override;
+    QRectF target() const override;
+    double pixelsPerTwip() const override;
+
+private:
+    QImage& image_;
+    std::function<void()> onRefresh_;
+};
+
+// A printed page: the printer's own size in twips; the document begins with the first drawing
+// operation, endDoc sends it and killDoc discards it.
+class PrinterSurface : public PainterSurface {
+public:
+    explicit PrinterSurface(QPrinter& printer);
+    ~PrinterSurface() override;
+
+    void endDoc() override;
+    void killDoc() override;
+    bool failed() const override;
+
+protected:
+    bool beginPainting(QPainter& painter) override;
+    QRectF target() const override;
+    double pixelsPerTwip() const override;
+
+private:
+    QPrinter& printer_;
+};
+
+// The picture as an SVG document of the given nominal pixel size, written to an open device by
+// finish().
+class SvgSurface : public PainterSurface {
+public:
+    SvgSurface(QIODevice& output, QSize pixels);
+    ~SvgSurface() override;
+
+protected:
+    bool beginPainting(QPainter& painter) override;
+    QRectF target() const override;
+    double pixelsPerTwip() const override;
+
+private:
+    std::unique_ptr<QSvgGenerator> generator_;
+    QSize pixels_;
+};
+
+// The picture as a one-page PDF document of the picture's size (6615 by 4005 twips), written to
+// an open device by finish().
+class PdfSurface : public PainterSurface {
+public:
+    explicit PdfSurface(QIODevice& output);
+    ~PdfSurface() override;
+
+protected:
+    bool beginPainting(QPainter& painter) override;
+    QRectF target() const override;
+    double pixelsPerTwip() const override;
+
+private:
+    std::unique_ptr<QPdfWriter> writer_;
+};
+
+}  // namespace curv::ui
