@@ -1,1 +1,244 @@
+// Evaluate: the frame of passes, the parenthesis pass and the "Show all work" trace; EvaluateAt.
+
 #include "engine/Engine.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/WorkText.h"
+
+namespace curv {
+
+namespace {
+
+using detail::Part;
+
+// A fixed-size array that lives on the stack when it is small enough and on the heap otherwise,
+// so a short expression costs no allocation for the parenthesis bookkeeping.
+template <class T, std::size_t N>
+class ScratchArray {
+public:
+    explicit ScratchArray(std::size_t n) {
+        if (n > N) {
+            heap_.resize(n);
+            data_ = heap_.data();
+        }
+    }
+    T& operator[](std::size_t i) { return data_[i]; }
+
+private:
+    T inline_[N];
+    std::vector<T> heap_;
+    T* data_ = inline_;
+};
+
+// Where each "(" closes, found once for the whole text. A part closes at the first ")" that
+// brings the depth back to its own, unless a "," stands anywhere inside: such a part, and one
+// with no ")" at all, cannot close. Positions are kept as distances from the end of the text:
+// the parenthesis pass only rewrites text to the left of the "(" it looks up next, so those
+// distances stay valid while positions from the start do not.
+class CloseTable {
+public:
+    explicit CloseTable(const std::string& text) : n_(text.size()), close_(n_ + 1), open_(n_) {
+        std::size_t depth = 0;
+        std::size_t commas = 0;
+        for (std::size_t i = 0; i < n_; ++i) {
+            const char c = text[i];
+            if (c == '(') {
+                open_[depth++] = {static_cast<std::uint32_t>(i),
+                                  static_cast<std::uint32_t>(commas)};
+                close_[n_ - i] = 0;
+            } else if (c == ')' && depth > 0) {
+                const Open o = open_[--depth];
+                close_[n_ - o.pos] = commas == o.commas ? static_cast<std::uint32_t>(n_ - i) : 0;
+            } else if (c == ',') {
+                ++commas;
+            }
+        }
+    }
+    // Distance from the end of the text of the ")" that closes the "(" at distance fromBack, or 0.
+    std::size_t closeFromBack(std::size_t fromBack) { return close_[fromBack]; }
+
+private:
+    struct Open {
+        std::uint32_t pos;
+        std::uint32_t commas;
+    };
+    std::size_t n_;
+    ScratchArray<std::uint32_t, 64> close_;
+    ScratchArray<Open, 32> open_;
+};
+
+constexpr std::string_view kAfterParenthesis = "After Parenthesis : ";
+constexpr std::string_view kFunctions = "      Functions   : ";
+constexpr std::string_view kRootsPowers = "      Roots/Powers: ";
+constexpr std::string_view kPercentages = "      Percentages : ";
+constexpr std::string_view kDivMult = "      Div/Mult    : ";
+constexpr std::string_view kAddSub = "      Add/Sub     : ";
+
+// The "Show all work" lines of one part: the text after its parenthesis pass always, then the text
+// after each later pass when that pass changed it. The switch is read at every line.
+class Tracer {
+public:
+    explicit Tracer(const EvalContext& ctx) : ctx_(ctx) {}
+
+    void afterParenthesis(const Part& w) {
+        hasLast_ = false;
+        if (!on()) return;
+        emit(kAfterParenthesis, w.view());
+        last_.assign(w.view());
+        hasLast_ = true;
+    }
+    void afterPass(std::string_view label, const Part& w) {
+        if (!on()) return;
+        if (hasLast_ && w.view() == last_) return;
+        emit(label, w.view());
+        last_.assign(w.view());
+        hasLast_ = true;
+    }
+
+private:
+    bool on() const { return ctx_.settings.showWork && ctx_.trace != nullptr; }
+    void emit(std::string_view label, std::string_view text) {
+        line_.assign(label);
+        line_.append(text);
+        ctx_.trace->traceLine(line_);
+    }
+
+    const EvalContext& ctx_;
+    std::string line_;
+    std::string last_;
+    bool hasLast_ = false;
+};
+
+// Everything after the parenthesis pass, for one part whose parentheses are done.
+CalcError finishPart(Part& w, Tracer& tracer, const EvalContext& ctx, double& value) {
+    tracer.afterParenthesis(w);
+    if (const CalcError e = detail::functionPass(w, ctx); e != CalcError::None) return e;
+    tracer.afterPass(kFunctions, w);
+    if (const CalcError e = detail::rootSquarePass(w); e != CalcError::None) return e;
+    if (const CalcError e = detail::powerPass(w); e != CalcError::None) return e;
+    tracer.afterPass(kRootsPowers, w);
+    if (const CalcError e = detail::percentagePass(w); e != CalcError::None) return e;
+    tracer.afterPass(kPercentages, w);
+    if (const CalcError e = detail::multiplyDividePass(w); e != CalcError::None) return e;
+    tracer.afterPass(kDivMult, w);
+    if (const CalcError e = detail::addSubtractPass(w); e != CalcError::None) return e;
+    tracer.afterPass(kAddSub, w);
+    // Whatever no pass consumed stays; only the number at the start counts.
+    value = leadingNumber(w.view());
+    return detail::checkOperand(value);
+}
+
+// A part being evaluated: its start, and its end as a distance from the end of the buffer.
+struct Frame {
+    std::size_t begin;
+    std::size_t endFromBack;
+};
+
+std::size_t countOpen(const std::string& text) {
+    std::size_t n = 0;
+    for (char c : text)
+        n += c == '(';
+    return n;
+}
+
+// Evaluates the text in place. Each parenthesised part is evaluated as an expression of its own
+// before the text around it goes on, exactly as a recursive evaluation would, trace lines
+// included; the parts being worked on are kept on an explicit stack so that nesting depth costs
+// no machine stack.
+Evaluation evaluateBuffer(std::string& text, const EvalContext& ctx) {
+    detail::rewriteEquation(text);
+    detail::removeDif(text);
+    // Parts never hold "=" or a "dif(" that these two could act on (both were dealt with in the
+    // whole text), so the parts skip them.
+
+    Tracer tracer(ctx);
+    const std::size_t opens = countOpen(text);
+    if (opens == 0) {
+        Part w{text, 0, 0};
+        double value = 0.0;
+        const CalcError e = finishPart(w, tracer, ctx, value);
+        if (e != CalcError::None) return {0.0, e};
+        return {value, CalcError::None};
+    }
+
+    CloseTable closes(text);
+    ScratchArray<Frame, 16> frames(opens + 1);
+    std::size_t depth = 0;
+    frames[depth++] = {0, 0};
+    std::size_t scan = 0;  // where the innermost part looks for its next "("
+    for (;;) {
+        Frame& f = frames[depth - 1];
+        // "2(3+4)" -> "2*7", "5-(2+3)" -> "5-1*5", "(3)2" -> "3*2": the first "(" of the part and
+        // what it closes are replaced by the value of the text between, whenever that "(" closes.
+        const std::size_t end = text.size() - f.endFromBack;
+        const void* found = std::memchr(text.data() + scan, '(', end - scan);
+        if (found != nullptr) {
+            const std::size_t p = static_cast<const char*>(found) - text.data();
+            const std::size_t closeFromBack = closes.closeFromBack(text.size() - p);
+            if (closeFromBack != 0) {
+                frames[depth++] = {p + 1, closeFromBack};
+                scan = p + 1;
+                continue;
+            }
+            // A "(" that cannot close ends this part's parenthesis pass: it and the rest stay
+            // for the later passes, like any other text without a meaning.
+        }
+
+        Part w{text, f.begin, f.endFromBack};
+        double value = 0.0;
+        if (const CalcError e = finishPart(w, tracer, ctx, value); e != CalcError::None)
+            return {0.0, e};
+        if (--depth == 0) return {value, CalcError::None};
+
+        const std::size_t open = f.begin - 1;
+        const std::size_t after = w.end() + 1;
+        Part outer{text, frames[depth - 1].begin, frames[depth - 1].endFromBack};
+        std::string_view prefix;
+        if (open > outer.begin) {
+            const char before = text[open - 1];
+            if (detail::isDigitOrPoint(before)) {
+                prefix = "*";
+            } else if (before == '-') {
+                prefix = "1*";
+            }
+        }
+        scan =
+            detail::splice(outer, open, after, prefix, value, detail::restNeedsStar(outer, after));
+    }
+}
+
+}  // namespace
+
+Evaluation Evaluate(std::string_view text, const EvalContext& ctx) {
+    std::string work(text);
+    return evaluateBuffer(work, ctx);
+}
+
+// "x^2-4" at 3 -> "( 3)^2-4": every "x" becomes the value in signed text form, blank included,
+// inside parentheses of its own.
+Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ctx) {
+    std::size_t xs = 0;
+    for (char c : text)
+        xs += c == 'x';
+    if (xs == 0) return Evaluate(text, ctx);
+    if (const CalcError e = detail::checkFinite(value); e != CalcError::None) return {0.0, e};
+    const detail::NumberChars number = detail::formatNumber(value, true);
+    std::string work;
+    work.reserve(text.size() + xs * (number.size + 1));
+    for (char c : text) {
+        if (c == 'x') {
+            work.push_back('(');
+            work.append(number.view());
+            work.push_back(')');
+        } else {
+            work.push_back(c);
+        }
+    }
+    return evaluateBuffer(work, ctx);
+}
+
+}  // namespace curv

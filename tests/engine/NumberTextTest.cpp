@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/Engine.h"
+
+namespace curv {
+namespace {
+
+struct FormCase {
+    const char* name;
+    double value;
+    const char* signedForm;
+    const char* displayForm;
+};
+
+// Shown by GoogleTest for a failing row.
+void PrintTo(const FormCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NumberForms : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(NumberForms, SignedNumberAndDisplayText) {
+    const FormCase& c = GetParam();
+    EXPECT_EQ(signedText(c.value), c.signedForm);
+    std::string withoutBlank = c.signedForm;
+    if (!withoutBlank.empty() && withoutBlank[0] == ' ') withoutBlank.erase(0, 1);
+    EXPECT_EQ(numberText(c.value), withoutBlank);
+    EXPECT_EQ(displayText(c.value), c.displayForm);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, NumberForms,
+    ::testing::Values(
+        FormCase{"Hundred", 100, " 100", "100"}, FormCase{"NegativeInteger", -7, "-7", "-7"},
+        FormCase{"SmallFraction", 0.05, " .05", "0.05"},
+        FormCase{"OneThird", 1.0 / 3, " .333333333333333", "0.333333333333333"},
+        FormCase{"TwoThirdsRoundsUp", 2.0 / 3, " .666666666666667", "0.666666666666667"},
+        FormCase{"NegativeFraction", -0.25, "-.25", "-0.25"}, FormCase{"Zero", 0.0, " 0", "0"},
+        FormCase{"NegativeZero", -0.0, " 0", "0"},
+        FormCase{"TrailingZeroDropped", std::sqrt(2.0), " 1.4142135623731", "1.4142135623731"},
+        FormCase{"LargeExponent", 1e20, " 1E+20", "1E+20"},
+        FormCase{"SmallExponent", 2.5e-20, " 2.5E-20", "2.5E-20"},
+        FormCase{"NegativeExponent", -2.5e-20, "-2.5E-20", "-2.5E-20"},
+        FormCase{"ThreeDigitExponent", 1e100, " 1E+100", "1E+100"},
+        FormCase{"FifteenDigitsStayPlain", 123456789012345.0, " 123456789012345",
+                 "123456789012345"},
+        FormCase{"SixteenDigitsSwitch", 1234567890123456.0, " 1.23456789012346E+15",
+                 "1.23456789012346E+15"},
+        FormCase{"TenThousandthStaysPlain", 1e-4, " .0001", "0.0001"},
+        FormCase{"HundredThousandthSwitches", 1e-5, " 1E-05", "1E-05"},
+        FormCase{"RoundedTo15Digits", 0.1 + 0.2, " .3", "0.3"},
+        FormCase{"Mixed", -12.5, "-12.5", "-12.5"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LeadingCase {
+    const char* name;
+    const char* text;
+    double value;
+};
+
+// Shown by GoogleTest for a failing row.
+void PrintTo(const LeadingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LeadingNumber : public ::testing::TestWithParam<LeadingCase> {};
+
+TEST_P(LeadingNumber, ReadsTheNumberAtTheStart) {
+    const LeadingCase& c = GetParam();
+    EXPECT_EQ(leadingNumber(c.text), c.value);
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, LeadingNumber,
+    ::testing::Values(
+        LeadingCase{"TrailingLetters", "12abc", 12}, LeadingCase{"PointFirst", ".5", 0.5},
+        LeadingCase{"PointLast", "5.", 5}, LeadingCase{"SignedExponent", "-3E2", -300},
+        LeadingCase{"ExponentWithoutDigits", "1E", 1},
+        LeadingCase{"ExponentSignWithoutDigits", "1E+", 1},
+        LeadingCase{"SecondPointStops", "2.5.1", 2.5}, LeadingCase{"Empty", "", 0},
+        LeadingCase{"SignOnly", "-", 0}, LeadingCase{"PointOnly", ".", 0},
+        LeadingCase{"Letter", "x", 0}, LeadingCase{"LeadingBlank", " 3", 3},
+        LeadingCase{"LetterBeforeDigit", "x1", 0}, LeadingCase{"LowerCaseExponent", "2.5e-1", 0.25},
+        LeadingCase{"PlusSign", "+5", 5}, LeadingCase{"NegativePoint", "-.25x", -0.25},
+        LeadingCase{"TabIsNotBlank", "\t3", 0}, LeadingCase{"BlankAfterSign", "- 3", 0},
+        LeadingCase{"OtherExponentLetter", "2D3", 2}, LeadingCase{"Overflow", "1E400", kInf},
+        LeadingCase{"NegativeOverflow", "-1E400", -kInf},
+        LeadingCase{"LongMantissaOverflow", "1000000000000000000000000000000000000000E300", kInf},
+        LeadingCase{"Underflow", "1E-400", 0}, LeadingCase{"FractionUnderflow", ".00001E-320", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace curv
