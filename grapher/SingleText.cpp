@@ -1,8 +1,7 @@
 #include "grapher/SingleText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/Engine.h"
 
@@ -10,9 +9,14 @@ namespace curv {
 
 double singleDigits(float value) {
     if (!std::isfinite(value)) return value;
+    // Through decimal text, so the double is the one the seven digits name (0.1, not the
+    // single's 0.100000001490116).
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
-    return std::strtod(buffer, nullptr);
+    auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                 std::chars_format::general, 7);
+    double rounded = 0.0;
+    std::from_chars(buffer, written.ptr, rounded);
+    return rounded;
 }
 
 std::string singleNumberText(float value) {

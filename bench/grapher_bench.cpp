@@ -1,0 +1,105 @@
+// Plot timings on the recording surface: the standard window at the default accuracy. Each plot
+// reports its evaluations and how its time compares with that many evaluations of its body
+// (ratio 1.0: the plot costs nothing beyond its evaluations).
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <string>
+
+#include "grapher/GraphIt.h"
+#include "grapher/RecordingSurface.h"
+
+namespace {
+
+// Thread CPU time in seconds: the machine may be shared, so wall time says little.
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+class QuietHost : public curv::GraphHost {
+public:
+    void enterGraphBusy() override { stop_ = false; }
+    void leaveGraphBusy() override { stop_ = true; }
+    void setStatus(std::string_view) override {}
+    void yieldToEvents() override {}
+    bool stopFlag() const override { return stop_; }
+
+private:
+    bool stop_ = true;
+};
+
+// Seconds for one evaluation of the body with a value in place of its letter.
+double secondsPerEvaluation(const std::string& body, const curv::EvalContext& ctx) {
+    constexpr int kRounds = 2000;
+    const double start = cpuSeconds();
+    for (int i = 0; i < kRounds; ++i) {
+        benchmark::DoNotOptimize(curv::EvaluateAt(body, 0.5 + i * 1e-4, ctx));
+    }
+    return (cpuSeconds() - start) / kRounds;
+}
+
+void plot(benchmark::State& state, std::string text, std::string bodyInX) {
+    curv::ModeSettings settings;
+    curv::EvalContext ctx{settings, nullptr};
+    curv::GraphRangeModel range;
+    QuietHost host;
+    curv::GraphStats stats;
+    double plotSeconds = 0.0;
+    long long runs = 0;
+    for (auto _ : state) {
+        curv::RecordingSurface surface;
+        stats = curv::GraphStats{};
+        curv::GraphEnvironment env{surface, range, ctx, host, &stats};
+        const double start = cpuSeconds();
+        benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, text, env));
+        plotSeconds += cpuSeconds() - start;
+        ++runs;
+    }
+    const std::string body = curv::PrepareEquation(bodyInX).text;
+    const double perEvaluation = secondsPerEvaluation(body, ctx);
+    const double perPlot = plotSeconds / static_cast<double>(runs);
+    state.counters["samples"] = static_cast<double>(stats.samples);
+    state.counters["evaluations"] = static_cast<double>(stats.evaluations);
+    state.counters["solverCalls"] = static_cast<double>(stats.solverCalls);
+    state.counters["us_per_eval"] = perEvaluation * 1e6;
+    if (stats.evaluations > 0) {
+        state.counters["ratio"] =
+            perPlot / (static_cast<double>(stats.evaluations) * perEvaluation);
+    } else {
+        // Root searches evaluate inside the solver; compare with the most a search may cost
+        // at the default equation accuracy (2 x 76 + 2 evaluations).
+        state.counters["ratio_vs_max_search"] =
+            perPlot / (static_cast<double>(stats.solverCalls) * 154.0 * perEvaluation);
+    }
+}
+
+// The body of each plot written in x, so EvaluateAt can time one evaluation of it.
+BENCHMARK_CAPTURE(plot, y_x2, std::string("y=x^2"), std::string("x^2"))
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(plot, y_root_x, std::string("y=\xFB(x)"), std::string("\xFB(x)"))
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(plot, y_1_over_x, std::string("y=1/x"), std::string("1/x"))
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(plot, x_y2_minus_3, std::string("x=y^2-3"), std::string("x^2-3"))
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(plot, r_2, std::string("r=2"), std::string("2"))
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(plot, circle_implicit, std::string("x\xFD+y\xFD=16"),
+                  std::string("x\xFD+(2)\xFD=16"))
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(plot, y_sin_restricted, std::string("y=sin(x), -5<x<5"), std::string("sin(x)"))
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
