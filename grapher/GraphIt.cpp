@@ -71,8 +71,8 @@ public:
         const auto& s = r.slots;
         switch (KindOf(parsed.equation)) {
             case EntryKind::YOfX: {
-                const float start = s[1].code ? static_cast<float>(s[1].bound) : window_.xMin;
-                const float end = s[0].code ? static_cast<float>(s[0].bound) : window_.xMax;
+                const float start = s[1].code ? toSingle(s[1].bound) : window_.xMin;
+                const float end = s[0].code ? toSingle(s[0].bound) : window_.xMax;
                 sampleExplicit<float>(
                     body(parsed.equation.substr(2)), 'x', start, end, steps_.dx, false, r,
                     [](float v, float y) {
@@ -82,8 +82,8 @@ public:
                 break;
             }
             case EntryKind::XOfY: {
-                const float start = s[3].code ? static_cast<float>(s[3].bound) : window_.yMin;
-                const float end = s[2].code ? static_cast<float>(s[2].bound) : window_.yMax;
+                const float start = s[3].code ? toSingle(s[3].bound) : window_.yMin;
+                const float end = s[2].code ? toSingle(s[2].bound) : window_.yMax;
                 sampleExplicit<float>(
                     body(parsed.equation.substr(2)), 'y', start, end, steps_.dy, false, r,
                     [](float v, float x) {
@@ -243,8 +243,8 @@ private:
     // answer within the window's x range or the restriction's bounds.
     void sampleImplicit(const std::string& body, const Restriction& r) {
         const auto& s = r.slots;
-        const float start = s[3].code ? static_cast<float>(s[3].bound) : window_.yMin;
-        const float end = s[2].code ? static_cast<float>(s[2].bound) : window_.yMax;
+        const float start = s[3].code ? toSingle(s[3].bound) : window_.yMin;
+        const float end = s[2].code ? toSingle(s[2].bound) : window_.yMax;
         const double lower = s[1].code ? s[1].bound : static_cast<double>(window_.xMin);
         const double upper = s[0].code ? s[0].bound : static_cast<double>(window_.xMax);
         const float step = steps_.dy;
@@ -259,7 +259,7 @@ private:
             if (found.error != CalcError::RootOrLog) {
                 const double x = found.answer.value_or(0.0);
                 guess = x;
-                const Point p{static_cast<float>(x), y};
+                const Point p{toSingle(x), y};
                 drawPoint(r, p, y, previous == CalcError::RootOrLog || y == start, inBandX(p.x),
                           started);
             }

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/Engine.h"
+#include "grapher/SingleText.h"
 
 namespace curv {
 
@@ -69,7 +70,7 @@ void parseLetter(std::string_view rest, char letter, int firstSlot, Restriction&
 }
 
 bool passes(const RestrictionSlot& slot, float value) {
-    const float bound = static_cast<float>(slot.bound);
+    const float bound = toSingle(slot.bound);
     switch (slot.code) {
         case 1:
             return value == bound;
@@ -145,8 +146,8 @@ EntryKind KindOf(std::string_view entry) {
 }
 
 bool PointAllowed(const Restriction& restriction, double x, double y) {
-    const float fx = static_cast<float>(x);
-    const float fy = static_cast<float>(y);
+    const float fx = toSingle(x);
+    const float fy = toSingle(y);
     const auto& s = restriction.slots;
     return passes(s[0], fx) && passes(s[1], fx) && passes(s[2], fy) && passes(s[3], fy);
 }

@@ -2,10 +2,18 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
 
 namespace curv {
+
+float toSingle(double value) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (value > kMax) return std::numeric_limits<float>::max();
+    if (value < -kMax) return -std::numeric_limits<float>::max();
+    return static_cast<float>(value);
+}
 
 double singleDigits(float value) {
     if (!std::isfinite(value)) return value;

@@ -8,6 +8,10 @@
 
 namespace curv {
 
+// The double as a single; values beyond the single range become the largest single of their
+// sign (a point that far is outside any window either way), NaN stays NaN.
+float toSingle(double value);
+
 // The value rounded to seven significant digits, as a double.
 double singleDigits(float value);
 
