@@ -121,6 +121,12 @@ SolveResult search(std::string_view eqn, double& guess, double lowerLimit, doubl
             busy.leave();
             return {std::nullopt, CalcError::RootOrLog};
         }
+        // With one walk left whose step no longer moves its point (the step has shrunk below the
+        // spacing of doubles there), every further iteration would evaluate the same point to the
+        // same end, so the outcome is settled. Only an accuracy far beyond its label's range gets
+        // here, and it would otherwise run practically for ever.
+        const Walk& last = up.step != 0 ? up : down;
+        if ((up.step == 0 || down.step == 0) && last.point + last.step == last.point) break;
         if (++yieldCounter > 10) {
             poll.yieldToEvents();
             yieldCounter = 0;
