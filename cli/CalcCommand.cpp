@@ -1,12 +1,152 @@
-#include <iostream>
+// curvimetry-cli in calculator mode: each line is entered as on the calculator page, on one
+// history that lives for the run. The history lines a line adds go to standard output, the status
+// line as it reads afterwards goes to standard error.
 
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "calculator/CommandLine.h"
+#include "calculator/History.h"
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "engine/Cp437.h"
 
 namespace curv::cli {
 
-int runCalc(std::span<const std::string_view>) {
-    std::cerr << "curvimetry-cli: this command is not available yet\n";
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: curvimetry-cli [--radian] [--show-work] [--eqn-acc TEXT] [-e LINE]...\n"
+    "\n"
+    "Enters each LINE as on the calculator page (or, without -e, each line of standard input)\n"
+    "and prints the history lines it adds; the status line follows on standard error.\n"
+    "\n"
+    "  --radian         trigonometric functions work in radians (default: degrees)\n"
+    "  --show-work      log every step of each evaluation (\"Show all work\")\n"
+    "  --eqn-acc TEXT   equation accuracy, the solver's iteration setting (default 75)\n"
+    "  -e LINE          a line to enter; may be given many times\n"
+    "  --help           show this text\n"
+    "\n"
+    "Other commands: curvimetry-cli solve --help, curvimetry-cli plot --help\n";
+
+// Remembers where the lines added since the last reset stand, as the history shifts under them.
+class AddedLines : public History::Listener {
+public:
+    void reset() {
+        added_.clear();
+        last_ = -1;
+    }
+    std::vector<int> positions() const {
+        std::vector<int> sorted = added_;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
+
+    void linesInserted(int first, int count) override {
+        // Lines are nearly always appended after everything added so far: nothing to shift then.
+        if (first <= last_) {
+            for (int& at : added_) {
+                if (at >= first) at += count;
+            }
+        }
+        for (int k = 0; k < count; ++k) {
+            added_.push_back(first + k);
+        }
+        last_ = std::max(last_ + (first <= last_ ? count : 0), first + count - 1);
+    }
+    void linesRemoved(int first, int count) override {
+        std::erase_if(added_, [&](int at) { return at >= first && at < first + count; });
+        for (int& at : added_) {
+            if (at >= first + count) at -= count;
+        }
+        last_ = added_.empty() ? -1 : *std::max_element(added_.begin(), added_.end());
+    }
+    void linesReset() override { reset(); }
+    void currentChanged(int) override {}
+
+private:
+    std::vector<int> added_;
+    int last_ = -1;  // the highest position in added_, -1 when none
+};
+
+class Session {
+public:
+    explicit Session(const ModeSettings& settings) : settings_(settings) {
+        history_.setListener(&added_);
+    }
+
+    // Enters one typed line; number counts the lines from 1 for messages.
+    void enter(std::string_view utf8, std::size_t number) {
+        const LineText line = toExpressionText(utf8);
+        if (!line.text) {
+            std::cout.flush();
+            std::cerr << "curvimetry-cli: line " << number << ": " << line.problem << "; skipped\n";
+            return;
+        }
+        added_.reset();
+        EnterCalculatorLine(*line.text, history_, settings_, host_);
+        for (int at : added_.positions())
+            printLine(std::cout, history_.line(at));
+        std::cout.flush();
+        printLine(std::cerr, host_.status());
+    }
+
+private:
+    const ModeSettings& settings_;
+    History history_;
+    AddedLines added_;
+    PlainHost host_;
+};
+
+int usageError(std::string_view problem) {
+    std::cerr << "curvimetry-cli: " << problem << "\n" << kUsage;
     return 2;
+}
+
+}  // namespace
+
+int runCalc(std::span<const std::string_view> args) {
+    ModeSettings settings;
+    std::vector<std::string_view> lines;
+    bool fromArgs = false;
+
+    for (ArgReader reader(args); !reader.done();) {
+        const std::string_view name = reader.name();
+        if (name == "--help" || name == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (name == "--radian" || name == "--show-work") {
+            if (!reader.takeFlag()) return usageError(std::string(name) + " takes no value");
+            (name == "--radian" ? settings.radian : settings.showWork) = true;
+        } else if (name == "--eqn-acc") {
+            const auto value = reader.takeValue();
+            if (!value) return usageError("--eqn-acc needs a value");
+            const auto text = cp437::fromUtf8(*value);
+            if (!text) return usageError("--eqn-acc: the value cannot be read");
+            settings.eqnAcc = *text;
+        } else if (name == "-e") {
+            const auto value = reader.takeValue();
+            if (!value) return usageError("-e needs a line");
+            lines.push_back(*value);
+            fromArgs = true;
+        } else {
+            return usageError("unknown argument '" + std::string(name) + "'");
+        }
+    }
+
+    Session session(settings);
+    if (fromArgs) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            session.enter(lines[i], i + 1);
+    } else {
+        std::string line;
+        for (std::size_t number = 1; std::getline(std::cin, line); ++number) {
+            session.enter(withoutTrailingCr(line), number);
+        }
+    }
+    return 0;
 }
 
 }  // namespace curv::cli

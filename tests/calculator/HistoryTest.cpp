@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct ChangeCase {
     int currentAfter;
     std::vector<std::string> events;
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ChangeCase kChangeCases[] = {
     {"AppendKeepsSelection",
@@ -171,6 +176,10 @@ struct ValueCase {
     const char* line;
     const char* value;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const ValueCase kValueCases[] = {
     {"AnswerLine", "Ans: 0.5", "0.5"},
