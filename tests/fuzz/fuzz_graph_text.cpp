@@ -1,0 +1,67 @@
+// Any bytes as the graphing page's text: the equation list, each entry's restriction, its kind
+// and the point test. No crash, no sanitizer report, and the list keeps its promises.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "engine/Engine.h"
+#include "grapher/GraphText.h"
+
+namespace {
+
+[[noreturn]] void fail() {
+    std::abort();
+}
+
+// A few points to test every restriction with, taken from the input so the fuzzer steers them.
+double pointFrom(const std::uint8_t* data, std::size_t size, std::size_t at) {
+    double v = 0;
+    if (size >= at + sizeof v) std::memcpy(&v, data + size - at - sizeof v, sizeof v);
+    return v;
+}
+
+bool sides(const curv::RestrictionSlot& s, int lo, int hi) {
+    return s.code == 0 || (s.code >= lo && s.code <= hi);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > 32767) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto entries = curv::SplitGraphText(text);
+
+    // Every line gives at most two entries.
+    std::size_t lines = 1;
+    for (char c : text)
+        if (c == '\r') ++lines;
+    if (entries.size() > 2 * lines) fail();
+
+    const double points[][2] = {
+        {0, 0}, {pointFrom(data, size, 0), pointFrom(data, size, 8)}, {-3, 2.5}, {NAN, INFINITY}};
+    for (const std::string& entry : entries) {
+        // Entries are trimmed, never empty, and keep neither a comment nor a line end.
+        if (entry.empty() || entry.front() == ' ' || entry.back() == ' ') fail();
+        if (entry.find('\'') != std::string::npos || entry.find('\r') != std::string::npos) fail();
+        (void)curv::IsEndEntry(entry);
+        (void)curv::KindOf(entry);
+
+        const curv::ParsedEntry parsed = curv::ParseRestriction(entry);
+        if (parsed.equation.size() > entry.size()) fail();
+        const auto& slots = parsed.restriction.slots;
+        // Ends of a range take "=", "<", "≤"; starts take ">", "≥".
+        if (!sides(slots[0], 1, 3) || !sides(slots[1], 4, 5) || !sides(slots[2], 1, 3) ||
+            !sides(slots[3], 4, 5))
+            fail();
+        const bool unrestricted = entry.find(',') == std::string::npos;
+        for (const auto& p : points) {
+            const bool allowed = curv::PointAllowed(parsed.restriction, p[0], p[1]);
+            if (unrestricted && !allowed) fail();
+        }
+    }
+    return 0;
+}
