@@ -1,12 +1,337 @@
+// curvimetry-cli plot: the graphing page's text from standard input, plotted into a file by the
+// same plot routine as the window.
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "cli/Commands.h"
+#include "engine/Cp437.h"
+#include "grapher/GraphIt.h"
+#include "grapher/RecordingSurface.h"
+
+#ifdef CURVIMETRY_PLOT_IMAGES
+#include <QGuiApplication>
+#include <QString>
+
+#include "grapher/ui/GraphExport.h"
+#endif
 
 namespace curv::cli {
 
-int runPlot(std::span<const std::string_view>) {
-    std::cerr << "curvimetry-cli: this command is not available yet\n";
+namespace {
+
+constexpr std::size_t kMaxTextLength = 32767;  // what the graphing page's text box holds
+
+constexpr const char* kUsage =
+    "Usage: curvimetry-cli plot [options] --out FILE < equations\n"
+    "\n"
+    "Reads the graphing page's text from standard input (UTF-8, one equation a line: y=, x=,\n"
+    "r= in \xCE\x98, or an implicit equation in x and y; a restriction may follow a comma;\n"
+    "' starts a comment; a line END ends the list) and writes the graph to FILE.\n"
+    "\n"
+    "Options:\n"
+    "  --out FILE              where the graph goes; its ending chooses the form:\n"
+    "                          .png, .svg, .pdf  the picture\n"
+    "                          .txt              the drawing operations, one a line\n"
+    "                          -                 the drawing operations on standard output\n"
+    "  --range XMIN,XMAX,YMIN,YMAX   graph window (default -10,10,-10,10)\n"
+    "  --scale XSCL,YSCL       spacing of the axis ticks (default 1,1)\n"
+    "  --theta MIN,MAX,STEP    \xCE\x98 range of polar equations in degrees (default 0,360,1);\n"
+    "                          a step of 0 is refused\n"
+    "  --graph-acc TEXT        graphing accuracy 1-100 (default 55)\n"
+    "  --eqn-acc TEXT          equation accuracy 1-100 for implicit equations (default 75)\n"
+    "  --dots                  graph dots instead of lines\n"
+    "  --no-axes               leave out the x and y axes\n"
+    "  --labels                number the axis ticks\n"
+    "  --radian                radian trigonometry (polar angles stay in degrees)\n"
+    "  --size WIDTHxHEIGHT     pixels of a .png (nominal size of a .svg); default 882x534\n"
+    "  --help                  this text\n"
+    "\n"
+    "Drawing operations (.txt), in user units with y growing downward (y is drawn at -y):\n"
+    "  Scale LEFT TOP WIDTH HEIGHT   user scale set\n"
+    "  Cls                           picture cleared\n"
+    "  Font \"NAME\" POINTS            font of later Print output\n"
+    "  Line X1 Y1 X2 Y2 #RRGGBB      segment\n"
+    "  LineTo X Y #RRGGBB            segment from the current position\n"
+    "  PSet X Y #RRGGBB              one point\n"
+    "  Move X Y                      current position moved without drawing\n"
+    "  Print TEXT                    text at the current position\n"
+    "\n"
+    "Exit status: 0 graph written, 1 the graph could not be made or written,\n"
+    "2 usage error.\n";
+
+int usageError(const std::string& message) {
+    std::cerr << "curvimetry-cli plot: " << message << "\n"
+              << "Try 'curvimetry-cli plot --help'.\n";
     return 2;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "a,b,c" into exactly `count` numbers.
+std::optional<std::vector<double>> parseList(std::string_view text, std::size_t count) {
+    std::vector<double> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view part = text.substr(
+            start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        const std::optional<double> value = parseNumber(part);
+        if (!value) return std::nullopt;
+        out.push_back(*value);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    if (out.size() != count) return std::nullopt;
+    return out;
+}
+
+// Standard input as the page holds it: lines joined by CR LF, without a final line ending.
+std::string readGraphText(std::istream& in) {
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= raw.size()) {
+        std::size_t end = raw.find('\n', start);
+        if (end == std::string::npos) end = raw.size();
+        std::string line = raw.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) joined += "\r\n";
+        joined += lines[i];
+    }
+    return joined;
+}
+
+// A plot outside any window: no events to yield to, and no stop request but the end of a plot.
+class CliGraphHost : public GraphHost {
+public:
+    void yieldToEvents() override {}
+    bool stopFlag() const override { return stop_; }
+    void enterGraphBusy() override { stop_ = false; }
+    void leaveGraphBusy() override { stop_ = true; }
+    void setStatus(std::string_view text) override { status_ = std::string(text); }
+    const std::string& status() const { return status_; }
+
+private:
+    bool stop_ = true;
+    std::string status_;
+};
+
+struct PlotOptions {
+    std::string out;
+    int width = 882;
+    int height = 534;
+};
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i) {
+        const char c = text[text.size() - suffix.size() + i];
+        if (std::tolower(static_cast<unsigned char>(c)) != suffix[i]) return false;
+    }
+    return true;
+}
+
+int writeRecording(const std::string& out, std::string_view text, const GraphRangeModel& range,
+                   const EvalContext& eval) {
+    RecordingSurface surface;
+    CliGraphHost host;
+    GraphEnvironment env{surface, range, eval, host};
+    const GraphOutcome outcome = GraphIt(OutputDevice::Screen, text, env);
+    if (outcome == GraphOutcome::DeviceFailed || outcome == GraphOutcome::Aborted) {
+        std::cerr << "curvimetry-cli plot: " << host.status() << "\n";
+        return 1;
+    }
+    const std::string recorded = cp437::toUtf8(surface.text());
+    if (out == "-") {
+        std::cout << recorded;
+        std::cout.flush();
+        return std::cout ? 0 : 1;
+    }
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file << recorded;
+    file.close();
+    if (!file) {
+        std::cerr << "curvimetry-cli plot: could not write " << out << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+#ifdef CURVIMETRY_PLOT_IMAGES
+int writePicture(const PlotOptions& options, std::string_view text, const GraphRangeModel& range,
+                 const EvalContext& eval) {
+    // Fonts need a GUI application; the offscreen platform needs no display. The toolkit's own
+    // notices (a missing runtime folder and the like) are not the user's business here: this
+    // command reports its own errors.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::cerr << "curvimetry-cli plot: " << message.toStdString() << "\n";
+        }
+    });
+    static int argc = 1;
+    static char name[] = "curvimetry-cli";
+    static char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    CliGraphHost host;
+    const ui::ExportResult result =
+        ui::exportGraph(QString::fromStdString(options.out), text, range, eval, host,
+                        QSize(options.width, options.height));
+    if (!result.written) {
+        std::cerr << "curvimetry-cli plot: " << result.error.toStdString() << ": " << options.out
+                  << "\n";
+        return 1;
+    }
+    return 0;
+}
+#endif
+
+}  // namespace
+
+int runPlot(std::span<const std::string_view> args) {
+    PlotOptions options;
+    ModeSettings settings;
+    GraphRangeModel range;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view value;
+        bool hasValue = false;
+        if (arg.starts_with("--")) {
+            const std::size_t eq = arg.find('=');
+            if (eq != std::string_view::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                hasValue = true;
+            }
+        }
+        auto takeValue = [&]() -> bool {
+            if (hasValue) return true;
+            if (i + 1 >= args.size()) return false;
+            value = args[++i];
+            return true;
+        };
+        auto needsValue = [&](std::string_view name) {
+            return usageError(std::string(name) + " needs a value");
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--dots" || arg == "--no-axes" || arg == "--labels" ||
+                   arg == "--radian") {
+            if (hasValue) return usageError(std::string(arg) + " takes no value");
+            if (arg == "--dots") settings.graphDots = true;
+            if (arg == "--no-axes") settings.axesFlag = false;
+            if (arg == "--labels") settings.axesLabel = true;
+            if (arg == "--radian") settings.radian = true;
+        } else if (arg == "--out") {
+            if (!takeValue()) return needsValue(arg);
+            options.out = std::string(value);
+        } else if (arg == "--graph-acc") {
+            if (!takeValue()) return needsValue(arg);
+            settings.graphAcc = std::string(value);
+        } else if (arg == "--eqn-acc") {
+            if (!takeValue()) return needsValue(arg);
+            settings.eqnAcc = std::string(value);
+        } else if (arg == "--range") {
+            if (!takeValue()) return needsValue(arg);
+            const auto list = parseList(value, 4);
+            if (!list) return usageError("--range needs four numbers: XMIN,XMAX,YMIN,YMAX");
+            const RangeCheck check =
+                range.SetGraphRange((*list)[0], (*list)[1], (*list)[2], (*list)[3]);
+            if (!check.applied()) return usageError("--range: " + check.message);
+        } else if (arg == "--scale") {
+            if (!takeValue()) return needsValue(arg);
+            const auto list = parseList(value, 2);
+            if (!list) return usageError("--scale needs two numbers: XSCL,YSCL");
+            range.setXScale(static_cast<float>((*list)[0]));
+            range.setYScale(static_cast<float>((*list)[1]));
+        } else if (arg == "--theta") {
+            if (!takeValue()) return needsValue(arg);
+            const auto list = parseList(value, 3);
+            if (!list) return usageError("--theta needs three numbers: MIN,MAX,STEP");
+            if ((*list)[2] == 0.0) {
+                return usageError("--theta: a step of 0 would sample one angle for ever");
+            }
+            // The boxes hold text read by the leading-number rule: give them its own form.
+            range.setText(GraphRangeModel::tMinimum, numberText((*list)[0]));
+            range.setText(GraphRangeModel::tMaximum, numberText((*list)[1]));
+            range.setText(GraphRangeModel::tStep, numberText((*list)[2]));
+        } else if (arg == "--size") {
+            if (!takeValue()) return needsValue(arg);
+            const std::size_t x = value.find('x');
+            const auto w = parseNumber(value.substr(0, x));
+            const auto h =
+                x == std::string_view::npos ? std::nullopt : parseNumber(value.substr(x + 1));
+            if (!w || !h || *w < 16 || *h < 16 || *w > 10000 || *h > 10000 ||
+                *w != std::floor(*w) || *h != std::floor(*h)) {
+                return usageError("--size needs WIDTHxHEIGHT, whole pixels from 16 to 10000");
+            }
+            options.width = static_cast<int>(*w);
+            options.height = static_cast<int>(*h);
+        } else {
+            return usageError("unknown option '" + std::string(args[i]) + "'");
+        }
+    }
+    if (options.out.empty()) return usageError("--out FILE is required");
+
+    const bool recording = options.out == "-" || endsWith(options.out, ".txt");
+    const bool picture = endsWith(options.out, ".png") || endsWith(options.out, ".svg") ||
+                         endsWith(options.out, ".pdf");
+    if (!recording && !picture) {
+        return usageError("--out: the file must end in .png, .svg, .pdf or .txt");
+    }
+#ifndef CURVIMETRY_PLOT_IMAGES
+    if (picture) {
+        return usageError("this build writes no pictures (built without Qt); use .txt");
+    }
+#endif
+
+    const std::string utf8 = readGraphText(std::cin);
+    const std::optional<std::string> text = cp437::fromUtf8(utf8);
+    if (!text) {
+        std::cerr << "curvimetry-cli plot: the input is not UTF-8 text or holds a character "
+                     "that the calculator cannot show\n";
+        return 1;
+    }
+    if (text->size() > kMaxTextLength) {
+        std::cerr << "curvimetry-cli plot: the input is longer than " << kMaxTextLength
+                  << " characters\n";
+        return 1;
+    }
+
+    const EvalContext eval{settings};
+    if (recording) return writeRecording(options.out, *text, range, eval);
+#ifdef CURVIMETRY_PLOT_IMAGES
+    return writePicture(options, *text, range, eval);
+#else
+    return 2;
+#endif
 }
 
 }  // namespace curv::cli

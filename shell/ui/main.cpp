@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "shell/ui/Calc.h"
+#include "shell/ui/GraphingPage.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName("org.curvimetry.Curvimetry");
 
     curv::Calc calc;
+    curv::attachGraphingPage(calc);
     calc.show();
     return QApplication::exec();
 }

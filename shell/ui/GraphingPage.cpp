@@ -1,0 +1,62 @@
+#include "shell/ui/GraphingPage.h"
+
+#include <QWidget>
+
+#include "grapher/ui/GraphPageHost.h"
+#include "grapher/ui/GraphWindow.h"
+#include "grapher/ui/GraphingCommands.h"
+#include "shell/ui/Calc.h"
+
+namespace curv {
+
+namespace {
+
+// The window as the graphing page's commands see it.
+class CalcGraphPage : public QObject, public ui::GraphPageHost {
+public:
+    explicit CalcGraphPage(Calc& calc) : QObject(&calc), calc_(calc) {}
+
+    std::string graphText() override { return calc_.inputText(calc_.currentPage()); }
+    EvalContext evalContext() override { return calc_.evalContext(); }
+    void setKeyPadEnabled(bool enabled) override {
+        if (enabled) {
+            calc_.ButtonPadEnable();
+        } else {
+            calc_.ButtonPadDisable();
+        }
+    }
+    void setGraphShown(bool shown) override {
+        calc_.setGraphShown(shown);
+        if (!shown) calc_.inputLineWidget(Calc::GraphingPage)->setFocus();
+    }
+    bool graphShown() const override { return calc_.graphShown(); }
+    bool textDirty() const override { return calc_.graphDirty(); }
+    void setTextDirty(bool dirty) override { calc_.setGraphDirty(dirty); }
+    void showModeDialog() override { calc_.showModeDialog(); }
+    QWidget* dialogParent() override { return &calc_; }
+
+    void yieldToEvents() override { calc_.yieldToEvents(); }
+    bool stopFlag() const override { return calc_.stopFlag(); }
+    void enterGraphBusy() override { calc_.enterGraphBusy(); }
+    void leaveGraphBusy() override { calc_.leaveGraphBusy(); }
+    void setStatus(std::string_view text) override { calc_.setStatus(text); }
+
+private:
+    Calc& calc_;
+};
+
+}  // namespace
+
+ui::GraphingCommands& attachGraphingPage(Calc& calc) {
+    auto* page = new CalcGraphPage(calc);
+    auto* commands = new ui::GraphingCommands(*page, page);
+    calc.setGraphWidget(commands->graphWindow());
+    QObject::connect(&calc, &Calc::graphPadClicked, commands, &ui::GraphingCommands::clickGraphPad);
+    return *commands;
+}
+
+ui::GraphingCommands* graphingCommands(Calc& calc) {
+    return calc.findChild<ui::GraphingCommands*>();
+}
+
+}  // namespace curv

@@ -1,0 +1,52 @@
+#pragma once
+
+// A graphing page without the main window: records what the commands did to it.
+
+#include <string>
+#include <vector>
+
+#include "grapher/ui/GraphPageHost.h"
+
+namespace curv::test {
+
+class FakePage : public ui::GraphPageHost {
+public:
+    std::string text;
+    ModeSettings settings;
+    bool keyPadEnabled = true;
+    bool shown = false;
+    bool dirty = true;
+    bool stop = false;
+    int busyEnters = 0;
+    int busyLeaves = 0;
+    int modeShows = 0;
+    std::vector<std::string> statuses;
+    std::function<void()> onYield;  // runs at every yield of a plot
+
+    std::string graphText() override { return text; }
+    EvalContext evalContext() override { return EvalContext{settings}; }
+    void setKeyPadEnabled(bool enabled) override { keyPadEnabled = enabled; }
+    void setGraphShown(bool s) override { shown = s; }
+    bool graphShown() const override { return shown; }
+    bool textDirty() const override { return dirty; }
+    void setTextDirty(bool d) override { dirty = d; }
+    void showModeDialog() override { ++modeShows; }
+    QWidget* dialogParent() override { return nullptr; }
+
+    void yieldToEvents() override {
+        if (onYield) onYield();
+    }
+    bool stopFlag() const override { return stop; }
+    void enterGraphBusy() override {
+        ++busyEnters;
+        stop = false;
+    }
+    void leaveGraphBusy() override {
+        ++busyLeaves;
+        stop = true;
+    }
+    void setStatus(std::string_view s) override { statuses.emplace_back(s); }
+    std::string status() const { return statuses.empty() ? std::string() : statuses.back(); }
+};
+
+}  // namespace curv::test

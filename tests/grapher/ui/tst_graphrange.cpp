@@ -1,0 +1,182 @@
+// The "Graphing Range" dialog over the range model.
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "grapher/ui/GraphRange.h"
+
+Q_DECLARE_METATYPE(curv::UserScale)
+
+using namespace curv;
+using Box = GraphRangeModel::Box;
+
+namespace {
+
+void type(ui::GraphRange& dialog, Box box, const QString& text) {
+    QLineEdit* edit = dialog.box(box);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+}  // namespace
+
+class GraphRangeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsLabelsAndStandardTexts();
+    void okAppliesTheBoxes_data();
+    void okAppliesTheBoxes();
+    void cancelAppliesNothing();
+    void standardThenCancelKeepsWindowButResetsTheta();
+    void enterActsAsOkAndEscapeHides();
+    void activationRefillsWindowBoxes();
+    void editsMarkTheGraphDirty_data();
+    void editsMarkTheGraphDirty();
+};
+
+void GraphRangeTest::showsLabelsAndStandardTexts() {
+    GraphRangeModel model;
+    ui::GraphRange dialog(model);
+    QCOMPARE(dialog.windowTitle(), QString("Graphing Range"));
+    const QStringList expected = {"-10", "10", "1", "-10", "10", "1", "0", "360", "1"};
+    for (int i = 0; i < GraphRangeModel::kBoxCount; ++i) {
+        QCOMPARE(dialog.box(static_cast<Box>(i))->text(), expected[i]);
+        QCOMPARE(dialog.box(static_cast<Box>(i))->alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight);
+    }
+    QStringList labels;
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        labels << label->text();
+    for (const char* want : {"xMinimum:", "yScale:", "\u0398Min:", "\u0398Step:"})
+        QVERIFY2(labels.contains(want), qPrintable(want));
+    QCOMPARE(dialog.standardButton()->text(), QString("&Standard"));
+    QVERIFY(dialog.okButton()->isDefault());
+}
+
+void GraphRangeTest::okAppliesTheBoxes_data() {
+    QTest::addColumn<QStringList>("texts");  // xMin, xMax, xScl, yMin, yMax, yScl
+    QTest::addColumn<UserScale>("scale");
+    QTest::addColumn<float>("xScale");
+    QTest::addColumn<float>("yScale");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("standard") << QStringList{"-10", "10", "1", "-10", "10", "1"}
+                              << UserScale{-10, -10, 20, 20} << 1.f << 1.f << false;
+    QTest::newRow("away from the origin") << QStringList{"100", "110", "2", "-110", "-100", "0.5"}
+                                          << UserScale{100, 100, 10, 10} << 2.f << 0.5f << false;
+    QTest::newRow("text without a number reads 0") << QStringList{"abc", "5", "1", "-1", "1", "x"}
+                                                   << UserScale{0, -1, 5, 2} << 1.f << 0.f << false;
+    QTest::newRow("x minimum equals maximum keeps x")
+        << QStringList{"3", "3", "1", "-5", "5", "1"} << UserScale{-10, -5, 20, 10} << 1.f << 1.f
+        << true;
+    QTest::newRow("y minimum equals maximum keeps y")
+        << QStringList{"-2", "2", "1", "7", "7", "1"} << UserScale{-2, -10, 4, 20} << 1.f << 1.f
+        << true;
+}
+
+void GraphRangeTest::okAppliesTheBoxes() {
+    QFETCH(QStringList, texts);
+    QFETCH(UserScale, scale);
+    QFETCH(float, xScale);
+    QFETCH(float, yScale);
+    QFETCH(bool, refused);
+    GraphRangeModel model;
+    ui::GraphRange dialog(model);
+    QSignalSpy refusals(&dialog, &ui::GraphRange::rangeRefused);
+    dialog.show();
+    for (int i = 0; i < 6; ++i)
+        type(dialog, static_cast<Box>(i), texts[i]);
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(model.scale(), scale);
+    QCOMPARE(model.XScale(), xScale);
+    QCOMPARE(model.YScale(), yScale);
+    QCOMPARE(refusals.count(), refused ? 1 : 0);
+    if (refused) QVERIFY(refusals.at(0).at(0).toString().contains("equals"));
+}
+
+void GraphRangeTest::cancelAppliesNothing() {
+    GraphRangeModel model;
+    ui::GraphRange dialog(model);
+    dialog.show();
+    type(dialog, Box::xMinBox, "-1");
+    type(dialog, Box::xSclBox, "5");
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(model.scale(), (UserScale{-10, -10, 20, 20}));
+    QCOMPARE(model.XScale(), 1.0f);
+    QCOMPARE(dialog.box(Box::xMinBox)->text(), QString("-1"));  // kept until refilled
+}
+
+void GraphRangeTest::standardThenCancelKeepsWindowButResetsTheta() {
+    GraphRangeModel model;
+    model.SetGraphRange(0, 5, 0, 5);
+    model.setText(Box::tMinimum, "90");
+    model.setText(Box::tStep, "5");
+    ui::GraphRange dialog(model);
+    dialog.show();
+    QTest::mouseClick(dialog.standardButton(), Qt::LeftButton);
+    QCOMPARE(dialog.box(Box::xMinBox)->text(), QString("-10"));
+    QCOMPARE(dialog.box(Box::tMinimum)->text(), QString("0"));
+    QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    QCOMPARE(model.scale(), (UserScale{0, -5, 5, 5}));
+    QCOMPARE(model.thetaMin(), 0.0);
+    QCOMPARE(model.thetaMax(), 360.0);
+    QCOMPARE(model.thetaStep(), 1.0);
+}
+
+void GraphRangeTest::enterActsAsOkAndEscapeHides() {
+    GraphRangeModel model;
+    ui::GraphRange dialog(model);
+    dialog.show();
+    type(dialog, Box::yMaxBox, "4");
+    QTest::keyClick(dialog.box(Box::yMaxBox), Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(model.GetGraphRange().yMax, 4.0f);
+
+    dialog.show();
+    type(dialog, Box::yMaxBox, "8");
+    QTest::keyClick(dialog.box(Box::yMaxBox), Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(model.GetGraphRange().yMax, 4.0f);
+}
+
+void GraphRangeTest::activationRefillsWindowBoxes() {
+    GraphRangeModel model;
+    ui::GraphRange dialog(model);
+    dialog.show();
+    type(dialog, Box::xMaxBox, "typed, not applied");
+    type(dialog, Box::tMaximum, "180");
+    model.SetGraphRange(100, 110, -110, -100);
+    model.setXScale(0.25f);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&dialog, &activate);
+    QCOMPARE(dialog.box(Box::xMinBox)->text(), QString("100"));
+    QCOMPARE(dialog.box(Box::xMaxBox)->text(), QString("110"));
+    QCOMPARE(dialog.box(Box::yMinBox)->text(), QString("-110"));
+    QCOMPARE(dialog.box(Box::yMaxBox)->text(), QString("-100"));
+    QCOMPARE(dialog.box(Box::xSclBox)->text(), QString("0.25"));
+    QCOMPARE(dialog.box(Box::tMaximum)->text(), QString("180"));  // Θ boxes stay as typed
+}
+
+void GraphRangeTest::editsMarkTheGraphDirty_data() {
+    QTest::addColumn<int>("box");
+    QTest::newRow("xMinBox") << int(Box::xMinBox);
+    QTest::newRow("ySclBox") << int(Box::ySclBox);
+    QTest::newRow("tStep") << int(Box::tStep);
+}
+
+void GraphRangeTest::editsMarkTheGraphDirty() {
+    QFETCH(int, box);
+    GraphRangeModel model;
+    ui::GraphRange dialog(model);
+    model.setGraphDirty(false);
+    type(dialog, static_cast<Box>(box), "7");
+    QVERIFY(model.GraphDirty());
+    QCOMPARE(model.text(static_cast<Box>(box)), std::string("7"));
+}
+
+QTEST_MAIN(GraphRangeTest)
+#include "tst_graphrange.moc"
