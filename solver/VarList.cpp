@@ -239,6 +239,12 @@ SolverPageSolve SolveSelected(History& list, const EvalContext& ctx, SolverHost&
     // its own x (none: the answer is only reported through the status text).
     outcome.line = k > 0 ? k : lineNamedX(list);
 
+    // The list may change while the search yields (Enter still works in the input line), so
+    // the answer is written only where the equation and the line it belongs to are still found.
+    const std::string equationLine = list.line(0);
+    const std::string targetName(outcome.line > 0 ? splitVarLine(list.line(outcome.line)).name
+                                                  : std::string_view());
+
     const Prepared prepared = PrepareEquation(BuildSolverEquation(list, k));
     double guess = k > 0 ? varLineValue(list.line(k)) : 0.0;
     SolveResult result;
@@ -249,12 +255,20 @@ SolverPageSolve SolveSelected(History& list, const EvalContext& ctx, SolverHost&
     }
     outcome.error = result.error;
 
-    if (outcome.line > 0) {
+    const bool listKept = list.line(0) == equationLine && outcome.line < list.count();
+    if (!listKept) {
+        outcome.line = -1;
+    } else if (outcome.line > 0) {
         const std::string old = list.line(outcome.line);
-        std::string line = old.substr(0, splitVarLine(old).prefixLength);
-        if (result.error == CalcError::None) line += numberText(result.answer.value_or(0.0));
-        replaceLine(list, outcome.line, std::move(line));
-        list.setCurrent(outcome.line);
+        const VarLineParts parts = splitVarLine(old);
+        if (parts.hasSeparator && parts.name == targetName) {
+            std::string line = old.substr(0, parts.prefixLength);
+            if (result.error == CalcError::None) line += numberText(result.answer.value_or(0.0));
+            replaceLine(list, outcome.line, std::move(line));
+            list.setCurrent(outcome.line);
+        } else {
+            outcome.line = -1;
+        }
     } else {
         list.setCurrent(k);
     }

@@ -1,0 +1,121 @@
+// curvimetry-cli solve, run in-process with standard output and error captured.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/Commands.h"
+
+namespace curv::cli {
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Run runSolveWith(const std::vector<std::string_view>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+    Run run;
+    run.status = runSolve(args);
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+struct CliCase {
+    const char* name;
+    std::vector<std::string_view> args;
+    std::string out;
+    std::string err;
+};
+
+class SolveCli : public testing::TestWithParam<CliCase> {};
+
+TEST_P(SolveCli, PrintsListAndStatus) {
+    const CliCase& c = GetParam();
+    const Run run = runSolveWith(c.args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, SolveCli,
+    testing::Values(
+        CliCase{"ProductForC",
+                {"a*b=c", "a=2", "b=3", "--for", "c"},
+                "EQN:a*b=c\na=2\nb=3\nc=6\n",
+                "Done\n"},
+        CliCase{"OptionsFirst",
+                {"--for=r", "2*r+h", "h=3", "eqn=11"},
+                "EQN:2*r+h\nr=4\nh=3\neqn=11\n",
+                "Done\n"},
+        CliCase{"FormulaValue",
+                {"2*r+h", "r=1", "h=3", "--for", "eqn"},
+                "EQN:2*r+h\nr=1\nh=3\neqn=5\n",
+                "Done\n"},
+        CliCase{"Utf8Glyphs", {"√a=3", "--for", "a"}, "EQN:√a=3\na=9\n", "Done\n"},
+        CliCase{"LeadingMinusIsEquation", {"-a=3", "--for", "a"}, "EQN:-a=3\na=-3\n", "Done\n"},
+        CliCase{
+            "EquationOwnX", {"2*x=a", "a=6", "--for", "EQN"}, "EQN:2*x=a\nx=3\na=6\n", "Done\n"},
+        CliCase{"Radian",
+                {"a=sin(b)", "b=1.5707963267949", "--for", "a", "--radian"},
+                "EQN:a=sin(b)\na=1\nb=1.5707963267949\n",
+                "Done\n"},
+        CliCase{"FailedSolve",
+                {"a²=-1", "--eqn-acc", "120", "--for", "a"},
+                "EQN:a²=-1\na=\n",
+                "Solver Error: No sign change (no real numbers)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SolveCli, ShowWorkPrintsWorkingBeforeTheList) {
+    const Run run = runSolveWith({"a*b=c", "a=2", "b=3", "--for", "c", "--show-work"});
+    EXPECT_EQ(run.status, 0);
+    const std::string list = "EQN:a*b=c\na=2\nb=3\nc=6\n";
+    ASSERT_GT(run.out.size(), list.size());
+    EXPECT_EQ(run.out.substr(run.out.size() - list.size()), list);
+    EXPECT_NE(run.out.find("(2)*(3)"), std::string::npos) << run.out;
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string_view> args;
+    std::string mentions;
+};
+
+class SolveCliUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(SolveCliUsage, RefusesWithStatus2) {
+    const UsageCase& c = GetParam();
+    const Run run = runSolveWith(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, SolveCliUsage,
+    testing::Values(UsageCase{"UnknownTarget", {"a*b=c", "--for", "zeta"}, "\"zeta\""},
+                    UsageCase{"UnknownSetting", {"a*b=c", "q=1", "--for", "a"}, "\"q\""},
+                    UsageCase{"NoTarget", {"a*b=c", "a=1"}, "--for"},
+                    UsageCase{"NoEquation", {"--for", "a"}, "no equation"},
+                    UsageCase{"NotASetting", {"a*b=c", "a", "--for", "b"}, "NAME=VALUE"},
+                    UsageCase{"UnknownOption", {"a*b=c", "--for", "a", "--fast"}, "--fast"},
+                    UsageCase{"ForWithoutValue", {"a*b=c", "--for"}, "--for"},
+                    UsageCase{"NoCodePage", {"a*b=€", "--for", "a"}, "code page 437"},
+                    UsageCase{"Unbalanced", {"a+b)=c", "--for", "a"}, "\")\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace curv::cli

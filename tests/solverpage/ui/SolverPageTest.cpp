@@ -1,0 +1,250 @@
+// The solver page through the main window: typing equations and values, the selection shown in
+// the input line, "solve" with its outcomes, a solve stopped by Escape, and "graph".
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calculator/ui/InputLine.h"
+#include "shell/ui/Calc.h"
+#include "solver/VarList.h"
+#include "solver/ui/SolverPageController.h"
+
+using curv::Calc;
+
+namespace {
+
+QStringList linesOf(const curv::History& list) {
+    QStringList lines;
+    for (const std::string& line : list.lines())
+        lines << curv::fromCp437(line);
+    return lines;
+}
+
+}  // namespace
+
+class SolverPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void typedEntriesBuildTheList();
+    void solveThroughTheWindow_data();
+    void solveThroughTheWindow();
+    void selectionShowsValueWhollySelected_data();
+    void selectionShowsValueWhollySelected();
+    void escapeStopsSolve();
+    void graphSwitchesToGraphingPage();
+    void commandsNeedASelection();
+
+private:
+    QLineEdit* solverLine() { return qobject_cast<QLineEdit*>(calc_->inputLineWidget(2)); }
+    // Types text into InputLine(2) and presses Enter, as the user does.
+    void typeAndEnter(const QString& text);
+    void select(int row) { calc_->varList().setCurrent(row); }
+    void clickSolve() { QTest::mouseClick(calc_->solverPad(1), Qt::LeftButton); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Calc> calc_;
+    curv::SolverPageController* page_ = nullptr;
+    std::vector<std::string> plotted_;
+};
+
+void SolverPageTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(QDir::setCurrent(dir_->path()));
+    calc_ = std::make_unique<Calc>();
+    page_ = new curv::SolverPageController(*calc_);
+    plotted_.clear();
+    page_->setPlotter([this](std::string_view text) { plotted_.emplace_back(text); });
+    calc_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(calc_.get()));
+    calc_->setCurrentPage(Calc::SolverPage);
+}
+
+void SolverPageTest::cleanup() {
+    calc_.reset();
+    dir_.reset();
+}
+
+void SolverPageTest::typeAndEnter(const QString& text) {
+    solverLine()->setFocus();
+    solverLine()->selectAll();
+    QTest::keyClicks(solverLine(), text);
+    QTest::keyClick(solverLine(), Qt::Key_Return);
+}
+
+void SolverPageTest::typedEntriesBuildTheList() {
+    // At start nothing is selected, so the first Enter takes the text as the equation.
+    QCOMPARE(calc_->varList().current(), -1);
+    typeAndEnter("a*b=c");
+    QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:a*b=c", "a=", "b=", "c="}));
+    QCOMPARE(calc_->varList().current(), 1);
+    QCOMPARE(solverLine()->text(), QString());
+
+    typeAndEnter("2");
+    typeAndEnter("3");
+    QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:a*b=c", "a=2", "b=3", "c="}));
+    QCOMPARE(calc_->varList().current(), 3);
+    QCOMPARE(calc_->varListView()->currentIndex().row(), 3);
+    QCOMPARE(solverLine()->text(), QString());
+}
+
+void SolverPageTest::solveThroughTheWindow_data() {
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<QStringList>("values");  // typed into lines 1, 2, ... in turn
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("product") << "a*b=c" << QStringList{"2", "3"} << 3
+                             << QStringList{"EQN:a*b=c", "a=2", "b=3", "c=6"} << "6"
+                             << "Done";
+    QTest::newRow("formula inverted") << "2*r+h" << QStringList{"", "3", "11"} << 1
+                                      << QStringList{"EQN:2*r+h", "r=4", "h=3", "eqn=11"} << "4"
+                                      << "Done";
+    QTest::newRow("glyphs") << QString::fromUtf8("√a=b") << QStringList{"", "3"} << 1
+                            << QStringList{QString::fromUtf8("EQN:√a=b"), "a=9", "b=3"} << "9"
+                            << "Done";
+    QTest::newRow("failed solve clears value")
+        << "1/a=2" << QStringList{} << 1 << QStringList{"EQN:1/a=2", "a="} << ""
+        << "Solver Error: Too many iterations";
+}
+
+void SolverPageTest::solveThroughTheWindow() {
+    QFETCH(QString, equation);
+    QFETCH(QStringList, values);
+    QFETCH(int, target);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, shown);
+    QFETCH(QString, status);
+
+    typeAndEnter(equation);
+    for (const QString& value : values)
+        typeAndEnter(value);
+    select(target);
+    clickSolve();
+
+    QCOMPARE(linesOf(calc_->varList()), lines);
+    QCOMPARE(calc_->varList().current(), target);
+    QCOMPARE(solverLine()->text(), shown);
+    QCOMPARE(solverLine()->selectedText(), shown);
+    QCOMPARE(calc_->statusBar()->text(), status);
+    // The busy state is over.
+    QVERIFY(calc_->tabBar()->isEnabled());
+    QVERIFY(!calc_->stopButton()->isEnabled());
+    QVERIFY(calc_->solverPad(1)->isEnabled());
+}
+
+void SolverPageTest::selectionShowsValueWhollySelected_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");  // 0: the program selects `to` itself
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("program") << 1 << 0 << 2 << "3";
+    QTest::newRow("down arrow") << 1 << int(Qt::Key_Down) << 2 << "3";
+    QTest::newRow("up arrow") << 2 << int(Qt::Key_Up) << 1 << "2*4";
+    QTest::newRow("up to equation line") << 1 << int(Qt::Key_Up) << 0 << "a*b=c";
+    QTest::newRow("down on last line") << 3 << int(Qt::Key_Down) << 3 << "";
+    QTest::newRow("click") << 3 << -1 << 2 << "3";
+}
+
+void SolverPageTest::selectionShowsValueWhollySelected() {
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    QFETCH(QString, shown);
+
+    typeAndEnter("a*b=c");
+    typeAndEnter("2*4");
+    typeAndEnter("3");
+    select(from);
+    solverLine()->setText("typed");
+    if (key > 0) {
+        solverLine()->setFocus();
+        QTest::keyClick(solverLine(), Qt::Key(key));
+    } else if (key < 0) {
+        QListView* view = calc_->varListView();
+        const QRect rect = view->visualRect(view->model()->index(to, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    } else {
+        select(to);
+    }
+    QCOMPARE(calc_->varList().current(), to);
+    if (from == to) {
+        QCOMPARE(solverLine()->text(), QString("typed"));  // nothing moved, nothing shown
+        return;
+    }
+    QCOMPARE(solverLine()->text(), shown);
+    QCOMPARE(solverLine()->selectedText(), shown);
+    QCOMPARE(solverLine()->selectionStart(), shown.isEmpty() ? -1 : 0);
+    QVERIFY(solverLine()->hasFocus() || key == 0);
+}
+
+void SolverPageTest::escapeStopsSolve() {
+    typeAndEnter(QString::fromUtf8("a²=-1"));
+    select(1);
+    // The first yield of the search handles this key: the window takes Escape as Stop.
+    QTimer::singleShot(0, calc_.get(), [this] {
+        QVERIFY(!calc_->tabBar()->isEnabled());
+        QVERIFY(calc_->stopButton()->isEnabled());
+        QTest::keyClick(solverLine(), Qt::Key_Escape);
+    });
+    clickSolve();
+
+    QCOMPARE(calc_->statusBar()->text(), QString("Solver aborted"));
+    // Eleven iterations walk down to -11 and grow the step to -10 before the first yield.
+    QCOMPARE(linesOf(calc_->varList()), QStringList({QString::fromUtf8("EQN:a²=-1"), "a=-21"}));
+    QCOMPARE(solverLine()->text(), QString("-21"));
+    QVERIFY(calc_->tabBar()->isEnabled());
+    QVERIFY(!calc_->stopButton()->isEnabled());
+}
+
+void SolverPageTest::graphSwitchesToGraphingPage() {
+    typeAndEnter("2*r+h");
+    typeAndEnter("");
+    typeAndEnter("3");
+    typeAndEnter("11");
+    select(1);
+    calc_->setGraphDirty(true);
+    QTest::mouseClick(calc_->solverPad(0), Qt::LeftButton);
+
+    QCOMPARE(calc_->currentPage(), int(Calc::GraphingPage));
+    for (int i = 0; i < 24; ++i)
+        QVERIFY2(!calc_->buttonPad(i)->isEnabled(), qPrintable(QString::number(i)));
+    QVERIFY(calc_->graphShown());
+    QVERIFY(!calc_->graphDirty());
+    QCOMPARE(plotted_, std::vector<std::string>{"y=2*x+(3)=(11)"});
+    // The list is left as it was.
+    QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:2*r+h", "r=", "h=3", "eqn=11"}));
+}
+
+void SolverPageTest::commandsNeedASelection() {
+    typeAndEnter("2=2");  // no variable: only the equation line, which is selected
+    QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:2=2"}));
+    calc_->setStatus("before");
+    clickSolve();
+    QTest::mouseClick(calc_->solverPad(0), Qt::LeftButton);
+    QCOMPARE(calc_->statusBar()->text(), QString("before"));
+    QCOMPARE(calc_->currentPage(), int(Calc::SolverPage));
+    QVERIFY(plotted_.empty());
+    QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:2=2"}));
+}
+
+QTEST_MAIN(SolverPageTest)
+#include "SolverPageTest.moc"
