@@ -19,6 +19,7 @@
 #include "calculator/History.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "engine/Cp437.h"
 #include "solver/VarList.h"
 
 namespace curv::cli {

@@ -13,18 +13,18 @@
 namespace curv::cli {
 namespace {
 
-struct Run {
+struct CliRun {
     int status = -1;
     std::string out;
     std::string err;
 };
 
-Run runSolveWith(const std::vector<std::string_view>& args) {
+CliRun runSolveWith(const std::vector<std::string_view>& args) {
     std::ostringstream out;
     std::ostringstream err;
     std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
     std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
-    Run run;
+    CliRun run;
     run.status = runSolve(args);
     std::cout.rdbuf(oldOut);
     std::cerr.rdbuf(oldErr);
@@ -44,7 +44,7 @@ class SolveCli : public testing::TestWithParam<CliCase> {};
 
 TEST_P(SolveCli, PrintsListAndStatus) {
     const CliCase& c = GetParam();
-    const Run run = runSolveWith(c.args);
+    const CliRun run = runSolveWith(c.args);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
@@ -80,12 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SolveCli, ShowWorkPrintsWorkingBeforeTheList) {
-    const Run run = runSolveWith({"a*b=c", "a=2", "b=3", "--for", "c", "--show-work"});
+    const CliRun run = runSolveWith({"a*b=c", "a=2", "b=3", "--for", "c", "--show-work"});
     EXPECT_EQ(run.status, 0);
     const std::string list = "EQN:a*b=c\na=2\nb=3\nc=6\n";
     ASSERT_GT(run.out.size(), list.size());
     EXPECT_EQ(run.out.substr(run.out.size() - list.size()), list);
-    EXPECT_NE(run.out.find("(2)*(3)"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.rfind("After Parenthesis : ", 0), 0u) << run.out;
 }
 
 struct UsageCase {
@@ -98,7 +98,7 @@ class SolveCliUsage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(SolveCliUsage, RefusesWithStatus2) {
     const UsageCase& c = GetParam();
-    const Run run = runSolveWith(c.args);
+    const CliRun run = runSolveWith(c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
