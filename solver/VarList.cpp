@@ -80,17 +80,6 @@ int lineNamedX(const History& list) {
     return -1;
 }
 
-std::string pageErrorText(CalcError error) {
-    switch (error) {
-        case CalcError::RootOrLog:
-            return "Solver Error: No sign change (no real numbers)";
-        case CalcError::DivisionByZero:
-            return "Solver Error: Too many iterations";
-        default:
-            return "Solver Error: Unknown";
-    }
-}
-
 }  // namespace
 
 std::vector<NameSpan> findNames(std::string_view text) {
@@ -274,7 +263,7 @@ SolverPageSolve SolveSelected(History& list, const EvalContext& ctx, SolverHost&
     }
     // On success the status text stays as the root finder left it ("Done", the residual warning
     // or "Solver aborted").
-    if (result.error != CalcError::None) host.setStatus(pageErrorText(result.error));
+    if (result.error != CalcError::None) host.setStatus(solverErrorText(result.error));
     return outcome;
 }
 

@@ -83,7 +83,12 @@ void SolverPageTest::cleanup() {
 void SolverPageTest::typeAndEnter(const QString& text) {
     solverLine()->setFocus();
     solverLine()->selectAll();
-    QTest::keyClicks(solverLine(), text);
+    for (const QChar c : text) {
+        // keyClick takes Latin-1 only; the glyphs come as key events with their text.
+        QTest::sendKeyEvent(QTest::Click, solverLine(), Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    }
+    if (text.isEmpty()) QTest::keyClick(solverLine(), Qt::Key_Delete);
     QTest::keyClick(solverLine(), Qt::Key_Return);
 }
 
