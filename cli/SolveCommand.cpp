@@ -11,13 +11,13 @@
 
 #include <iostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "calculator/History.h"
-#include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "engine/Cp437.h"
 #include "solver/VarList.h"
@@ -29,6 +29,32 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME [--radian] "
     "[--eqn-acc TEXT] [--show-work]\n";
+
+// A search run from a terminal: nothing to yield to and nobody to press Stop.
+class TerminalHost : public SolverHost {
+public:
+    void yieldToEvents() override {}
+    bool stopFlag() const override { return false; }
+    void DisableSolver() override { status_ = "Solving (ESC to abort), please wait..."; }
+    void EnableSolver() override {}
+    void setStatus(std::string_view text) override { status_ = text; }
+    const std::string& status() const { return status_; }
+
+private:
+    std::string status_;
+};
+
+void printLine(std::ostream& out, std::string_view cp437Text) {
+    out << cp437::toUtf8(cp437Text) << '\n';
+}
+
+// A typed argument (UTF-8) as expression text (code page 437).
+std::optional<std::string> expressionText(std::string_view utf8) {
+    return cp437::fromUtf8(utf8);
+}
+
+constexpr std::string_view kNoCodePage =
+    "not valid UTF-8, or a character that has no place in code page 437";
 
 int usageError(std::string_view problem) {
     std::cerr << "curvimetry-cli solve: " << problem << "\n" << kUsage;
@@ -64,28 +90,37 @@ int runSolve(std::span<const std::string_view> args) {
     std::optional<std::string> equation;
     std::optional<std::string> target;
 
-    ArgReader reader(args);
-    while (!reader.done()) {
-        const std::string_view arg = reader.name();
+    for (std::size_t next = 0; next < args.size();) {
+        const std::string_view whole = args[next++];
+        // "--opt VALUE" or "--opt=VALUE"
+        const std::size_t eq = whole.starts_with("--") ? whole.find('=') : std::string_view::npos;
+        const std::string_view arg = whole.substr(0, eq);
         if (arg == "--help" || arg == "-h") {
-            reader.takeFlag();
             std::cout << kUsage;
             return 0;
         }
         if (arg == "--radian" || arg == "--show-work") {
-            if (!reader.takeFlag()) return usageError(std::string(arg) + " takes no value");
+            if (eq != std::string_view::npos) {
+                return usageError(std::string(arg) + " takes no value");
+            }
             (arg == "--radian" ? parsed.settings.radian : parsed.settings.showWork) = true;
             continue;
         }
         if (arg == "--for" || arg == "--eqn-acc") {
-            const auto value = reader.takeValue();
-            if (!value) return usageError(std::string(arg) + " needs a value");
-            const LineText text = toExpressionText(*value);
-            if (!text.text) return usageError(text.problem);
-            if (arg == "--for") {
-                target = *text.text;
+            std::string_view value;
+            if (eq != std::string_view::npos) {
+                value = whole.substr(eq + 1);
+            } else if (next < args.size()) {
+                value = args[next++];
             } else {
-                parsed.settings.eqnAcc = *text.text;
+                return usageError(std::string(arg) + " needs a value");
+            }
+            const auto text = expressionText(value);
+            if (!text) return usageError(kNoCodePage);
+            if (arg == "--for") {
+                target = *text;
+            } else {
+                parsed.settings.eqnAcc = *text;
             }
             continue;
         }
@@ -93,19 +128,17 @@ int runSolve(std::span<const std::string_view> args) {
 
         // A positional argument: the equation first, then NAME=VALUE settings. Only the known
         // options above are options, so an equation such as ‹-x=3› is taken as typed.
-        reader.takeFlag();
-        const std::string_view raw = arg;
-        const LineText text = toExpressionText(raw);
-        if (!text.text) return usageError(text.problem);
+        const auto text = expressionText(whole);
+        if (!text) return usageError(kNoCodePage);
         if (!equation) {
-            equation = *text.text;
+            equation = *text;
             continue;
         }
-        const std::size_t eq = text.text->find('=');
-        if (eq == std::string::npos) {
-            return usageError("expected NAME=VALUE, got \"" + std::string(raw) + "\"");
+        const std::size_t sep = text->find('=');
+        if (sep == std::string::npos) {
+            return usageError("expected NAME=VALUE, got \"" + std::string(whole) + "\"");
         }
-        parsed.sets.emplace_back(text.text->substr(0, eq), text.text->substr(eq + 1));
+        parsed.sets.emplace_back(text->substr(0, sep), text->substr(sep + 1));
     }
     if (!equation) return usageError("no equation given");
     if (!target) return usageError("--for NAME is required");
@@ -128,7 +161,7 @@ int runSolve(std::span<const std::string_view> args) {
 
     PrintTrace trace;
     const EvalContext ctx{parsed.settings, parsed.settings.showWork ? &trace : nullptr};
-    PlainHost host;
+    TerminalHost host;
     SolveSelected(list, ctx, host);
 
     for (const std::string& text : list.lines())

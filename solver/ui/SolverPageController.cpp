@@ -3,6 +3,9 @@
 #include <QLabel>
 
 #include "calculator/ui/InputLine.h"
+#include "grapher/ui/GraphWindow.h"
+#include "grapher/ui/GraphingCommands.h"
+
 #include "shell/ui/Calc.h"
 #include "solver/VarList.h"
 
@@ -48,7 +51,11 @@ void SolverPageController::clickPad(int index) {
             calc_.showModeDialog();
             break;
         case RangeButton:
-            if (showRange_) showRange_();
+            if (showRange_) {
+                showRange_();
+            } else if (auto* graphing = calc_.findChild<ui::GraphingCommands*>()) {
+                graphing->showRange();
+            }
             break;
         default:  // "trace" is hidden and does nothing
             break;
@@ -74,7 +81,11 @@ void SolverPageController::graph() {
     // This plot stays in the picture until the graphing page's own equations change.
     calc_.setGraphDirty(false);
     calc_.setStatus("Graphing (ESC to abort), please wait...");
-    if (plot_) plot_(text);
+    if (plot_) {
+        plot_(text);
+    } else if (auto* graphing = calc_.findChild<ui::GraphingCommands*>()) {
+        graphing->plotOnScreen(text);
+    }
 }
 
 }  // namespace curv

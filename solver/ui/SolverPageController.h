@@ -16,7 +16,8 @@ class Calc;
 class SolverPageController : public QObject {
     Q_OBJECT
 public:
-    // Plots a graphing text ("y=" + equation) on the graph picture of page 1.
+    // Plots a graphing text ("y=" + equation) on the graph picture of page 1. Without one set,
+    // "graph" and "range" go to the graphing page's commands on the window.
     using Plotter = std::function<void(std::string_view graphText)>;
 
     // Attaches to the window's signals; the window owns this object.

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,7 +151,7 @@ void SolverPageTest::solveThroughTheWindow() {
     QCOMPARE(solverLine()->selectedText(), shown);
     QCOMPARE(calc_->statusBar()->text(), status);
     // The busy state is over.
-    QVERIFY(calc_->tabBar()->isEnabled());
+    QVERIFY(calc_->tabBar()->tabBar()->isEnabled());
     QVERIFY(!calc_->stopButton()->isEnabled());
     QVERIFY(calc_->solverPad(1)->isEnabled());
 }
@@ -204,19 +205,26 @@ void SolverPageTest::selectionShowsValueWhollySelected() {
 void SolverPageTest::escapeStopsSolve() {
     typeAndEnter(QString::fromUtf8("a²=-1"));
     select(1);
-    // The first yield of the search handles this key: the window takes Escape as Stop.
-    QTimer::singleShot(0, calc_.get(), [this] {
-        QVERIFY(!calc_->tabBar()->isEnabled());
-        QVERIFY(calc_->stopButton()->isEnabled());
+    // Escape arrives while the search yields; until the search runs, the check waits its turn.
+    bool busyAtEscape = false;
+    std::function<void()> pressEscape = [&] {
+        if (!calc_->busy()) {
+            QTimer::singleShot(0, calc_.get(), pressEscape);
+            return;
+        }
+        busyAtEscape = !calc_->tabBar()->tabBar()->isEnabled() &&
+                       calc_->stopButton()->isEnabled() && !calc_->solverPad(1)->isEnabled();
         QTest::keyClick(solverLine(), Qt::Key_Escape);
-    });
+    };
+    QTimer::singleShot(0, calc_.get(), pressEscape);
     clickSolve();
 
+    QVERIFY(busyAtEscape);
     QCOMPARE(calc_->statusBar()->text(), QString("Solver aborted"));
     // Eleven iterations walk down to -11 and grow the step to -10 before the first yield.
     QCOMPARE(linesOf(calc_->varList()), QStringList({QString::fromUtf8("EQN:a²=-1"), "a=-21"}));
     QCOMPARE(solverLine()->text(), QString("-21"));
-    QVERIFY(calc_->tabBar()->isEnabled());
+    QVERIFY(calc_->tabBar()->tabBar()->isEnabled());
     QVERIFY(!calc_->stopButton()->isEnabled());
 }
 
@@ -226,6 +234,7 @@ void SolverPageTest::graphSwitchesToGraphingPage() {
     typeAndEnter("3");
     typeAndEnter("11");
     select(1);
+    calc_->setGraphWidget(new QWidget);  // stands in for the graph picture
     calc_->setGraphDirty(true);
     QTest::mouseClick(calc_->solverPad(0), Qt::LeftButton);
 
