@@ -11,13 +11,13 @@
 
 #include <iostream>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "calculator/History.h"
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "engine/Cp437.h"
 #include "solver/VarList.h"
@@ -29,32 +29,6 @@ namespace {
 constexpr std::string_view kUsage =
     "usage: curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME [--radian] "
     "[--eqn-acc TEXT] [--show-work]\n";
-
-// A search run from a terminal: nothing to yield to and nobody to press Stop.
-class TerminalHost : public SolverHost {
-public:
-    void yieldToEvents() override {}
-    bool stopFlag() const override { return false; }
-    void DisableSolver() override { status_ = "Solving (ESC to abort), please wait..."; }
-    void EnableSolver() override {}
-    void setStatus(std::string_view text) override { status_ = text; }
-    const std::string& status() const { return status_; }
-
-private:
-    std::string status_;
-};
-
-void printLine(std::ostream& out, std::string_view cp437Text) {
-    out << cp437::toUtf8(cp437Text) << '\n';
-}
-
-// A typed argument (UTF-8) as expression text (code page 437).
-std::optional<std::string> expressionText(std::string_view utf8) {
-    return cp437::fromUtf8(utf8);
-}
-
-constexpr std::string_view kNoCodePage =
-    "not valid UTF-8, or a character that has no place in code page 437";
 
 int usageError(std::string_view problem) {
     std::cerr << "curvimetry-cli solve: " << problem << "\n" << kUsage;
@@ -115,12 +89,12 @@ int runSolve(std::span<const std::string_view> args) {
             } else {
                 return usageError(std::string(arg) + " needs a value");
             }
-            const auto text = expressionText(value);
-            if (!text) return usageError(kNoCodePage);
+            const LineText text = toExpressionText(value);
+            if (!text.text) return usageError(text.problem);
             if (arg == "--for") {
-                target = *text;
+                target = *text.text;
             } else {
-                parsed.settings.eqnAcc = *text;
+                parsed.settings.eqnAcc = *text.text;
             }
             continue;
         }
@@ -128,17 +102,18 @@ int runSolve(std::span<const std::string_view> args) {
 
         // A positional argument: the equation first, then NAME=VALUE settings. Only the known
         // options above are options, so an equation such as ‹-x=3› is taken as typed.
-        const auto text = expressionText(whole);
-        if (!text) return usageError(kNoCodePage);
+        const LineText line = toExpressionText(whole);
+        if (!line.text) return usageError(line.problem);
+        const std::string& text = *line.text;
         if (!equation) {
-            equation = *text;
+            equation = text;
             continue;
         }
-        const std::size_t sep = text->find('=');
+        const std::size_t sep = text.find('=');
         if (sep == std::string::npos) {
             return usageError("expected NAME=VALUE, got \"" + std::string(whole) + "\"");
         }
-        parsed.sets.emplace_back(text->substr(0, sep), text->substr(sep + 1));
+        parsed.sets.emplace_back(text.substr(0, sep), text.substr(sep + 1));
     }
     if (!equation) return usageError("no equation given");
     if (!target) return usageError("--for NAME is required");
@@ -161,7 +136,7 @@ int runSolve(std::span<const std::string_view> args) {
 
     PrintTrace trace;
     const EvalContext ctx{parsed.settings, parsed.settings.showWork ? &trace : nullptr};
-    TerminalHost host;
+    PlainHost host;
     SolveSelected(list, ctx, host);
 
     for (const std::string& text : list.lines())
