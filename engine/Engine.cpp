@@ -145,11 +145,40 @@ std::size_t countOpen(const std::string& text) {
     return n;
 }
 
+// "2(7)" -> "2*7", "5-(5)" -> "5-1*5", "(3)2" -> "3*2": the group text[open, after) becomes the
+// value; a digit or point before it multiplies, a minus before it becomes a product with 1, and a
+// digit or point after it multiplies. Returns where the search for the next "(" goes on.
+std::size_t spliceGroup(Part& outer, std::size_t open, std::size_t after, std::string_view value) {
+    std::string_view prefix;
+    if (open > outer.begin) {
+        const char before = outer.text[open - 1];
+        if (detail::isDigitOrPoint(before)) {
+            prefix = "*";
+        } else if (before == '-') {
+            prefix = "1*";
+        }
+    }
+    return detail::spliceText(outer, open, after, prefix, value,
+                              detail::restNeedsStar(outer, after));
+}
+
+// True when text[begin, end) is the signed text form of a value put in place of "x" (" 3",
+// "-1.5", " 1E-20"). Evaluating such a part gives back the same digits: the passes leave it as it
+// is (a leading "-" computes 0 minus the number, which is the number) and 15 digits read and
+// written again are the same 15 digits. The evaluator then splices the text, without its blank,
+// directly.
+bool isSubstitutedValue(const std::string& text, std::size_t begin, std::size_t end,
+                        std::string_view substituted) {
+    return !substituted.empty() && end - begin == substituted.size() &&
+           std::memcmp(text.data() + begin, substituted.data(), substituted.size()) == 0;
+}
+
 // Evaluates the text in place. Each parenthesised part is evaluated as an expression of its own
 // before the text around it goes on, exactly as a recursive evaluation would, trace lines
 // included; the parts being worked on are kept on an explicit stack so that nesting depth costs
 // no machine stack.
-Evaluation evaluateBuffer(std::string& text, const EvalContext& ctx) {
+Evaluation evaluateBuffer(std::string& text, const EvalContext& ctx,
+                          std::string_view substituted = {}) {
     detail::rewriteEquation(text);
     detail::removeDif(text);
     // Parts never hold "=" or a "dif(" that these two could act on (both were dealt with in the
@@ -180,6 +209,16 @@ Evaluation evaluateBuffer(std::string& text, const EvalContext& ctx) {
             const std::size_t p = static_cast<const char*>(found) - text.data();
             const std::size_t closeFromBack = closes.closeFromBack(text.size() - p);
             if (closeFromBack != 0) {
+                const std::size_t close = text.size() - closeFromBack;
+                if (isSubstitutedValue(text, p + 1, close, substituted)) {
+                    // Such a part is its own value: no pass changes it, so it traces one line.
+                    Part outer{text, f.begin, f.endFromBack};
+                    Part inner{text, p + 1, closeFromBack};
+                    tracer.afterParenthesis(inner);
+                    scan = spliceGroup(outer, p, close + 1,
+                                       substituted.substr(substituted[0] == ' ' ? 1 : 0));
+                    continue;
+                }
                 frames[depth++] = {p + 1, closeFromBack};
                 scan = p + 1;
                 continue;
@@ -194,20 +233,9 @@ Evaluation evaluateBuffer(std::string& text, const EvalContext& ctx) {
             return {0.0, e};
         if (--depth == 0) return {value, CalcError::None};
 
-        const std::size_t open = f.begin - 1;
-        const std::size_t after = w.end() + 1;
         Part outer{text, frames[depth - 1].begin, frames[depth - 1].endFromBack};
-        std::string_view prefix;
-        if (open > outer.begin) {
-            const char before = text[open - 1];
-            if (detail::isDigitOrPoint(before)) {
-                prefix = "*";
-            } else if (before == '-') {
-                prefix = "1*";
-            }
-        }
-        scan =
-            detail::splice(outer, open, after, prefix, value, detail::restNeedsStar(outer, after));
+        const detail::NumberChars number = detail::formatNumber(value, false);
+        scan = spliceGroup(outer, f.begin - 1, w.end() + 1, number.view());
     }
 }
 
@@ -238,7 +266,7 @@ Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ct
             work.push_back(c);
         }
     }
-    return evaluateBuffer(work, ctx);
+    return evaluateBuffer(work, ctx, number.view());
 }
 
 }  // namespace curv

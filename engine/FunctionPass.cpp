@@ -102,6 +102,11 @@ CalcError apply(Fn fn, double x, const EvalContext& ctx, double& out) {
 // leftmost first, every occurrence of one name before the next name; a digit or point right
 // before the name multiplies ("2sin30" -> "2*.5"). fnInt and its number vanish.
 CalcError functionPass(Part& w, const EvalContext& ctx) {
+    // Every name holds a lower-case letter; most parts hold none and skip the searches.
+    bool anyLetter = false;
+    for (char c : w.view())
+        anyLetter |= c >= 'a' && c <= 'z';
+    if (!anyLetter) return CalcError::None;
     for (const Name& name : kNames) {
         const std::size_t len = name.text.size();
         std::size_t from = w.begin;

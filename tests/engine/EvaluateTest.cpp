@@ -274,3 +274,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace curv
+
+namespace curv {
+namespace {
+
+// EvaluateAt must behave exactly as Evaluate of the text with every "x" written out as
+// "(value)", trace lines included.
+TEST(EvaluateAtValue, SameAsWritingTheValueIn) {
+    const char* texts[] = {"x^2-4",         "2x",      "-x",   "x=3",  "x²",    "1/x",
+                           "sin(x)+cos(x)", "√(4-x²)", "x%x",  "(x)x", "x-x-x", "3x²+2x-1",
+                           "abs-x",         "x^x",     "2^x^x"};
+    const double values[] = {3, -1.5, 0.5, 1e-20, -2.5e-20, 0, 1e20, 123.456, -7, 2.0 / 3};
+    ModeSettings settings;
+    settings.showWork = true;
+    for (const char* t : texts) {
+        const std::string text = cp(t);
+        for (double v : values) {
+            std::string written;
+            for (char c : text)
+                written += c == 'x' ? "(" + signedText(v) + ")" : std::string(1, c);
+            test::RecordingSink atSink, writtenSink;
+            const Evaluation at = EvaluateAt(text, v, EvalContext{settings, &atSink});
+            const Evaluation direct = Evaluate(written, EvalContext{settings, &writtenSink});
+            EXPECT_EQ(at.error, direct.error) << t << " at " << v;
+            EXPECT_EQ(numberText(at.value), numberText(direct.value)) << t << " at " << v;
+            EXPECT_EQ(atSink.lines, writtenSink.lines) << t << " at " << v;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace curv

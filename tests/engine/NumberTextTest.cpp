@@ -2,8 +2,11 @@
 
 #include <ostream>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -95,6 +98,69 @@ INSTANTIATE_TEST_SUITE_P(
         LeadingCase{"LongMantissaOverflow", "1000000000000000000000000000000000000000E300", kInf},
         LeadingCase{"Underflow", "1E-400", 0}, LeadingCase{"FractionUnderflow", ".00001E-320", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace curv
+
+namespace curv {
+namespace {
+
+// The signed text form by its definition: printf-style %.15G, reshaped.
+std::string referenceSignedText(double v) {
+    if (v == 0) return " 0";
+    char raw[64];
+    const auto res = std::to_chars(raw, raw + sizeof raw, v, std::chars_format::general, 15);
+    std::string s(raw, res.ptr);
+    for (char& c : s)
+        c = c == 'e' ? 'E' : c;
+    if (s[0] != '-') s.insert(0, 1, ' ');
+    if (s.compare(1, 2, "0.") == 0) s.erase(1, 1);
+    return s;
+}
+
+// Values around every power of ten, values whose 16th digit sits at a rounding half, and a
+// spread of values over all magnitudes: the quick path and the general one must agree.
+TEST(NumberForms, AgreesWithFifteenDigitRoundingEverywhere) {
+    std::vector<double> values;
+    for (int e = -12; e <= 17; ++e) {
+        const double p = std::pow(10.0, e);
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300),
+                         p * 0.9999999999999995, p * 0.99999999999999949, p * 1.000000000000005,
+                         p * 5.0000000000000005, p * 1.23456789012345, p * 9.99999999999999})
+            values.push_back(v);
+    }
+    std::mt19937_64 random(20240601);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-10, 16);
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(0.5 + i * 0.0015);  // a plot's sample points
+    for (double v : values) {
+        ASSERT_EQ(signedText(v), referenceSignedText(v)) << "value " << v;
+        ASSERT_EQ(signedText(-v), referenceSignedText(-v)) << "value " << -v;
+    }
+}
+
+// Short numbers are read without the general parser; both readings must be the same double.
+TEST(LeadingNumber, AgreesWithTheGeneralParser) {
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<int> digitCount(1, 17), digit(0, 9), exponent(-30, 30),
+        coin(0, 3);
+    for (int i = 0; i < 100000; ++i) {
+        std::string s;
+        const int n = digitCount(random);
+        const int point = std::uniform_int_distribution<int>(0, n)(random);
+        for (int k = 0; k < n; ++k) {
+            if (k == point) s.push_back('.');
+            s.push_back(static_cast<char>('0' + digit(random)));
+        }
+        if (coin(random) == 0) s += "E" + std::to_string(exponent(random));
+        double expected = 0;
+        std::from_chars(s.data(), s.data() + s.size(), expected);
+        ASSERT_EQ(leadingNumber(s), expected) << s;
+    }
+}
 
 }  // namespace
 }  // namespace curv
