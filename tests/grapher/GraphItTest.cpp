@@ -303,6 +303,33 @@ TEST(GraphItTest, ImplicitEquationFindsPointsOnTheCurve) {
     EXPECT_EQ(plot.outcome, GraphOutcome::Done);
 }
 
+TEST(GraphItTest, ImplicitRestrictionBoundsTheRootSearch) {
+    const auto curve = runPlot("x\xFD+y\xFD=16, x>0").curve();
+    int drawn = 0;
+    for (const Op& op : curve) {
+        if (op.kind == OpKind::Move) continue;  // the root x = 0 at y = -4 and 4 fails x > 0
+        ++drawn;
+        EXPECT_GT(op.x2, 0.0f);
+        EXPECT_NEAR(op.x2 * op.x2 + op.y2 * op.y2, 16.0f, 0.01f);
+    }
+    EXPECT_GT(drawn, 20);
+}
+
+TEST(GraphItTest, PrinterSamplesAtThePicturesSteps) {
+    PlotSetup screen;
+    PlotSetup page;
+    page.output = OutputDevice::Printer;
+    page.device.widthTwips = 15840;
+    page.device.heightTwips = 12240;
+    const auto onScreen = runPlot("y=x/2", screen).curve();
+    const auto onPage = runPlot("y=x/2", page).curve();
+    ASSERT_EQ(onPage.size(), onScreen.size());
+    for (std::size_t i = 0; i < onPage.size(); ++i) {
+        EXPECT_EQ(onPage[i].x2, onScreen[i].x2) << i;
+        EXPECT_EQ(onPage[i].y2, onScreen[i].y2) << i;
+    }
+}
+
 TEST(GraphItTest, XOfYSamplesY) {
     const auto curve = runPlot("x=y^2-3").curve();
     ASSERT_FALSE(curve.empty());
