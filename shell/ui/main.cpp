@@ -2,6 +2,7 @@
 
 #include "shell/ui/Calc.h"
 #include "shell/ui/GraphingPage.h"
+#include "solver/ui/SolverPageController.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
 
     curv::Calc calc;
     curv::attachGraphingPage(calc);
+    new curv::SolverPageController(calc);  // owned by the window
     calc.show();
     return QApplication::exec();
 }

@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "calculator/ui/InputLine.h"
+#include "grapher/ui/GraphWindow.h"
+#include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
+#include "shell/ui/GraphingPage.h"
 #include "solver/VarList.h"
 #include "solver/ui/SolverPageController.h"
 
@@ -48,6 +51,7 @@ private slots:
     void selectionShowsValueWhollySelected();
     void escapeStopsSolve();
     void graphSwitchesToGraphingPage();
+    void graphPlotsOnTheGraphingPage();
     void commandsNeedASelection();
 
 private:
@@ -246,6 +250,26 @@ void SolverPageTest::graphSwitchesToGraphingPage() {
     QCOMPARE(plotted_, std::vector<std::string>{"y=2*x+(3)=(11)"});
     // The list is left as it was.
     QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:2*r+h", "r=", "h=3", "eqn=11"}));
+}
+
+void SolverPageTest::graphPlotsOnTheGraphingPage() {
+    curv::ui::GraphingCommands& graphing = curv::attachGraphingPage(*calc_);
+    page_->setPlotter(nullptr);  // the window's own graphing page plots
+    typeAndEnter("a*b=c");
+    typeAndEnter("");
+    typeAndEnter("2");
+    typeAndEnter("6");
+    select(1);
+    QTest::mouseClick(calc_->solverPad(0), Qt::LeftButton);
+
+    QCOMPARE(calc_->currentPage(), int(Calc::GraphingPage));
+    QVERIFY(calc_->graphShown());
+    QVERIFY(!graphing.graphDirty());
+    for (int i = 0; i < 24; ++i)
+        QVERIFY(!calc_->buttonPad(i)->isEnabled());
+    QVERIFY(calc_->tabBar()->tabBar()->isEnabled());  // the plot is over
+    // The graphing page's own equation list is not touched.
+    QCOMPARE(calc_->inputText(Calc::GraphingPage), std::string());
 }
 
 void SolverPageTest::commandsNeedASelection() {
