@@ -6,9 +6,11 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "grapher/GraphIt.h"
 #include "grapher/RecordingSurface.h"
+#include "grapher/SingleText.h"
 
 namespace {
 
@@ -31,12 +33,17 @@ private:
     bool stop_ = true;
 };
 
-// Seconds for one evaluation of the body with a value in place of its letter.
+// Seconds for one evaluation of the body with a value in place of its letter. The values are
+// the plot's own kind: singles across the standard window, written with seven digits at most.
 double secondsPerEvaluation(const std::string& body, const curv::EvalContext& ctx) {
     constexpr int kRounds = 2000;
+    const float dx = 20.0f / (6615.0f / 46.0f);
+    std::vector<double> values;
+    for (float v = -10.0f; v <= 10.0f; v += dx)
+        values.push_back(curv::singleDigits(v));
     const double start = cpuSeconds();
     for (int i = 0; i < kRounds; ++i) {
-        benchmark::DoNotOptimize(curv::EvaluateAt(body, 0.5 + i * 1e-4, ctx));
+        benchmark::DoNotOptimize(curv::EvaluateAt(body, values[i % values.size()], ctx));
     }
     return (cpuSeconds() - start) / kRounds;
 }
