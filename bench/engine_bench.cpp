@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -141,7 +142,13 @@ void printRatios(const std::map<std::string, double>& ns) {
         const double o = get(std::string("EvaluateAt/") + e.label);
         const double f = get(std::string("fparser/") + e.label);
         const double m = get(std::string("muparser/") + e.label);
-        std::printf("%-34s %10.1f %10.1f %10.1f %9.2f %9.2f\n", e.label, o, f, m,
+        if (o == 0 && f == 0 && m == 0) continue;  // filtered out of this run
+        // Pad by characters, not bytes: the labels hold multi-byte UTF-8 glyphs.
+        std::size_t width = 0;
+        for (const char* c = e.label; *c; ++c)
+            width += (static_cast<unsigned char>(*c) & 0xC0) != 0x80;
+        std::printf("%s%*s %10.1f %10.1f %10.1f %9.2f %9.2f\n", e.label,
+                    static_cast<int>(34 - std::min<std::size_t>(width, 34)), "", o, f, m,
                     f > 0 ? o / f : 0.0, m > 0 ? o / m : 0.0);
     }
 }

@@ -102,6 +102,10 @@ std::optional<std::string> fromUtf8(std::string_view utf8Text) {
             if ((cont & 0xC0) != 0x80) return std::nullopt;
             c = (c << 6) | (cont & 0x3F);
         }
+        // A longer sequence than the character needs is not valid UTF-8 (it could smuggle in
+        // "/" or a control character in disguise).
+        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (c < kLeast[extra]) return std::nullopt;
         i += 1 + extra;
         const auto byte = fromUnicode(c);
         if (!byte) return std::nullopt;

@@ -73,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Engine, Cp437Rejects,
                                            RejectCase{"Emoji", "x\xF0\x9F\x98\x80"},
                                            RejectCase{"TruncatedSequence", "x\xE2\x88"},
                                            RejectCase{"StrayContinuation", "\x80"},
-                                           RejectCase{"BadContinuation", "\xC3("}),
+                                           RejectCase{"BadContinuation", "\xC3("},
+                                           RejectCase{"OverlongSlash", "\xC0\xAF"},
+                                           RejectCase{"OverlongRoot", "\xF0\x82\x88\x9A"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cp437, MixedTextConverts) {
