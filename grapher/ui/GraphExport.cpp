@@ -36,7 +36,7 @@ ExportResult finishPlot(GraphOutcome outcome, PainterSurface& surface) {
 
 ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
                          const GraphRangeModel& range, const EvalContext& eval, GraphHost& host,
-                         QSize pixels) {
+                         QSize pixels, double pixelsPerTwip) {
     ExportResult result;
     const ExportFormat format = exportFormatOf(fileName);
     if (format == ExportFormat::Unknown) {
@@ -58,14 +58,14 @@ ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
         case ExportFormat::Png: {
             QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
-            ImageSurface surface(image);
+            ImageSurface surface(image, {}, pixelsPerTwip);
             GraphEnvironment env{surface, range, eval, host};
             result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
             if (result.written && !image.save(&file, "PNG")) result.written = false;
             break;
         }
         case ExportFormat::Svg: {
-            SvgSurface surface(file, pixels);
+            SvgSurface surface(file, pixels, pixelsPerTwip);
             GraphEnvironment env{surface, range, eval, host};
             result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
             break;

@@ -28,9 +28,10 @@ struct ExportResult {
 
 // Plots GraphEqn (code page 437) into fileName, in the busy state of `host` like any plot. An
 // empty text plots nothing and writes no file. A PNG is written through QSaveFile, so a failed
-// export leaves an earlier file of that name as it was.
+// export leaves an earlier file of that name as it was. pixelsPerTwip sizes text and lines of a
+// PNG or SVG (see ImageSurface); 0 scales them with the picture.
 ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
                          const GraphRangeModel& range, const EvalContext& eval, GraphHost& host,
-                         QSize pixels = kDefaultExportPixels);
+                         QSize pixels = kDefaultExportPixels, double pixelsPerTwip = 0.0);
 
 }  // namespace curv::ui

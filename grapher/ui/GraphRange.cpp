@@ -89,7 +89,12 @@ QWidget* GraphRange::createFrame(GraphRangeModel::Box first) {
         boxes_[which] = edit;
         connect(edit, &QLineEdit::textChanged, this,
                 [this, which](const QString& text) { model_.setText(which, toCp437(text)); });
-        form->addRow(fromCp437(GraphRangeModel::label(which)), edit);
+        // One label width in all three frames, so the boxes line up.
+        auto* label = new QLabel(fromCp437(GraphRangeModel::label(which)));
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("yMinimum:")));
+        label->setBuddy(edit);
+        form->addRow(label, edit);
     }
     return frame;
 }

@@ -25,6 +25,9 @@ std::string toCp437(const QString& text) {
     return out;
 }
 
+// A screen of 96 dots an inch: one pixel is 15 twips.
+constexpr double kScreenPixelsPerTwip = 96.0 / 1440.0;
+
 bool printerUsable(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
     return printer.isValid();
@@ -122,7 +125,8 @@ GraphOutcome GraphingCommands::plotOnScreen(std::string_view GraphEqn) {
     setGraphDirty(false);
     host_.setStatus(kGraphing);
     window_->prepareImage();
-    ImageSurface surface(window_->image(), [this] { window_->update(); });
+    ImageSurface surface(
+        window_->image(), [this] { window_->update(); }, kScreenPixelsPerTwip);
     const EvalContext eval = host_.evalContext();
     GraphEnvironment env{surface, range_, eval, host_};
     running_ = true;

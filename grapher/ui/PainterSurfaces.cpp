@@ -108,10 +108,11 @@ void PainterSurface::print(std::string_view text) {
 
 // --- the picture's kept image ---
 
-ImageSurface::ImageSurface(QImage& image, std::function<void()> onRefresh)
+ImageSurface::ImageSurface(QImage& image, std::function<void()> onRefresh, double pixelsPerTwip)
     : PainterSurface(PictureTwipsWidth, PictureTwipsHeight, true),
       image_(image),
-      onRefresh_(std::move(onRefresh)) {}
+      onRefresh_(std::move(onRefresh)),
+      pixelsPerTwip_(pixelsPerTwip) {}
 
 ImageSurface::~ImageSurface() {
     closePainter();
@@ -126,7 +127,7 @@ QRectF ImageSurface::target() const {
 }
 
 double ImageSurface::pixelsPerTwip() const {
-    return image_.width() / PictureTwipsWidth;
+    return pixelsPerTwip_ > 0.0 ? pixelsPerTwip_ : image_.width() / PictureTwipsWidth;
 }
 
 void ImageSurface::refresh() {
@@ -176,10 +177,11 @@ void PrinterSurface::killDoc() {
 
 // --- vector files ---
 
-SvgSurface::SvgSurface(QIODevice& output, QSize pixels)
+SvgSurface::SvgSurface(QIODevice& output, QSize pixels, double pixelsPerTwip)
     : PainterSurface(PictureTwipsWidth, PictureTwipsHeight, true),
       generator_(std::make_unique<QSvgGenerator>()),
-      pixels_(pixels) {
+      pixels_(pixels),
+      pixelsPerTwip_(pixelsPerTwip) {
     generator_->setOutputDevice(&output);
     generator_->setSize(pixels_);
     generator_->setViewBox(QRect(QPoint(0, 0), pixels_));
@@ -200,7 +202,7 @@ QRectF SvgSurface::target() const {
 }
 
 double SvgSurface::pixelsPerTwip() const {
-    return pixels_.width() / PictureTwipsWidth;
+    return pixelsPerTwip_ > 0.0 ? pixelsPerTwip_ : pixels_.width() / PictureTwipsWidth;
 }
 
 PdfSurface::PdfSurface(QIODevice& output)

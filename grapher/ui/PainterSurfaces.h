@@ -81,9 +81,13 @@ private:
 
 // The graph picture's kept image: 6615 by 4005 twips whatever its pixels, text in bold as the
 // picture's design font has it. refresh() calls onRefresh so the widget can show the image.
+// Text size and pen width follow pixelsPerTwip: on the screen that is the screen's own (96 dots
+// an inch, so 8.25-point text is 11 pixels high however large the picture is); 0 ties them to
+// the image, as if its width were the picture's 6615 twips.
 class ImageSurface : public PainterSurface {
 public:
-    ImageSurface(QImage& image, std::function<void()> onRefresh = {});
+    explicit ImageSurface(QImage& image, std::function<void()> onRefresh = {},
+                          double pixelsPerTwip = 0.0);
     ~ImageSurface() override;
 
     void refresh() override;
@@ -96,6 +100,7 @@ protected:
 private:
     QImage& image_;
     std::function<void()> onRefresh_;
+    double pixelsPerTwip_;
 };
 
 // A printed page: the printer's own size in twips; the document begins with the first drawing
@@ -122,7 +127,7 @@ private:
 // finish().
 class SvgSurface : public PainterSurface {
 public:
-    SvgSurface(QIODevice& output, QSize pixels);
+    SvgSurface(QIODevice& output, QSize pixels, double pixelsPerTwip = 0.0);
     ~SvgSurface() override;
 
 protected:
@@ -133,6 +138,7 @@ protected:
 private:
     std::unique_ptr<QSvgGenerator> generator_;
     QSize pixels_;
+    double pixelsPerTwip_;
 };
 
 // The picture as a one-page PDF document of the picture's size (6615 by 4005 twips), written to
