@@ -1,0 +1,80 @@
+// Plot timings on the graph picture's image surface against the recording surface: the standard
+// window at the default accuracy, axes on. The difference is what drawing with QPainter adds to
+// a plot (the screen's repaints are not part of it: the picture is updated at the yields).
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <string>
+
+#include "grapher/GraphIt.h"
+#include "grapher/RecordingSurface.h"
+#include "grapher/ui/PainterSurfaces.h"
+
+namespace {
+
+class QuietHost : public curv::GraphHost {
+public:
+    void enterGraphBusy() override { stop_ = false; }
+    void leaveGraphBusy() override { stop_ = true; }
+    void setStatus(std::string_view) override {}
+    void yieldToEvents() override {}
+    bool stopFlag() const override { return stop_; }
+
+private:
+    bool stop_ = true;
+};
+
+void plot(benchmark::State& state, const std::string& text, bool image) {
+    curv::ModeSettings settings;
+    settings.axesLabel = true;
+    const curv::EvalContext ctx{settings, nullptr};
+    const curv::GraphRangeModel range;
+    QuietHost host;
+    QImage picture(441, 267, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        if (image) {
+            curv::ui::ImageSurface surface(picture, {}, 96.0 / 1440.0);
+            curv::GraphEnvironment env{surface, range, ctx, host};
+            benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, text, env));
+        } else {
+            curv::RecordingSurface surface;
+            curv::GraphEnvironment env{surface, range, ctx, host};
+            benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, text, env));
+        }
+    }
+}
+
+void registerPlots() {
+    const std::pair<const char*, const char*> plots[] = {
+        {"y=x^2", "y=x^2"}, {"y=sqrt(x)", "y=\xFB(x)"},
+        {"y=1/x", "y=1/x"}, {"x=y^2-3", "x=y^2-3"},
+        {"r=2", "r=2"},     {"implicit x2+y2=16", "x\xFD+y\xFD=16"},
+        {"axes only", "'"},
+    };
+    for (const auto& [name, text] : plots) {
+        const std::string eqn = text;
+        benchmark::RegisterBenchmark((std::string("recording/") + name).c_str(),
+                                     [eqn](benchmark::State& s) { plot(s, eqn, false); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("image/") + name).c_str(),
+                                     [eqn](benchmark::State& s) { plot(s, eqn, true); })
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char name[] = "grapher_image_bench";
+    char* qtArgv[] = {name, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    registerPlots();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
