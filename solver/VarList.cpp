@@ -71,15 +71,6 @@ void replaceLine(History& list, int index, std::string text) {
     list.insert(index, std::move(text));
 }
 
-// The first variable line named "x", or -1.
-int lineNamedX(const History& list) {
-    for (int i = 1; i < list.count(); ++i) {
-        const VarLineParts parts = splitVarLine(list.line(i));
-        if (parts.hasSeparator && parts.name == "x") return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 std::vector<NameSpan> findNames(std::string_view text) {
@@ -224,15 +215,15 @@ SolverPageSolve SolveSelected(History& list, const EvalContext& ctx, SolverHost&
     const int k = solverTarget(list);
     if (k < 0) return outcome;
     outcome.ran = true;
-    // The line that receives the answer: the chosen line, or for the equation line the line of
-    // its own x (none: the answer is only reported through the status text).
-    outcome.line = k > 0 ? k : lineNamedX(list);
+    // The line that receives the answer is the chosen one. The equation line, when chosen, is
+    // rewritten like a variable line: its text up to and including its first "=" (nothing when it
+    // has none), then the answer.
+    outcome.line = k;
 
     // The list may change while the search yields (Enter still works in the input line), so
     // the answer is written only where the equation and the line it belongs to are still found.
     const std::string equationLine = list.line(0);
-    const std::string targetName(outcome.line > 0 ? splitVarLine(list.line(outcome.line)).name
-                                                  : std::string_view());
+    const std::string targetName(k > 0 ? splitVarLine(list.line(k)).name : std::string_view());
 
     const Prepared prepared = PrepareEquation(BuildSolverEquation(list, k));
     double guess = k > 0 ? varLineValue(list.line(k)) : 0.0;
@@ -243,23 +234,28 @@ SolverPageSolve SolveSelected(History& list, const EvalContext& ctx, SolverHost&
         result = solver(prepared.text, guess, -1E+99, 1E+99, ctx, host);
     }
     outcome.error = result.error;
+    const std::string answer =
+        result.error == CalcError::None ? numberText(result.answer.value_or(0.0)) : std::string();
 
-    const bool listKept = list.line(0) == equationLine && outcome.line < list.count();
+    const bool listKept = list.line(0) == equationLine && k < list.count();
     if (!listKept) {
         outcome.line = -1;
-    } else if (outcome.line > 0) {
-        const std::string old = list.line(outcome.line);
+    } else if (k > 0) {
+        const std::string old = list.line(k);
         const VarLineParts parts = splitVarLine(old);
         if (parts.hasSeparator && parts.name == targetName) {
-            std::string line = old.substr(0, parts.prefixLength);
-            if (result.error == CalcError::None) line += numberText(result.answer.value_or(0.0));
-            replaceLine(list, outcome.line, std::move(line));
-            list.setCurrent(outcome.line);
+            replaceLine(list, k, old.substr(0, parts.prefixLength) + answer);
+            list.setCurrent(k);
         } else {
             outcome.line = -1;
         }
     } else {
-        list.setCurrent(k);
+        const std::size_t equals = equationLine.find('=');
+        replaceLine(
+            list, 0,
+            (equals == std::string::npos ? std::string() : equationLine.substr(0, equals + 1)) +
+                answer);
+        list.setCurrent(0);
     }
     // On success the status text stays as the root finder left it ("Done", the residual warning
     // or "Solver aborted").

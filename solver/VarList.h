@@ -93,9 +93,10 @@ struct SolverPageSolve {
 // "solve": builds and prepares the equation, runs the root finder from the chosen line's value
 // (0 for the equation line) between -1E+99 and +1E+99, then writes the answer after the line's
 // "=" (number text form) or, when the search failed, clears the value and sets the status text.
-// The line that received the answer is selected. With the equation line chosen, the answer goes
-// into the line named "x"; the equation line is never overwritten. When the list was rebuilt or
-// the line renamed while the search yielded, the answer is dropped.
+// The line that received the answer is selected. With the equation line chosen, that line becomes
+// its text up to and including its first "=" (nothing when it has none) followed by the answer (or
+// by nothing when the search failed). When the list was rebuilt or the line renamed while the
+// search yielded, the answer is dropped.
 SolverPageSolve SolveSelected(History& list, const EvalContext& ctx, SolverHost& host);
 
 }  // namespace curv

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"Utf8Glyphs", {"√a=3", "--for", "a"}, "EQN:√a=3\na=9\n", "Done\n"},
         CliCase{"LeadingMinusIsEquation", {"-a=3", "--for", "a"}, "EQN:-a=3\na=-3\n", "Done\n"},
         CliCase{
-            "EquationOwnX", {"2*x=a", "a=6", "--for", "EQN"}, "EQN:2*x=a\nx=3\na=6\n", "Done\n"},
+            "EquationOwnX", {"2*x=a", "a=6", "--for", "EQN"}, "EQN:2*x=3\nx=\na=6\n", "Done\n"},
         CliCase{"Radian",
                 {"a=sin(b)", "b=1.5707963267949", "--for", "a", "--radian"},
                 "EQN:a=sin(b)\na=1\nb=1.5707963267949\n",
