@@ -1,0 +1,123 @@
+#include "shell/ui/ShellCommands.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+
+#include "shell/ui/Calc.h"
+#include "shell/ui/StartUp.h"
+
+namespace curv {
+
+namespace {
+
+QString shown(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
+
+QString couldNotSave(const QString& fileName, const QString& reason) {
+    QString text = QStringLiteral("Could not save memory image: ") + shown(fileName);
+    if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
+    return text;
+}
+
+QString couldNotOpen(const QString& fileName, const QString& reason) {
+    QString text = QStringLiteral("Could not open memory image: ") + shown(fileName);
+    if (!reason.isEmpty()) text += QStringLiteral(" (") + reason + QLatin1Char(')');
+    return text;
+}
+
+}  // namespace
+
+ShellCommands::ShellCommands(Calc& calc, GraphRangeModel& range, const QString& startFolder)
+    : QObject(&calc), calc_(calc), memory_(calc, range), startFolder_(startFolder) {
+    fileNames_ = [this](FileDialogMode mode) { return askFileName(mode); };
+    warn_ = [this](const QString& text) {
+        QMessageBox::warning(&calc_, QStringLiteral("Curvimetry"), text);
+    };
+    connect(&calc, &Calc::openMemoryClicked, this, &ShellCommands::openMemory);
+    connect(&calc, &Calc::saveMemoryClicked, this, &ShellCommands::saveMemory);
+    connect(&calc, &Calc::exitRequested, this, &ShellCommands::saveOnExit);
+    connect(&calc, &Calc::aboutRequested, this, &ShellCommands::showAbout);
+}
+
+QString ShellCommands::defaultMemoryFile() const {
+    return QDir(startFolder_).filePath(QString::fromLatin1(kDefaultFileName));
+}
+
+void ShellCommands::setStatus(const QString& text) {
+    // File names may hold characters the code page cannot, so the label gets Unicode directly.
+    QLabel* status = calc_.statusBar();
+    status->setText(text);
+    status->repaint();
+}
+
+QString ShellCommands::askFileName(FileDialogMode mode) {
+    if (!openFile_) {
+        openFile_ = new QFileDialog(&calc_, QStringLiteral("Open Memory Image"));
+        openFile_->setNameFilters({QStringLiteral("Curvimetry Memory (*.mem)"),
+                                   QStringLiteral("All File Types (*.*)")});
+        openFile_->setDefaultSuffix(QStringLiteral("MEM"));
+        // Opening a name that does not exist is allowed: an empty image is made under it.
+        openFile_->setFileMode(QFileDialog::AnyFile);
+    }
+    openFile_->setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave
+                                                          : QFileDialog::AcceptOpen);
+    openFile_->selectFile(QString());
+    if (openFile_->exec() != QDialog::Accepted) return {};
+    const QStringList files = openFile_->selectedFiles();
+    return files.isEmpty() ? QString() : files.front();
+}
+
+void ShellCommands::loadAtStart() {
+    const MemoryFileLoad loaded = memory_.LoadMemory(defaultMemoryFile());
+    if (!loaded.ok) setStatus(couldNotOpen(defaultMemoryFile(), loaded.reason));
+}
+
+void ShellCommands::openFile(const QString& fileName) {
+    const MemoryFileLoad loaded = memory_.LoadMemory(fileName);
+    if (loaded.ok)
+        setStatus(QStringLiteral("Loaded memory image from: ") + shown(fileName));
+    else
+        setStatus(couldNotOpen(fileName, loaded.reason));
+}
+
+void ShellCommands::openMemory() {
+    const QString name = fileNames_(FileDialogMode::Open);
+    if (name.isEmpty()) return;
+    openFile(name);
+}
+
+void ShellCommands::saveMemory() {
+    const QString name = fileNames_(FileDialogMode::Save);
+    if (name.isEmpty()) return;
+    const MemoryFileSave saved = memory_.SaveMemory(name);
+    if (!saved.ok) {
+        setStatus(couldNotSave(name, saved.reason));
+        return;
+    }
+    QString text = QStringLiteral("Saved memory image to: ") + shown(name);
+    if (saved.droppedHistoryLines > 0)
+        text += QStringLiteral(" (the %1 oldest history lines were left out to fit)")
+                    .arg(saved.droppedHistoryLines);
+    setStatus(text);
+}
+
+void ShellCommands::saveOnExit() {
+    const MemoryFileSave saved = memory_.SaveMemory(defaultMemoryFile());
+    if (!saved.ok) warn_(couldNotSave(defaultMemoryFile(), saved.reason));
+}
+
+void ShellCommands::showAbout() {
+    if (!about_) {
+        about_ = new StartUp(&calc_);
+        about_->setAttribute(Qt::WA_DeleteOnClose);
+        // The window's stop flag is set by now, so the window's load leaves the splash path.
+        about_->load(calc_.stopFlag(), {});
+    }
+    about_->enlargeForAbout();
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+}  // namespace curv

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+#include "shell/ui/WindowMemory.h"
+
+class QFileDialog;
+
+namespace curv {
+
+class Calc;
+class GraphRangeModel;
+class StartUp;
+
+// The main window's Open, Save and Exit, the saving of CURVIM.MEM whenever the window closes,
+// and the About box. CURVIM.MEM always lives in the folder the program started in, whatever
+// folder the file dialog last showed.
+class ShellCommands : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kDefaultFileName = "CURVIM.MEM";
+
+    enum class FileDialogMode { Open, Save };
+    // Gives the chosen file's full name, or the empty text when the dialog was cancelled.
+    using FileNameProvider = std::function<QString(FileDialogMode)>;
+    // Tells the user of a failed save at the very end, when the status line is no longer seen.
+    using WarningSink = std::function<void(const QString& text)>;
+
+    // Attaches to the window's signals; the window owns this object.
+    ShellCommands(Calc& calc, GraphRangeModel& range, const QString& startFolder);
+
+    // Replace the file dialog and the message box, e.g. for tests.
+    void setFileNameProvider(FileNameProvider provider) { fileNames_ = std::move(provider); }
+    void setWarningSink(WarningSink sink) { warn_ = std::move(sink); }
+
+    QString defaultMemoryFile() const;
+    WindowMemory& memory() { return memory_; }
+
+    // Start-up: reads CURVIM.MEM (an empty one is created when there is none).
+    void loadAtStart();
+    // Loads a named image and says so in the status line, as Open does after its dialog.
+    void openFile(const QString& fileName);
+    void openMemory();
+    void saveMemory();
+    // Saves CURVIM.MEM once, before the program ends.
+    void saveOnExit();
+    // The start-up window, taller, as a modeless About box; made afresh after its OK.
+    void showAbout();
+    StartUp* aboutBox() const { return about_; }
+
+private:
+    QString askFileName(FileDialogMode mode);
+    void setStatus(const QString& text);
+
+    Calc& calc_;
+    WindowMemory memory_;
+    QString startFolder_;
+    FileNameProvider fileNames_;
+    WarningSink warn_;
+    QFileDialog* openFile_ = nullptr;  // OpenFile, made on first use
+    QPointer<StartUp> about_;
+};
+
+}  // namespace curv

@@ -1,0 +1,124 @@
+#include "shell/ui/WindowMemory.h"
+
+#include "grapher/GraphRange.h"
+#include "shell/ui/Calc.h"
+
+namespace curv {
+
+namespace {
+
+constexpr int kCalcLine = Calc::CalculatorPage;
+constexpr int kEquationList = Calc::GraphingPage;
+constexpr int kSolverLine = Calc::SolverPage;
+
+GraphRangeModel::Box modelBox(RangeBox box) { return static_cast<GraphRangeModel::Box>(box); }
+
+}  // namespace
+
+WindowMemory::WindowMemory(Calc& calc, GraphRangeModel& range) : calc_(calc), range_(range) {}
+
+MemoryState WindowMemory::captureState() const {
+    MemoryState s;
+    s.eqnList = calc_.inputText(kEquationList);
+    s.calcInput = calc_.inputText(kCalcLine);
+    s.history = calc_.history().lines();
+    s.historyIndex = calc_.history().current();
+    s.solverInput = calc_.inputText(kSolverLine);
+    s.varList = calc_.varList().lines();
+    s.varListIndex = calc_.varList().current();
+    const ModeSettings& settings = calc_.settings();
+    s.radian = settings.radian;
+    s.showWork = settings.showWork;
+    s.eqnAcc = settings.eqnAcc;
+    s.graphAcc = settings.graphAcc;
+    s.showCoord = settings.showCoord;
+    for (int i = 0; i < kRangeBoxCount; ++i)
+        s.rangeBoxes[static_cast<std::size_t>(i)] = range_.text(static_cast<GraphRangeModel::Box>(i));
+    return s;
+}
+
+MemoryFileSave WindowMemory::SaveMemory(const QString& FileName) {
+    return writeMemoryFile(FileName, imageFromState(captureState()));
+}
+
+MemoryFileLoad WindowMemory::LoadMemory(const QString& FileName) {
+    MemoryFileLoad loaded = readMemoryFile(FileName);
+    if (loaded.ok) applyMemoryImage(loaded.image, *this);
+    return loaded;
+}
+
+void WindowMemory::setEquationList(const std::string& text) {
+    // The input line's change handling marks the graph dirty.
+    calc_.setInputText(kEquationList, text);
+}
+
+void WindowMemory::setCalcInput(const std::string& text) { calc_.setInputText(kCalcLine, text); }
+
+void WindowMemory::setHistory(const std::vector<std::string>& lines) {
+    calc_.history().assign(lines, -1);
+}
+
+void WindowMemory::settingsChanged() { calc_.modeDialogShowSettings(); }
+
+void WindowMemory::setRadian(bool radian) {
+    calc_.settings().radian = radian;
+    settingsChanged();
+}
+
+void WindowMemory::setShowWork(bool on) {
+    calc_.settings().showWork = on;
+    settingsChanged();
+}
+
+void WindowMemory::setEqnAccText(const std::string& text) {
+    calc_.settings().eqnAcc = text;
+    settingsChanged();
+}
+
+void WindowMemory::setRangeBox(RangeBox box, const std::string& text) {
+    range_.setText(modelBox(box), text);
+    switch (box) {
+        case RangeBox::tMin:
+        case RangeBox::tMax:
+        case RangeBox::tStep:
+            break;
+        default:
+            calc_.setGraphDirty(true);  // as a typed change of an x or y box does
+            break;
+    }
+}
+
+void WindowMemory::setGraphRange(double xMin, double xMax, double yMin, double yMax) {
+    range_.SetGraphRange(xMin, xMax, yMin, yMax);
+}
+
+void WindowMemory::setAxisSpacing(float xScale, float yScale) {
+    range_.setXScale(xScale);
+    range_.setYScale(yScale);
+}
+
+void WindowMemory::setGraphAccText(const std::string& text) {
+    calc_.settings().graphAcc = text;
+    settingsChanged();
+}
+
+void WindowMemory::setShowCoord(bool on) {
+    calc_.settings().showCoord = on;
+    settingsChanged();
+}
+
+void WindowMemory::setSolverInput(const std::string& text) { calc_.setInputText(kSolverLine, text); }
+
+void WindowMemory::setVarList(const std::vector<std::string>& lines) {
+    calc_.varList().assign(lines, -1);
+}
+
+void WindowMemory::selectHistory(int index) { calc_.history().setCurrent(index); }
+
+void WindowMemory::selectVariable(int index) {
+    // The window reports the new selection as a click on the list: the solver page puts the
+    // line's value into InputLine(2), wholly selected.
+    calc_.varList().setCurrent(index);
+}
+
+}  // namespace curv
