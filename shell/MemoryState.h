@@ -17,7 +17,7 @@ inline constexpr int kRangeBoxCount = 9;
 
 // What a save reads from the window: the controls' texts as they are at this moment.
 struct MemoryState {
-    std::string eqnList;  // InputLine(1), its line breaks as CR LF
+    std::string eqnList;    // InputLine(1), its line breaks as CR LF
     std::string calcInput;  // InputLine(0)
     std::vector<std::string> history;
     int historyIndex = -1;
@@ -30,7 +30,7 @@ struct MemoryState {
     std::string graphAcc = "55";
     bool showCoord = true;
     // The boxes as typed, which need not be the range in force on the graph.
-    std::array<std::string, kRangeBoxCount> rangeBoxes{"-10", "10", "1", "-10", "10",
+    std::array<std::string, kRangeBoxCount> rangeBoxes{"-10", "10", "1",   "-10", "10",
                                                        "1",   "0",  "360", "1"};
 };
 

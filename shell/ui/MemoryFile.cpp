@@ -25,7 +25,8 @@ QString tooLongReason(MemoryWriteError error) {
 // The file read by position, as the reader asks for each part.
 class FileSource : public MemoryByteSource {
 public:
-    explicit FileSource(QFile& file) : file_(file), size_(static_cast<std::uint64_t>(file.size())) {}
+    explicit FileSource(QFile& file)
+        : file_(file), size_(static_cast<std::uint64_t>(file.size())) {}
     std::uint64_t size() const override { return size_; }
     std::string read(std::uint64_t offset, std::size_t count) override {
         if (!file_.seek(static_cast<qint64>(offset))) {

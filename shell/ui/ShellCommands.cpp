@@ -12,7 +12,9 @@ namespace curv {
 
 namespace {
 
-QString shown(const QString& fileName) { return QDir::toNativeSeparators(fileName); }
+QString shown(const QString& fileName) {
+    return QDir::toNativeSeparators(fileName);
+}
 
 QString couldNotSave(const QString& fileName, const QString& reason) {
     QString text = QStringLiteral("Could not save memory image: ") + shown(fileName);
@@ -54,8 +56,8 @@ void ShellCommands::setStatus(const QString& text) {
 QString ShellCommands::askFileName(FileDialogMode mode) {
     if (!openFile_) {
         openFile_ = new QFileDialog(&calc_, QStringLiteral("Open Memory Image"));
-        openFile_->setNameFilters({QStringLiteral("Curvimetry Memory (*.mem)"),
-                                   QStringLiteral("All File Types (*.*)")});
+        openFile_->setNameFilters(
+            {QStringLiteral("Curvimetry Memory (*.mem)"), QStringLiteral("All File Types (*.*)")});
         openFile_->setDefaultSuffix(QStringLiteral("MEM"));
         // Opening a name that does not exist is allowed: an empty image is made under it.
         openFile_->setFileMode(QFileDialog::AnyFile);
@@ -68,13 +70,19 @@ QString ShellCommands::askFileName(FileDialogMode mode) {
     return files.isEmpty() ? QString() : files.front();
 }
 
+MemoryFileLoad ShellCommands::load(const QString& fileName) {
+    MemoryFileLoad loaded = memory_.LoadMemory(fileName);
+    if (loaded.ok && afterLoad_) afterLoad_();
+    return loaded;
+}
+
 void ShellCommands::loadAtStart() {
-    const MemoryFileLoad loaded = memory_.LoadMemory(defaultMemoryFile());
+    const MemoryFileLoad loaded = load(defaultMemoryFile());
     if (!loaded.ok) setStatus(couldNotOpen(defaultMemoryFile(), loaded.reason));
 }
 
 void ShellCommands::openFile(const QString& fileName) {
-    const MemoryFileLoad loaded = memory_.LoadMemory(fileName);
+    const MemoryFileLoad loaded = load(fileName);
     if (loaded.ok)
         setStatus(QStringLiteral("Loaded memory image from: ") + shown(fileName));
     else

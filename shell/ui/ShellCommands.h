@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "shell/ui/StartUp.h"
 #include "shell/ui/WindowMemory.h"
 
 class QFileDialog;
@@ -13,7 +14,6 @@ namespace curv {
 
 class Calc;
 class GraphRangeModel;
-class StartUp;
 
 // The main window's Open, Save and Exit, the saving of CURVIM.MEM whenever the window closes,
 // and the About box. CURVIM.MEM always lives in the folder the program started in, whatever
@@ -35,6 +35,8 @@ public:
     // Replace the file dialog and the message box, e.g. for tests.
     void setFileNameProvider(FileNameProvider provider) { fileNames_ = std::move(provider); }
     void setWarningSink(WarningSink sink) { warn_ = std::move(sink); }
+    // Runs after every load that read its file, e.g. to refresh a dialog that shows loaded values.
+    void setAfterLoad(std::function<void()> hook) { afterLoad_ = std::move(hook); }
 
     QString defaultMemoryFile() const;
     WindowMemory& memory() { return memory_; }
@@ -53,6 +55,7 @@ public:
 
 private:
     QString askFileName(FileDialogMode mode);
+    MemoryFileLoad load(const QString& fileName);
     void setStatus(const QString& text);
 
     Calc& calc_;
@@ -60,6 +63,7 @@ private:
     QString startFolder_;
     FileNameProvider fileNames_;
     WarningSink warn_;
+    std::function<void()> afterLoad_;
     QFileDialog* openFile_ = nullptr;  // OpenFile, made on first use
     QPointer<StartUp> about_;
 };

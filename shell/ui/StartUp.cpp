@@ -68,6 +68,8 @@ bool StartUp::load(bool stopFlag, const std::function<void()>& startProgram) {
     return true;
 }
 
-void StartUp::enlargeForAbout() { setFixedSize(pixels(kWidthTwips), pixels(kAboutHeightTwips)); }
+void StartUp::enlargeForAbout() {
+    setFixedSize(pixels(kWidthTwips), pixels(kAboutHeightTwips));
+}
 
 }  // namespace curv

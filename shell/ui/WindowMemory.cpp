@@ -11,7 +11,9 @@ constexpr int kCalcLine = Calc::CalculatorPage;
 constexpr int kEquationList = Calc::GraphingPage;
 constexpr int kSolverLine = Calc::SolverPage;
 
-GraphRangeModel::Box modelBox(RangeBox box) { return static_cast<GraphRangeModel::Box>(box); }
+GraphRangeModel::Box modelBox(RangeBox box) {
+    return static_cast<GraphRangeModel::Box>(box);
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ MemoryState WindowMemory::captureState() const {
     s.graphAcc = settings.graphAcc;
     s.showCoord = settings.showCoord;
     for (int i = 0; i < kRangeBoxCount; ++i)
-        s.rangeBoxes[static_cast<std::size_t>(i)] = range_.text(static_cast<GraphRangeModel::Box>(i));
+        s.rangeBoxes[static_cast<std::size_t>(i)] =
+            range_.text(static_cast<GraphRangeModel::Box>(i));
     return s;
 }
 
@@ -52,13 +55,17 @@ void WindowMemory::setEquationList(const std::string& text) {
     calc_.setInputText(kEquationList, text);
 }
 
-void WindowMemory::setCalcInput(const std::string& text) { calc_.setInputText(kCalcLine, text); }
+void WindowMemory::setCalcInput(const std::string& text) {
+    calc_.setInputText(kCalcLine, text);
+}
 
 void WindowMemory::setHistory(const std::vector<std::string>& lines) {
     calc_.history().assign(lines, -1);
 }
 
-void WindowMemory::settingsChanged() { calc_.modeDialogShowSettings(); }
+void WindowMemory::settingsChanged() {
+    calc_.modeDialogShowSettings();
+}
 
 void WindowMemory::setRadian(bool radian) {
     calc_.settings().radian = radian;
@@ -107,13 +114,17 @@ void WindowMemory::setShowCoord(bool on) {
     settingsChanged();
 }
 
-void WindowMemory::setSolverInput(const std::string& text) { calc_.setInputText(kSolverLine, text); }
+void WindowMemory::setSolverInput(const std::string& text) {
+    calc_.setInputText(kSolverLine, text);
+}
 
 void WindowMemory::setVarList(const std::vector<std::string>& lines) {
     calc_.varList().assign(lines, -1);
 }
 
-void WindowMemory::selectHistory(int index) { calc_.history().setCurrent(index); }
+void WindowMemory::selectHistory(int index) {
+    calc_.history().setCurrent(index);
+}
 
 void WindowMemory::selectVariable(int index) {
     // The window reports the new selection as a click on the list: the solver page puts the

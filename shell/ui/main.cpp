@@ -1,7 +1,15 @@
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
 
+#include "grapher/ui/GraphRange.h"
+#include "grapher/ui/GraphWindow.h"
+#include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/GraphingPage.h"
+#include "shell/ui/ShellCommands.h"
+#include "shell/ui/StartUp.h"
 #include "solver/ui/SolverPageController.h"
 
 int main(int argc, char* argv[]) {
@@ -9,9 +17,28 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName("Curvimetry");
     QApplication::setDesktopFileName("org.curvimetry.Curvimetry");
 
-    curv::Calc calc;
-    curv::attachGraphingPage(calc);
-    new curv::SolverPageController(calc);  // owned by the window
-    calc.show();
+    // CURVIM.MEM belongs to the folder the program was started in, wherever dialogs go later.
+    const QString startFolder = QDir::currentPath();
+    std::unique_ptr<curv::Calc> calc;
+
+    // The start-up window shows as the splash while the main window is built and the memory
+    // image is read, and is gone once the main window shows. No computation has run yet, so the
+    // stop flag is still clear.
+    auto* startUp = new curv::StartUp;
+    startUp->load(false, [&] {
+        calc = std::make_unique<curv::Calc>();
+        curv::ui::GraphingCommands& graphing = curv::attachGraphingPage(*calc);
+        new curv::SolverPageController(*calc);  // owned by the window
+        auto* commands = new curv::ShellCommands(*calc, graphing.rangeModel(), startFolder);
+        // A range dialog already made shows the loaded boxes at once.
+        commands->setAfterLoad([&graphing] {
+            if (graphing.hasRangeDialog()) graphing.rangeDialog().showTexts();
+        });
+        commands->loadAtStart();
+        // "curvimetry FILE.mem": that image is loaded after CURVIM.MEM, as Open would.
+        const QStringList args = QApplication::arguments();
+        if (args.size() > 1) commands->openFile(QFileInfo(args.at(1)).absoluteFilePath());
+        calc->show();
+    });
     return QApplication::exec();
 }

@@ -9,14 +9,15 @@ namespace curv {
 namespace {
 
 const char* boxName(RangeBox box) {
-    static const char* const names[] = {"xMinBox", "xMaxBox", "xSclBox",  "yMinBox", "yMaxBox",
+    static const char* const names[] = {"xMinBox", "xMaxBox",  "xSclBox",  "yMinBox", "yMaxBox",
                                         "ySclBox", "tMinimum", "tMaximum", "tStep"};
     return names[static_cast<int>(box)];
 }
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string s;
-    for (const auto& l : lines) s += (s.empty() ? "" : "|") + l;
+    for (const auto& l : lines)
+        s += (s.empty() ? "" : "|") + l;
     return s;
 }
 
@@ -57,8 +58,8 @@ public:
         state.rangeBoxes[static_cast<std::size_t>(box)] = text;
     }
     void setGraphRange(double xMin, double xMax, double yMin, double yMax) override {
-        calls.push_back("SetGraphRange(" + std::to_string(xMin) + "," + std::to_string(xMax) +
-                        "," + std::to_string(yMin) + "," + std::to_string(yMax) + ")");
+        calls.push_back("SetGraphRange(" + std::to_string(xMin) + "," + std::to_string(xMax) + "," +
+                        std::to_string(yMin) + "," + std::to_string(yMax) + ")");
     }
     void setAxisSpacing(float xScale, float yScale) override {
         calls.push_back("XScale=" + std::to_string(xScale) + ",YScale=" + std::to_string(yScale));
@@ -159,7 +160,7 @@ TEST(MemoryStateLoad, SavedStateComesBackAsNumbersInTheBoxes) {
     EXPECT_EQ(t.state.showCoord, s.showCoord);
     EXPECT_EQ(t.state.eqnAcc, " 40");
     EXPECT_EQ(t.state.graphAcc, "90");
-    const std::array<std::string, kRangeBoxCount> boxes = {"-5", " 5", " .5", "-2",   " 8",
+    const std::array<std::string, kRangeBoxCount> boxes = {"-5", " 5", " .5",   "-2", " 8",
                                                            " 2", " 0", " 1000", " .5"};
     EXPECT_EQ(t.state.rangeBoxes, boxes);
 }
@@ -177,7 +178,9 @@ struct TextCase {
     std::string tMaximumBack;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StoredTextTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -218,7 +221,9 @@ struct TrigCase {
     const char* call;
 };
 
-void PrintTo(const TrigCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TrigCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TrigModeTest : public ::testing::TestWithParam<TrigCase> {};
 
@@ -244,7 +249,9 @@ struct IndexCase {
     std::vector<std::string> selections;  // the selection calls the load makes
 };
 
-void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IndexCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SelectionTest : public ::testing::TestWithParam<IndexCase> {};
 
@@ -262,11 +269,11 @@ TEST_P(SelectionTest, StoredIndicesSelect) {
 
 INSTANTIATE_TEST_SUITE_P(
     MemoryState, SelectionTest,
-    ::testing::Values(
-        IndexCase{"Both", 2, 1, {"TextWindow.select=2", "VarList.select=1"}},
-        IndexCase{"ZeroIsNotRestored", 0, 0, {}},
-        IndexCase{"NoneClears", -1, -1, {"TextWindow.select=-1", "VarList.select=-1"}},
-        IndexCase{"LastEntries", 3, 3, {"TextWindow.select=3", "VarList.select=3"}}),
+    ::testing::Values(IndexCase{"Both", 2, 1, {"TextWindow.select=2", "VarList.select=1"}},
+                      IndexCase{"ZeroIsNotRestored", 0, 0, {}},
+                      IndexCase{
+                          "NoneClears", -1, -1, {"TextWindow.select=-1", "VarList.select=-1"}},
+                      IndexCase{"LastEntries", 3, 3, {"TextWindow.select=3", "VarList.select=3"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MemoryStateLoad, IndicesBeyondTheirListsSelectNothing) {

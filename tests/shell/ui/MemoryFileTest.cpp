@@ -153,7 +153,8 @@ private slots:
     void longHistoryIsSavedWithoutItsOldestLines() {
         const QString name = dir_->filePath("history.mem");
         MemoryImage m;
-        for (int i = 0; i < 4000; ++i) m.history.push_back("Ans: " + std::to_string(i));
+        for (int i = 0; i < 4000; ++i)
+            m.history.push_back("Ans: " + std::to_string(i));
         const MemoryFileSave saved = writeMemoryFile(name, m);
         QVERIFY(saved.ok);
         QVERIFY(saved.droppedHistoryLines > 0);

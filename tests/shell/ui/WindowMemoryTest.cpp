@@ -1,0 +1,281 @@
+// Memory images on the main window: the whole state out and back in, Open and Save with their
+// file dialog answered by the test, the save at the end, and the About box.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "grapher/GraphRange.h"
+#include "shell/ui/Calc.h"
+#include "shell/ui/CalcMode.h"
+#include "shell/ui/ShellCommands.h"
+#include "shell/ui/StartUp.h"
+
+using namespace curv;
+
+namespace {
+
+using Box = GraphRangeModel::Box;
+
+// One main window with its range model and file commands, as the program puts them together.
+struct Window {
+    explicit Window(const QString& folder)
+        : calc(std::make_unique<Calc>()), commands(new ShellCommands(*calc, range, folder)) {
+        commands->setFileNameProvider([this](ShellCommands::FileDialogMode mode) {
+            asked.push_back(mode);
+            return answer;
+        });
+        commands->setWarningSink([this](const QString& text) { warnings << text; });
+    }
+
+    GraphRangeModel range;
+    std::unique_ptr<Calc> calc;
+    ShellCommands* commands;  // owned by the window
+    QString answer;           // what the file dialog gives back
+    std::vector<ShellCommands::FileDialogMode> asked;
+    QStringList warnings;
+
+    QString status() const { return calc->statusBar()->text(); }
+};
+
+// Everything a memory image holds, set as a user would leave it, glyphs included.
+void fillState(Window& w) {
+    Calc& c = *w.calc;
+    c.setInputText(0,
+                   "2\xE3+\xFB"
+                   "9");
+    c.setInputText(1,
+                   "y=x\xFD\r\n'a comment\r\ny=\xF1\xFB(4-x\xFD),x\xF3"
+                   "1");
+    c.history().assign({"Eqn: 1+1", "Ans: 2", "",
+                        "Eqn: \xFB"
+                        "16",
+                        "Ans: 4", ""},
+                       4);
+    c.varList().assign({"EQN:a*b=c", "a=2", "b=3", "c=6"}, 0);
+    c.varList().setCurrent(-1);
+    c.setInputText(2, "typed");
+    c.varList().setCurrent(2);
+    c.setInputText(2, "typed");  // the saved line, not the selected value
+    ModeSettings& s = c.settings();
+    s.radian = true;
+    s.showWork = true;
+    s.eqnAcc = "40";
+    s.graphAcc = "90";
+    s.showCoord = false;
+    c.modeDialogShowSettings();
+    w.range.setText(Box::xMinBox, "-5");
+    w.range.setText(Box::xMaxBox, "5");
+    w.range.setText(Box::xSclBox, "0.5");
+    w.range.setText(Box::yMinBox, "-2");
+    w.range.setText(Box::yMaxBox, "8");
+    w.range.setText(Box::ySclBox, "2");
+    w.range.setText(Box::tMinimum, "0");
+    w.range.setText(Box::tMaximum, "1e3");
+    w.range.setText(Box::tStep, "junk");
+    w.range.applyOk();
+}
+
+QByteArray contents(const QString& name) {
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class WindowMemoryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void fullStateComesBack() {
+        Window a(dir_->path());
+        fillState(a);
+        const QString file = dir_->filePath("state.mem");
+        QVERIFY(a.commands->memory().SaveMemory(file).ok);
+
+        Window b(dir_->path());
+        b.calc->setGraphDirty(false);
+        b.range.setGraphDirty(false);
+        QSignalSpy clicks(b.calc.get(), &Calc::varListClicked);
+        QVERIFY(b.commands->memory().LoadMemory(file).ok);
+        Calc& c = *b.calc;
+
+        QCOMPARE(c.inputText(0), a.calc->inputText(0));
+        QCOMPARE(c.inputText(1), a.calc->inputText(1));
+        QVERIFY(c.history().lines() == a.calc->history().lines());
+        QCOMPARE(c.history().current(), 4);
+        QVERIFY(c.varList().lines() == a.calc->varList().lines());
+        QCOMPARE(c.varList().current(), 2);
+        // Selecting the variable line counts as a click on it, which shows its value.
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(clicks.front().front().toInt(), 2);
+        QVERIFY(c.settings().radian);
+        QVERIFY(c.settings().showWork);
+        QVERIFY(!c.settings().showCoord);
+        QCOMPARE(c.settings().eqnAcc, std::string(" 40"));
+        QCOMPARE(c.settings().graphAcc, std::string("90"));
+        // The range boxes come back as numbers in signed text form.
+        QCOMPARE(b.range.text(Box::xMinBox), std::string("-5"));
+        QCOMPARE(b.range.text(Box::xMaxBox), std::string(" 5"));
+        QCOMPARE(b.range.text(Box::xSclBox), std::string(" .5"));
+        QCOMPARE(b.range.text(Box::yMaxBox), std::string(" 8"));
+        QCOMPARE(b.range.text(Box::tMaximum), std::string(" 1000"));
+        QCOMPARE(b.range.text(Box::tStep), std::string(" 0"));
+        QCOMPARE(b.range.GetGraphRange(), (GraphWindow{-5.0f, 5.0f, -2.0f, 8.0f}));
+        QCOMPARE(b.range.XScale(), 0.5f);
+        QCOMPARE(b.range.YScale(), 2.0f);
+        QVERIFY(c.graphDirty());
+        // The dialog, when it exists, shows what was loaded.
+        QCOMPARE(c.modeDialog().findChild<QRadioButton*>("TrigMode0")->isChecked(), true);
+    }
+
+    void selectionOfIndexZeroIsNotRestored() {
+        Window a(dir_->path());
+        a.calc->history().assign({"one", "two"}, 0);
+        a.calc->varList().assign({"EQN:", "eqn="}, 0);
+        const QString file = dir_->filePath("zero.mem");
+        QVERIFY(a.commands->memory().SaveMemory(file).ok);
+        Window b(dir_->path());
+        b.calc->history().assign({"old"}, 0);
+        QVERIFY(b.commands->memory().LoadMemory(file).ok);
+        QCOMPARE(b.calc->history().current(), -1);
+        QCOMPARE(b.calc->varList().current(), -1);
+        QCOMPARE(b.calc->history().count(), 2);
+    }
+
+    void saveAndOpenThroughTheDialog() {
+        Window a(dir_->path());
+        fillState(a);
+        a.answer = dir_->filePath("chosen.mem");
+        a.calc->saveMemoryButton()->click();
+        QCOMPARE(a.asked.size(), size_t(1));
+        QVERIFY(a.asked[0] == ShellCommands::FileDialogMode::Save);
+        QCOMPARE(a.status(), "Saved memory image to: " + QDir::toNativeSeparators(a.answer));
+        QVERIFY(QFile::exists(a.answer));
+
+        Window b(dir_->path());
+        b.answer = a.answer;
+        b.calc->openMemoryButton()->click();
+        QVERIFY(b.asked.at(0) == ShellCommands::FileDialogMode::Open);
+        QCOMPARE(b.status(), "Loaded memory image from: " + QDir::toNativeSeparators(b.answer));
+        QCOMPARE(b.calc->inputText(1), a.calc->inputText(1));
+    }
+
+    void cancelChangesNothing() {
+        Window w(dir_->path());
+        fillState(w);
+        w.calc->setStatus("Done");
+        const auto history = w.calc->history().lines();
+        w.answer.clear();
+        w.calc->saveMemoryButton()->click();
+        w.calc->openMemoryButton()->click();
+        QCOMPARE(w.asked.size(), size_t(2));
+        QCOMPARE(w.status(), QString("Done"));
+        QVERIFY(w.calc->history().lines() == history);
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files).size(), 0);
+    }
+
+    void openingANewNameCreatesAnEmptyImage() {
+        Window w(dir_->path());
+        fillState(w);
+        const std::string eqn = w.calc->inputText(1);
+        w.answer = dir_->filePath("fresh.mem");
+        w.calc->openMemoryButton()->click();
+        QCOMPARE(w.status(), "Loaded memory image from: " + QDir::toNativeSeparators(w.answer));
+        QVERIFY(QFile::exists(w.answer));
+        QCOMPARE(QFileInfo(w.answer).size(), qint64(0));
+        QCOMPARE(w.calc->inputText(1), eqn);
+        QCOMPARE(w.calc->history().count(), 6);
+    }
+
+    void unusableTargets_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("inside a missing folder") << "missing/x.mem";
+    }
+
+    void unusableTargets() {
+        QFETCH(QString, name);
+        QDir(dir_->path()).mkdir("folder");
+        Window w(dir_->path());
+        fillState(w);
+        const auto history = w.calc->history().lines();
+        w.answer = dir_->filePath(name);
+        w.calc->saveMemoryButton()->click();
+        QVERIFY2(w.status().startsWith("Could not save memory image: " +
+                                       QDir::toNativeSeparators(w.answer)),
+                 qPrintable(w.status()));
+        w.calc->openMemoryButton()->click();
+        QVERIFY2(w.status().startsWith("Could not open memory image: " +
+                                       QDir::toNativeSeparators(w.answer)),
+                 qPrintable(w.status()));
+        QVERIFY(w.calc->history().lines() == history);
+        QVERIFY(QFileInfo(dir_->filePath("folder")).isDir());
+        QVERIFY(!QFile::exists(dir_->filePath("missing")));
+    }
+
+    void endSavesInTheStartFolder() {
+        Window w(dir_->path());
+        fillState(w);
+        QTemporaryDir elsewhere;
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        emit w.calc->exitRequested();
+        QDir::setCurrent(before);
+        const QString file = dir_->filePath("CURVIM.MEM");
+        QVERIFY(QFile::exists(file));
+        QVERIFY(!QFile::exists(QDir(elsewhere.path()).filePath("CURVIM.MEM")));
+        QVERIFY(w.warnings.isEmpty());
+        const QByteArray bytes = contents(file);
+        QVERIFY(bytes.startsWith("Curvimetry Save File\r\x1b"));
+        QVERIFY(
+            bytes.contains("Eqn: \xFB"
+                           "16"));
+    }
+
+    void failedEndSaveIsTold() {
+        QDir(dir_->path()).mkdir("CURVIM.MEM");
+        Window w(dir_->path());
+        emit w.calc->exitRequested();
+        QCOMPARE(w.warnings.size(), 1);
+        QVERIFY(
+            w.warnings.front().contains(QDir::toNativeSeparators(dir_->filePath("CURVIM.MEM"))));
+        QVERIFY(w.warnings.front().contains("folder"));
+    }
+
+    void aboutShowsTheTallStartUpWindow() {
+        Window w(dir_->path());
+        // The stop flag starts false: only the start-up window's first load is the splash.
+        QVERIFY(!w.calc->stopFlag());
+        w.calc->modeDialog().aboutButton()->click();
+        QVERIFY(w.calc->stopFlag());
+        QPointer<StartUp> about = w.commands->aboutBox();
+        QVERIFY(about);
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->height(), StartUp::pixels(StartUp::kAboutHeightTwips));
+        QVERIFY(about->okButton()->geometry().bottom() < about->height());
+        about->okButton()->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(about.isNull());
+        // A second About makes the window afresh.
+        w.calc->modeDialog().aboutButton()->click();
+        QVERIFY(w.commands->aboutBox());
+        QVERIFY(w.commands->aboutBox()->isVisible());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(WindowMemoryTest)
+#include "WindowMemoryTest.moc"
