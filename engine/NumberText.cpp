@@ -1,5 +1,6 @@
 // The number text forms and the leading-number rule.
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -26,12 +27,47 @@ namespace {
 // exponent, computed quickly when the outcome is certain: the value is scaled to a 15-digit
 // integer with one rounding (error at most 0.12) and the result is used only when the fraction is
 // clearly away from one half. Gives false when the general formatter must decide.
+// Powers of ten from 1E-8 to 1E+14, as literals: 1.0 / 1E+k rounds to the literal 1E-k, so
+// these are the same values a division would give.
+constexpr double kDecade[] = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2, 1e3,
+                              1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
+double decade(int e) {
+    return kDecade[e + 8];
+}
+
+// "00" to "99", two characters at a time.
+constexpr char kPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546"
+    "4748495051525354555657585960616263646566676869707172737475767778798081828384858687888990919293"
+    "949596979899";
+
+// Writes the eight decimal digits of v (below 100 000 000), leading zeros included.
+void eightDigits(std::uint32_t v, char* out) {
+    const std::uint32_t high = v / 10000;
+    const std::uint32_t low = v % 10000;
+    std::memcpy(out, kPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+}
+
+// The 15 significant digits of a positive value (without trailing zeros) and its decimal
+// exponent, computed quickly when the outcome is certain: the value is scaled to a 15-digit
+// integer with one rounding (error at most 0.12) and the result is used only when the fraction is
+// clearly away from one half. Gives false when the general formatter must decide.
 bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10) {
     if (!(av >= 1e-8 && av < 1e15)) return false;
-    int e = 14;
-    while (e > -8 && av < (e >= 0 ? kPow10[e] : 1.0 / kPow10[-e]))
+    // The decimal exponent: the largest e with av at or above 10^e. The binary exponent gives it
+    // to within one; the comparisons settle it.
+    const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(av) >> 52) - 1023;
+    int e = (binary * 1233) >> 12;  // floor(binary * log10(2)), av being at least 2^binary
+    if (e < -8) e = -8;
+    if (e > 14) e = 14;
+    while (e < 14 && av >= decade(e + 1))
+        ++e;
+    while (e > -8 && av < decade(e))
         --e;
-    if (e < 0 && av < 1.0 / kPow10[-e]) return false;
+    if (av < decade(e)) return false;
     const double scaled = av * kPow10[14 - e];
     double whole = std::floor(scaled);
     const double fraction = scaled - whole;
@@ -43,20 +79,22 @@ bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10) {
         ++e;
     }
     if (m < 100000000000000ULL) return false;
-    // Two halves in 32-bit arithmetic, which is much quicker than fifteen 64-bit divisions.
-    auto high = static_cast<std::uint32_t>(m / 100000000);
-    auto low = static_cast<std::uint32_t>(m % 100000000);
-    for (int i = 14; i >= 7; --i) {
-        digits[i] = static_cast<char>('0' + low % 10);
-        low /= 10;
-    }
-    for (int i = 6; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + high % 10);
-        high /= 10;
-    }
+    // Fifteen digits as a 7-digit and an 8-digit half, in 32-bit arithmetic.
+    const auto high = static_cast<std::uint32_t>(m / 100000000);
+    const auto low = static_cast<std::uint32_t>(m % 100000000);
+    char sixteen[16];
+    eightDigits(high, sixteen);  // its first digit is a 0
+    eightDigits(low, sixteen + 8);
+    std::memcpy(digits, sixteen + 1, 15);
     count = 15;
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
+    if (low == 0) {
+        count = 7;
+        while (count > 1 && digits[count - 1] == '0')
+            --count;
+    } else {
+        while (digits[count - 1] == '0')
+            --count;
+    }
     exponent10 = e;
     return true;
 }
@@ -219,6 +257,63 @@ bool fastDecimal(std::string_view number, double& out) {
 // Skip blanks; optional sign; digits with at most one point; an exponent ("E" or "e", optional
 // sign, digits) only when digits follow it. No digit in the mantissa: 0.
 double leadingNumber(std::string_view text) {
+    // The common number ("12", "-.333333333333333", "2.5E-20") in one pass: at most 15
+    // significant digits and a power of ten within 22 make the value exact in one multiplication
+    // or division, as in fastDecimal. Anything else goes the general way below.
+    {
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p != end && *p == ' ')
+            ++p;
+        bool negative = false;
+        if (p != end && detail::isSign(*p)) negative = *p++ == '-';
+        std::uint64_t mantissa = 0;
+        int significant = 0;
+        int scale = 0;
+        const char* const digitsBegin = p;
+        while (p != end && isDigit(*p)) {
+            if (mantissa != 0 || *p != '0') ++significant;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
+        }
+        std::size_t digits = static_cast<std::size_t>(p - digitsBegin);
+        if (p != end && *p == '.') {
+            const char* const fractionBegin = ++p;
+            while (p != end && isDigit(*p)) {
+                if (mantissa != 0 || *p != '0') ++significant;
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+                ++p;
+            }
+            scale = -static_cast<int>(p - fractionBegin);
+            digits += static_cast<std::size_t>(p - fractionBegin);
+        }
+        if (digits == 0) return 0.0;
+        bool plain = significant <= 15 && digits <= 300;
+        if (plain && p != end && (*p == 'E' || *p == 'e')) {
+            const char* q = p + 1;
+            bool negativeExponent = false;
+            if (q != end && detail::isSign(*q)) negativeExponent = *q++ == '-';
+            if (q != end && isDigit(*q)) {
+                int exponent = 0;
+                for (; q != end && isDigit(*q); ++q) {
+                    if (exponent > 1000) {
+                        plain = false;
+                        break;
+                    }
+                    exponent = exponent * 10 + (*q - '0');
+                }
+                scale += negativeExponent ? -exponent : exponent;
+            }
+        }
+        if (plain) {
+            if (mantissa == 0) return negative ? -0.0 : 0.0;
+            if (scale >= -22 && scale <= 22) {
+                const double m = static_cast<double>(mantissa);
+                const double value = scale < 0 ? m / kPow10[-scale] : m * kPow10[scale];
+                return negative ? -value : value;
+            }
+        }
+    }
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ')
