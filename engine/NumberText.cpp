@@ -24,9 +24,9 @@ namespace detail {
 namespace {
 
 // The 15 significant digits of a positive value (without trailing zeros) and its decimal
-// exponent, computed quickly when the outcome is certain: the value is scaled to a 15-digit
-// integer with one rounding (error at most 0.12) and the result is used only when the fraction is
-// clearly away from one half. Gives false when the general formatter must decide.
+// exponent, for values from 1E-8 to below 1E+15: the value is scaled to a 15-digit integer and
+// rounded to nearest, the way printf rounds the exact binary value. Gives false when the general
+// formatter must decide (other magnitudes, an exact tie).
 // Powers of ten from 1E-8 to 1E+14, as literals: 1.0 / 1E+k rounds to the literal 1E-k, so
 // these are the same values a division would give.
 constexpr double kDecade[] = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2, 1e3,
@@ -52,9 +52,9 @@ void eightDigits(std::uint32_t v, char* out) {
 }
 
 // The 15 significant digits of a positive value (without trailing zeros) and its decimal
-// exponent, computed quickly when the outcome is certain: the value is scaled to a 15-digit
-// integer with one rounding (error at most 0.12) and the result is used only when the fraction is
-// clearly away from one half. Gives false when the general formatter must decide.
+// exponent, for values from 1E-8 to below 1E+15: the value is scaled to a 15-digit integer and
+// rounded to nearest, the way printf rounds the exact binary value. Gives false when the general
+// formatter must decide (other magnitudes, an exact tie).
 bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10) {
     if (!(av >= 1e-8 && av < 1e15)) return false;
     // The decimal exponent: the largest e with av at or above 10^e. The binary exponent gives it
@@ -68,11 +68,19 @@ bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10) {
     while (e > -8 && av < decade(e))
         --e;
     if (av < decade(e)) return false;
-    const double scaled = av * kPow10[14 - e];
+    // The product of two doubles is exactly scaled + error; the scale is an exact power of ten,
+    // so scaled + error is the value times 10^(14 - e) with no rounding at all. scaled lies
+    // below 2^50, so its fraction is a whole number of its units (at least 1/64) and error is at
+    // most half of one: the fraction of the exact product is fraction + error, and whether it is
+    // above one half is the sign of (fraction - 0.5) + error, which the addition gets right. An
+    // exact half is left to the general formatter.
+    const double scale = kPow10[14 - e];
+    const double scaled = av * scale;
+    const double error = std::fma(av, scale, -scaled);
     double whole = std::floor(scaled);
-    const double fraction = scaled - whole;
-    if (fraction > 0.3 && fraction < 0.7) return false;
-    if (fraction >= 0.7) whole += 1;
+    const double aboveHalf = (scaled - whole - 0.5) + error;
+    if (aboveHalf == 0) return false;
+    if (aboveHalf > 0) whole += 1;
     auto m = static_cast<std::uint64_t>(whole);
     if (m >= 1000000000000000ULL) {
         m /= 10;
