@@ -16,6 +16,7 @@
 #include "shell/ui/CalcMode.h"
 #include "shell/ui/ShellCommands.h"
 #include "shell/ui/StartUp.h"
+#include "solver/ui/SolverPageController.h"
 
 using namespace curv;
 
@@ -27,6 +28,7 @@ using Box = GraphRangeModel::Box;
 struct Window {
     explicit Window(const QString& folder)
         : calc(std::make_unique<Calc>()), commands(new ShellCommands(*calc, range, folder)) {
+        new SolverPageController(*calc);  // owned by the window
         commands->setFileNameProvider([this](ShellCommands::FileDialogMode mode) {
             asked.push_back(mode);
             return answer;
@@ -116,9 +118,12 @@ private slots:
         QCOMPARE(c.history().current(), 4);
         QVERIFY(c.varList().lines() == a.calc->varList().lines());
         QCOMPARE(c.varList().current(), 2);
-        // Selecting the variable line counts as a click on it, which shows its value.
+        // Selecting the variable line counts as a click on it, which shows its value in the
+        // solver's input line in place of the saved text.
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(clicks.front().front().toInt(), 2);
+        QCOMPARE(a.calc->inputText(2), std::string("typed"));
+        QCOMPARE(QString::fromStdString(c.inputText(2)), QString("3"));
         QVERIFY(c.settings().radian);
         QVERIFY(c.settings().showWork);
         QVERIFY(!c.settings().showCoord);
@@ -169,6 +174,24 @@ private slots:
         QVERIFY(b.asked.at(0) == ShellCommands::FileDialogMode::Open);
         QCOMPARE(b.status(), "Loaded memory image from: " + QDir::toNativeSeparators(b.answer));
         QCOMPARE(b.calc->inputText(1), a.calc->inputText(1));
+    }
+
+    void saveThatLeavesOutHistorySaysSo() {
+        Window w(dir_->path());
+        std::vector<std::string> lines;
+        for (int i = 0; i < 5000; ++i)
+            lines.push_back("Ans: " + std::to_string(i));
+        w.calc->history().assign(lines, -1);
+        w.answer = dir_->filePath("long.mem");
+        w.calc->saveMemoryButton()->click();
+        QVERIFY2(w.status().startsWith(
+                     "Saved memory image to: " + QDir::toNativeSeparators(w.answer) + " (the "),
+                 qPrintable(w.status()));
+        QVERIFY(w.status().endsWith(" oldest history lines were left out to fit)"));
+        Window b(dir_->path());
+        QVERIFY(b.commands->memory().LoadMemory(w.answer).ok);
+        QCOMPARE(b.calc->history().lines().back(), std::string("Ans: 4999"));
+        QVERIFY(b.calc->history().count() < 5000);
     }
 
     void cancelChangesNothing() {
@@ -241,6 +264,24 @@ private slots:
         QVERIFY(
             bytes.contains("Eqn: \xFB"
                            "16"));
+    }
+
+    void freshWindowSavesTheStartState() {
+        Window w(dir_->path());
+        emit w.calc->exitRequested();
+        const QByteArray bytes = contents(dir_->filePath("CURVIM.MEM"));
+        // Empty input lines and history, and the variable list's two start lines.
+        QCOMPARE(bytes.size(), qsizetype(145));
+        QCOMPARE(bytes.mid(133), QByteArray("\r\rEQN:\reqn=\r"));
+        Window b(dir_->path());
+        b.commands->loadAtStart();
+        QVERIFY(b.calc->varList().lines() == w.calc->varList().lines());
+        QCOMPARE(b.calc->varList().current(), -1);
+        QCOMPARE(b.calc->settings().eqnAcc, std::string(" 75"));
+        QCOMPARE(b.calc->settings().graphAcc, std::string("55"));
+        QVERIFY(!b.calc->settings().radian);
+        QCOMPARE(b.range.text(Box::tMaximum), std::string(" 360"));
+        QCOMPARE(b.range.GetGraphRange(), (GraphWindow{-10.0f, 10.0f, -10.0f, 10.0f}));
     }
 
     void failedEndSaveIsTold() {
