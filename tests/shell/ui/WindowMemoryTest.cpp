@@ -292,6 +292,13 @@ private slots:
         QVERIFY(
             w.warnings.front().contains(QDir::toNativeSeparators(dir_->filePath("CURVIM.MEM"))));
         QVERIFY(w.warnings.front().contains("folder"));
+        // Reading it at start fails as plainly, and leaves the window in its start state.
+        Window b(dir_->path());
+        b.commands->loadAtStart();
+        QVERIFY2(b.status().startsWith("Could not open memory image: " +
+                                       QDir::toNativeSeparators(dir_->filePath("CURVIM.MEM"))),
+                 qPrintable(b.status()));
+        QCOMPARE(b.calc->varList().count(), 2);
     }
 
     void aboutShowsTheTallStartUpWindow() {
