@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -241,32 +242,95 @@ Evaluation evaluateBuffer(std::string& text, const EvalContext& ctx,
 
 }  // namespace
 
+namespace {
+
+// The text being rewritten lives in a buffer kept by the thread, so that an evaluation costs no
+// allocation once the buffer has grown to the texts in use. An evaluation started while another
+// holds it (a trace sink that evaluates) gets a buffer of its own.
+class WorkBuffer {
+public:
+    WorkBuffer() {
+        if (!inUse_) {
+            inUse_ = true;
+            owner_ = true;
+            text_ = &shared_;
+        }
+    }
+    ~WorkBuffer() {
+        if (!owner_) return;
+        // A very long text once does not keep its memory for the rest of the thread's life.
+        if (shared_.capacity() > kKeep) std::string().swap(shared_);
+        inUse_ = false;
+    }
+    WorkBuffer(const WorkBuffer&) = delete;
+    WorkBuffer& operator=(const WorkBuffer&) = delete;
+
+    std::string& text() { return *text_; }
+
+private:
+    static constexpr std::size_t kKeep = 4096;
+    static thread_local std::string shared_;
+    static thread_local bool inUse_;
+    std::string own_;
+    std::string* text_ = &own_;
+    bool owner_ = false;
+};
+
+thread_local std::string WorkBuffer::shared_;
+thread_local bool WorkBuffer::inUse_ = false;
+
+// Writes text with every letter replaced by open, number and ")".
+void substitute(std::string& work, std::string_view text, char letter, std::string_view number,
+                bool oneAfterMinus) {
+    std::size_t letters = 0;
+    for (char c : text)
+        letters += c == letter;
+    work.clear();
+    work.reserve(text.size() + letters * (number.size() + 3));
+    char previous = '\0';
+    for (char c : text) {
+        if (c == letter) {
+            if (oneAfterMinus && previous == '-') work.push_back('1');
+            work.push_back('(');
+            work.append(number);
+            work.push_back(')');
+        } else {
+            work.push_back(c);
+        }
+        previous = c;
+    }
+}
+
+}  // namespace
+
 Evaluation Evaluate(std::string_view text, const EvalContext& ctx) {
-    std::string work(text);
-    return evaluateBuffer(work, ctx);
+    WorkBuffer work;
+    work.text().assign(text);
+    return evaluateBuffer(work.text(), ctx);
 }
 
 // "x^2-4" at 3 -> "( 3)^2-4": every "x" becomes the value in signed text form, blank included,
 // inside parentheses of its own.
 Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ctx) {
-    std::size_t xs = 0;
-    for (char c : text)
-        xs += c == 'x';
-    if (xs == 0) return Evaluate(text, ctx);
+    if (text.find('x') == std::string_view::npos) return Evaluate(text, ctx);
     if (const CalcError e = detail::checkFinite(value); e != CalcError::None) return {0.0, e};
     const detail::NumberChars number = detail::formatNumber(value, true);
-    std::string work;
-    work.reserve(text.size() + xs * (number.size + 1));
-    for (char c : text) {
-        if (c == 'x') {
-            work.push_back('(');
-            work.append(number.view());
-            work.push_back(')');
-        } else {
-            work.push_back(c);
-        }
-    }
-    return evaluateBuffer(work, ctx, number.view());
+    WorkBuffer work;
+    substitute(work.text(), text, 'x', number.view(), false);
+    return evaluateBuffer(work.text(), ctx, number.view());
+}
+
+Evaluation EvaluateSubstituted(std::string_view text, char letter, double value,
+                               const EvalContext& ctx) {
+    const detail::NumberChars number = detail::formatNumber(value, false);
+    WorkBuffer work;
+    substitute(work.text(), text, letter, number.view(), true);
+    // The number text of a value well inside the range of a double reads back as the same
+    // digits, so a part holding just it is its own value (see isSubstitutedValue). An infinity
+    // or NaN ("inf", "nan") and values at the edges of the range take the long way.
+    const double magnitude = std::fabs(value);
+    const bool selfReading = magnitude == 0 || (magnitude > 1e-300 && magnitude < 1e300);
+    return evaluateBuffer(work.text(), ctx, selfReading ? number.view() : std::string_view{});
 }
 
 }  // namespace curv

@@ -30,7 +30,9 @@ enum class CalcError : std::int16_t {
     OutOfRange = 4,      // a value beyond the range of a double
 };
 
-inline int code(CalcError e) { return static_cast<int>(e); }
+inline int code(CalcError e) {
+    return static_cast<int>(e);
+}
 
 // Receives the "Show all work" lines (label followed by the working text).
 class TraceSink {
@@ -64,6 +66,12 @@ Evaluation Evaluate(std::string_view text, const EvalContext& ctx);
 
 // Puts the value, in signed text form inside parentheses, in place of every "x" and evaluates.
 Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ctx);
+
+// Evaluate of the text with every `letter` replaced by the value's number text in parentheses,
+// "1(" in place of "(" right after a "-": "y^2-y" at 2 reads "(2)^2-1(2)". The result and the trace
+// lines are those of that text.
+Evaluation EvaluateSubstituted(std::string_view text, char letter, double value,
+                               const EvalContext& ctx);
 
 // Number text forms.
 std::string signedText(double value);   // " 100", "-7", " .05", " 1E+20"

@@ -129,11 +129,16 @@ private:
 
     static std::string valueText(float v) { return singleNumberText(v); }
     static std::string valueText(double v) { return numberText(v); }
+    // The value whose number text is valueText(v).
+    static double textValue(float v) { return singleDigits(v); }
+    static double textValue(double v) { return v; }
 
     template <typename V>
     Sample evaluateAt(const std::string& body, char letter, V v) {
         if (env_.stats) ++env_.stats->evaluations;
-        Evaluation e = Evaluate(SubstituteValue(body, letter, valueText(v)), env_.eval);
+        // The same as evaluating SubstituteValue(body, letter, valueText(v)), without writing
+        // the text twice.
+        Evaluation e = EvaluateSubstituted(body, letter, textValue(v), env_.eval);
         Sample s{0.0f, e.error};
         if (!failed(e.error)) {
             // The plot works in single precision: a value beyond it cannot be drawn.
