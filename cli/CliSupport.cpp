@@ -9,43 +9,6 @@ namespace curv::cli {
 
 namespace {
 
-// One code point from the start of UTF-8 text; its byte length in `length`, 0 when malformed.
-char32_t decodeUtf8(std::string_view text, std::size_t& length) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t extra = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-        length = 1;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        c = lead & 0x07;
-    } else {
-        length = 0;
-        return 0;
-    }
-    if (extra >= text.size()) {
-        length = 0;
-        return 0;
-    }
-    for (std::size_t k = 1; k <= extra; ++k) {
-        const auto cont = static_cast<unsigned char>(text[k]);
-        if ((cont & 0xC0) != 0x80) {
-            length = 0;
-            return 0;
-        }
-        c = (c << 6) | (cont & 0x3F);
-    }
-    length = extra + 1;
-    return c;
-}
-
 std::string codePointName(char32_t c, std::string_view utf8) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
@@ -61,7 +24,7 @@ LineText toExpressionText(std::string_view utf8) {
     text.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         std::size_t length = 0;
-        const char32_t c = decodeUtf8(utf8.substr(i), length);
+        const char32_t c = cp437::decodeUtf8(utf8.substr(i), length);
         if (length == 0) return {std::nullopt, "not valid UTF-8"};
         const auto byte = cp437::fromUnicode(c);
         if (!byte) {

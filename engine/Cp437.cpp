@@ -8,6 +8,7 @@ namespace {
 
 // Bytes below 0x20 and 0x7F stay control characters (CR, LF and tab must survive a round trip);
 // the rest are the glyphs of the IBM PC character set.
+// clang-format off
 constexpr std::array<char32_t, 256> kTable = {
     0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007,
     0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x000F,
@@ -42,6 +43,7 @@ constexpr std::array<char32_t, 256> kTable = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -58,7 +60,9 @@ void appendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-char32_t toUnicode(unsigned char byte) { return kTable[byte]; }
+char32_t toUnicode(unsigned char byte) {
+    return kTable[byte];
+}
 
 std::optional<unsigned char> fromUnicode(char32_t codePoint) {
     if (codePoint < 0x80) return static_cast<unsigned char>(codePoint);
@@ -71,45 +75,57 @@ std::optional<unsigned char> fromUnicode(char32_t codePoint) {
 std::string toUtf8(std::string_view cp437Text) {
     std::string out;
     out.reserve(cp437Text.size());
-    for (unsigned char b : cp437Text) appendUtf8(out, kTable[b]);
+    for (unsigned char b : cp437Text)
+        appendUtf8(out, kTable[b]);
     return out;
+}
+
+char32_t decodeUtf8(std::string_view utf8Text, std::size_t& length) {
+    length = 0;
+    if (utf8Text.empty()) return 0;
+    const auto lead = static_cast<unsigned char>(utf8Text[0]);
+    std::size_t extra = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+        length = 1;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        c = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (extra >= utf8Text.size()) return 0;
+    for (std::size_t k = 1; k <= extra; ++k) {
+        const auto cont = static_cast<unsigned char>(utf8Text[k]);
+        if ((cont & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (cont & 0x3F);
+    }
+    // A longer sequence than the character needs is not valid UTF-8 (it could smuggle in
+    // "/" or a control character in disguise).
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[extra]) return 0;
+    length = extra + 1;
+    return c;
 }
 
 std::optional<std::string> fromUtf8(std::string_view utf8Text) {
     std::string out;
     out.reserve(utf8Text.size());
     for (std::size_t i = 0; i < utf8Text.size();) {
-        const auto lead = static_cast<unsigned char>(utf8Text[i]);
-        int extra = 0;
-        char32_t c = 0;
-        if (lead < 0x80) {
-            c = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            c = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            c = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            c = lead & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (i + extra >= utf8Text.size() && extra > 0) return std::nullopt;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cont = static_cast<unsigned char>(utf8Text[i + k]);
-            if ((cont & 0xC0) != 0x80) return std::nullopt;
-            c = (c << 6) | (cont & 0x3F);
-        }
-        // A longer sequence than the character needs is not valid UTF-8 (it could smuggle in
-        // "/" or a control character in disguise).
-        static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-        if (c < kLeast[extra]) return std::nullopt;
-        i += 1 + extra;
+        std::size_t length = 0;
+        const char32_t c = decodeUtf8(utf8Text.substr(i), length);
+        if (length == 0) return std::nullopt;
         const auto byte = fromUnicode(c);
         if (!byte) return std::nullopt;
         out.push_back(static_cast<char>(*byte));
+        i += length;
     }
     return out;
 }
