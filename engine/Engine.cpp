@@ -129,7 +129,7 @@ CalcError finishPart(Part& w, Tracer& tracer, const EvalContext& ctx, double& va
     if (const CalcError e = detail::addSubtractPass(w); e != CalcError::None) return e;
     tracer.afterPass(kAddSub, w);
     // Whatever no pass consumed stays; only the number at the start counts.
-    value = leadingNumber(w.view());
+    value = detail::operandValue(w, w.begin, w.end());
     return detail::checkOperand(value);
 }
 
@@ -149,7 +149,8 @@ std::size_t countOpen(const std::string& text) {
 // "2(7)" -> "2*7", "5-(5)" -> "5-1*5", "(3)2" -> "3*2": the group text[open, after) becomes the
 // value; a digit or point before it multiplies, a minus before it becomes a product with 1, and a
 // digit or point after it multiplies. Returns where the search for the next "(" goes on.
-std::size_t spliceGroup(Part& outer, std::size_t open, std::size_t after, std::string_view value) {
+std::size_t spliceGroup(Part& outer, std::size_t open, std::size_t after, std::string_view value,
+                        double readBack) {
     std::string_view prefix;
     if (open > outer.begin) {
         const char before = outer.text[open - 1];
@@ -159,8 +160,10 @@ std::size_t spliceGroup(Part& outer, std::size_t open, std::size_t after, std::s
             prefix = "1*";
         }
     }
-    return detail::spliceText(outer, open, after, prefix, value,
-                              detail::restNeedsStar(outer, after));
+    const std::size_t end =
+        detail::spliceText(outer, open, after, prefix, value, detail::restNeedsStar(outer, after));
+    if (outer.known != nullptr) outer.known->add(end - value.size(), end, readBack);
+    return end;
 }
 
 // True when text[begin, end) is the signed text form of a value put in place of "x" (" 3",
@@ -179,16 +182,17 @@ bool isSubstitutedValue(const std::string& text, std::size_t begin, std::size_t 
 // included; the parts being worked on are kept on an explicit stack so that nesting depth costs
 // no machine stack.
 Evaluation evaluateBuffer(std::string& text, const EvalContext& ctx,
-                          std::string_view substituted = {}) {
+                          std::string_view substituted = {}, double substitutedValue = 0.0) {
     detail::rewriteEquation(text);
     detail::removeDif(text);
     // Parts never hold "=" or a "dif(" that these two could act on (both were dealt with in the
     // whole text), so the parts skip them.
 
     Tracer tracer(ctx);
+    detail::KnownNumbers known;
     const std::size_t opens = countOpen(text);
     if (opens == 0) {
-        Part w{text, 0, 0};
+        Part w{text, 0, 0, &known};
         double value = 0.0;
         const CalcError e = finishPart(w, tracer, ctx, value);
         if (e != CalcError::None) return {0.0, e};
@@ -213,11 +217,12 @@ Evaluation evaluateBuffer(std::string& text, const EvalContext& ctx,
                 const std::size_t close = text.size() - closeFromBack;
                 if (isSubstitutedValue(text, p + 1, close, substituted)) {
                     // Such a part is its own value: no pass changes it, so it traces one line.
-                    Part outer{text, f.begin, f.endFromBack};
-                    Part inner{text, p + 1, closeFromBack};
+                    Part outer{text, f.begin, f.endFromBack, &known};
+                    Part inner{text, p + 1, closeFromBack, &known};
                     tracer.afterParenthesis(inner);
                     scan = spliceGroup(outer, p, close + 1,
-                                       substituted.substr(substituted[0] == ' ' ? 1 : 0));
+                                       substituted.substr(substituted[0] == ' ' ? 1 : 0),
+                                       substitutedValue);
                     continue;
                 }
                 frames[depth++] = {p + 1, closeFromBack};
@@ -228,15 +233,15 @@ Evaluation evaluateBuffer(std::string& text, const EvalContext& ctx,
             // for the later passes, like any other text without a meaning.
         }
 
-        Part w{text, f.begin, f.endFromBack};
+        Part w{text, f.begin, f.endFromBack, &known};
         double value = 0.0;
         if (const CalcError e = finishPart(w, tracer, ctx, value); e != CalcError::None)
             return {0.0, e};
         if (--depth == 0) return {value, CalcError::None};
 
-        Part outer{text, frames[depth - 1].begin, frames[depth - 1].endFromBack};
+        Part outer{text, frames[depth - 1].begin, frames[depth - 1].endFromBack, &known};
         const detail::NumberChars number = detail::formatNumber(value, false);
-        scan = spliceGroup(outer, f.begin - 1, w.end() + 1, number.view());
+        scan = spliceGroup(outer, f.begin - 1, w.end() + 1, number.view(), number.readBack);
     }
 }
 
@@ -317,7 +322,7 @@ Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ct
     const detail::NumberChars number = detail::formatNumber(value, true);
     WorkBuffer work;
     substitute(work.text(), text, 'x', number.view(), false);
-    return evaluateBuffer(work.text(), ctx, number.view());
+    return evaluateBuffer(work.text(), ctx, number.view(), number.readBack);
 }
 
 Evaluation EvaluateSubstituted(std::string_view text, char letter, double value,
@@ -330,7 +335,8 @@ Evaluation EvaluateSubstituted(std::string_view text, char letter, double value,
     // or NaN ("inf", "nan") and values at the edges of the range take the long way.
     const double magnitude = std::fabs(value);
     const bool selfReading = magnitude == 0 || (magnitude > 1e-300 && magnitude < 1e300);
-    return evaluateBuffer(work.text(), ctx, selfReading ? number.view() : std::string_view{});
+    return evaluateBuffer(work.text(), ctx, selfReading ? number.view() : std::string_view{},
+                          number.readBack);
 }
 
 }  // namespace curv

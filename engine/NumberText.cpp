@@ -35,6 +35,11 @@ double decade(int e) {
     return kDecade[e + 8];
 }
 
+constexpr std::uint64_t kPow10Whole[] = {
+    1,           10,           100,           1000,           10000,
+    100000,      1000000,      10000000,      100000000,      1000000000,
+    10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
+
 // "00" to "99", two characters at a time.
 constexpr char kPairs[] =
     "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546"
@@ -55,7 +60,8 @@ void eightDigits(std::uint32_t v, char* out) {
 // exponent, for values from 1E-8 to below 1E+15: the value is scaled to a 15-digit integer and
 // rounded to nearest, the way printf rounds the exact binary value. Gives false when the general
 // formatter must decide (other magnitudes, an exact tie).
-bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10) {
+bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10,
+                std::uint64_t& significand) {
     if (!(av >= 1e-8 && av < 1e15)) return false;
     // The decimal exponent: the largest e with av at or above 10^e. The binary exponent gives it
     // to within one; the comparisons settle it.
@@ -104,6 +110,7 @@ bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10) {
             --count;
     }
     exponent10 = e;
+    significand = m / kPow10Whole[15 - count];
     return true;
 }
 
@@ -118,7 +125,15 @@ NumberChars formatNumber(double value, bool withBlank) {
     char digits[16];
     int count = 0;
     int e = 0;
-    if (fastDigits(std::fabs(value), digits, count, e)) {
+    std::uint64_t significand = 0;
+    if (fastDigits(std::fabs(value), digits, count, e, significand)) {
+        // The text holds the digits of significand with its last one at 10^(e - count + 1); it
+        // reads back as leadingNumber reads such a number: at most 15 digits and a power of ten
+        // within 22, so one exact multiplication or division.
+        const int scale = e - (count - 1);
+        const double m = static_cast<double>(significand);
+        const double magnitude = scale < 0 ? m / kPow10[-scale] : m * kPow10[scale];
+        out.readBack = value < 0 ? -magnitude : magnitude;
         if (value < 0) {
             out.data[out.size++] = '-';
         } else if (withBlank) {
@@ -163,6 +178,7 @@ NumberChars formatNumber(double value, bool withBlank) {
     if (end - p >= 2 && p[0] == '0' && p[1] == '.') ++p;
     for (; p != end; ++p)
         out.data[out.size++] = (*p == 'e') ? 'E' : *p;
+    out.readBack = leadingNumber(out.view());
     return out;
 }
 

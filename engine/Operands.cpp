@@ -50,6 +50,8 @@ std::size_t scanRight(const Part& w, std::size_t from) {
 }
 
 double operandValue(const Part& w, std::size_t b, std::size_t e) {
+    double value = 0.0;
+    if (w.known != nullptr && w.known->find(b, e, value)) return value;
     return leadingNumber(std::string_view(w.text.data() + b, e - b));
 }
 
@@ -57,6 +59,7 @@ std::size_t spliceText(Part& w, std::size_t from, std::size_t to, std::string_vi
                        std::string_view result, bool starBeforeRest) {
     char small[64];
     const std::size_t total = prefix.size() + result.size() + (starBeforeRest ? 1 : 0);
+    if (w.known != nullptr) w.known->replaced(from, to, total);
     if (total <= sizeof small) {
         char* p = small;
         for (char c : prefix)
@@ -78,7 +81,9 @@ std::size_t spliceText(Part& w, std::size_t from, std::size_t to, std::string_vi
 std::size_t splice(Part& w, std::size_t from, std::size_t to, std::string_view prefix, double value,
                    bool starBeforeRest) {
     const NumberChars number = formatNumber(value, false);
-    return spliceText(w, from, to, prefix, number.view(), starBeforeRest);
+    const std::size_t after = spliceText(w, from, to, prefix, number.view(), starBeforeRest);
+    if (w.known != nullptr) w.known->add(after - number.size, after, number.readBack);
+    return after;
 }
 
 }  // namespace curv::detail

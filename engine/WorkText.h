@@ -12,13 +12,61 @@
 
 namespace curv::detail {
 
+// Numbers the evaluator itself wrote into the text, with the value each reads back as, so that
+// an operand that is exactly such a number is not read again. Every rewrite of the text reports
+// here: numbers it touches are forgotten, numbers after it move with the text.
+class KnownNumbers {
+public:
+    void add(std::size_t begin, std::size_t end, double value) {
+        if (count_ < kCapacity) entries_[count_++] = {begin, end, value};
+    }
+    bool find(std::size_t begin, std::size_t end, double& value) const {
+        for (std::size_t k = 0; k < count_; ++k) {
+            if (entries_[k].begin == begin && entries_[k].end == end) {
+                value = entries_[k].value;
+                return true;
+            }
+        }
+        return false;
+    }
+    // text[from, to) has been replaced by length characters.
+    void replaced(std::size_t from, std::size_t to, std::size_t length) {
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < count_; ++k) {
+            Entry entry = entries_[k];
+            if (entry.begin >= to) {
+                entry.begin = entry.begin - to + from + length;
+                entry.end = entry.end - to + from + length;
+            } else if (entry.end > from) {
+                continue;
+            }
+            entries_[kept++] = entry;
+        }
+        count_ = kept;
+    }
+
+private:
+    struct Entry {
+        std::size_t begin;
+        std::size_t end;
+        double value;
+    };
+    static constexpr std::size_t kCapacity = 16;
+    Entry entries_[kCapacity];
+    std::size_t count_ = 0;
+};
+
 // One evaluation keeps a single buffer. A parenthesised part being evaluated is a range of it;
 // the range's end is held as a distance from the buffer's end, because every rewrite happens to
 // the left of the end of the part being worked on and so never moves that distance.
 struct Part {
+    Part(std::string& t, std::size_t b, std::size_t e, KnownNumbers* k = nullptr)
+        : text(t), begin(b), endFromBack(e), known(k) {}
+
     std::string& text;
     std::size_t begin = 0;
     std::size_t endFromBack = 0;
+    KnownNumbers* known = nullptr;  // nullptr: nothing is remembered
 
     std::size_t end() const { return text.size() - endFromBack; }
     std::string_view view() const { return {text.data() + begin, end() - begin}; }
@@ -39,6 +87,7 @@ inline bool isSign(char c) {
 struct NumberChars {
     char data[40];
     std::size_t size = 0;
+    double readBack = 0.0;  // leadingNumber of the text
     std::string_view view() const { return {data, size}; }
 };
 NumberChars formatNumber(double value, bool withBlank);
