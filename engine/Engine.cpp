@@ -117,12 +117,30 @@ private:
 // Everything after the parenthesis pass, for one part whose parentheses are done.
 CalcError finishPart(Part& w, Tracer& tracer, const EvalContext& ctx, double& value) {
     tracer.afterParenthesis(w);
-    if (const CalcError e = detail::functionPass(w, ctx); e != CalcError::None) return e;
+    // Which of the first passes have anything to do. None of the passes writes a letter, a
+    // root, a square, a "^" or a "%" (they write numbers, "*" and signs), so what the part holds
+    // now decides for all of them; a pass with nothing to act on changes nothing.
+    bool letters = false, rootsSquares = false, powers = false, percents = false;
+    for (const char c : w.view()) {
+        letters |= c >= 'a' && c <= 'z';
+        rootsSquares |= c == glyph::Root || c == glyph::Square;
+        powers |= c == '^';
+        percents |= c == '%';
+    }
+    if (letters) {
+        if (const CalcError e = detail::functionPass(w, ctx); e != CalcError::None) return e;
+    }
     tracer.afterPass(kFunctions, w);
-    if (const CalcError e = detail::rootSquarePass(w); e != CalcError::None) return e;
-    if (const CalcError e = detail::powerPass(w); e != CalcError::None) return e;
+    if (rootsSquares) {
+        if (const CalcError e = detail::rootSquarePass(w); e != CalcError::None) return e;
+    }
+    if (powers) {
+        if (const CalcError e = detail::powerPass(w); e != CalcError::None) return e;
+    }
     tracer.afterPass(kRootsPowers, w);
-    if (const CalcError e = detail::percentagePass(w); e != CalcError::None) return e;
+    if (percents) {
+        if (const CalcError e = detail::percentagePass(w); e != CalcError::None) return e;
+    }
     tracer.afterPass(kPercentages, w);
     if (const CalcError e = detail::multiplyDividePass(w); e != CalcError::None) return e;
     tracer.afterPass(kDivMult, w);
@@ -141,8 +159,13 @@ struct Frame {
 
 std::size_t countOpen(const std::string& text) {
     std::size_t n = 0;
-    for (char c : text)
-        n += c == '(';
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while ((p = static_cast<const char*>(std::memchr(p, '(', static_cast<std::size_t>(end - p)))) !=
+           nullptr) {
+        ++n;
+        ++p;
+    }
     return n;
 }
 
@@ -287,23 +310,19 @@ thread_local bool WorkBuffer::inUse_ = false;
 // Writes text with every letter replaced by open, number and ")".
 void substitute(std::string& work, std::string_view text, char letter, std::string_view number,
                 bool oneAfterMinus) {
-    std::size_t letters = 0;
-    for (char c : text)
-        letters += c == letter;
     work.clear();
-    work.reserve(text.size() + letters * (number.size() + 3));
-    char previous = '\0';
-    for (char c : text) {
-        if (c == letter) {
-            if (oneAfterMinus && previous == '-') work.push_back('1');
-            work.push_back('(');
-            work.append(number);
-            work.push_back(')');
-        } else {
-            work.push_back(c);
-        }
-        previous = c;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = text.find(letter, from);
+        if (at == std::string_view::npos) break;
+        work.append(text.substr(from, at - from));
+        if (oneAfterMinus && at > 0 && text[at - 1] == '-') work.push_back('1');
+        work.push_back('(');
+        work.append(number);
+        work.push_back(')');
+        from = at + 1;
     }
+    work.append(text.substr(from));
 }
 
 }  // namespace

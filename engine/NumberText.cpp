@@ -83,11 +83,11 @@ bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10,
     const double scale = kPow10[14 - e];
     const double scaled = av * scale;
     const double error = std::fma(av, scale, -scaled);
-    double whole = std::floor(scaled);
-    const double aboveHalf = (scaled - whole - 0.5) + error;
+    // scaled is positive and below 2^50: the conversion truncates, which is the floor.
+    auto m = static_cast<std::uint64_t>(scaled);
+    const double aboveHalf = (scaled - static_cast<double>(m) - 0.5) + error;
     if (aboveHalf == 0) return false;
-    if (aboveHalf > 0) whole += 1;
-    auto m = static_cast<std::uint64_t>(whole);
+    if (aboveHalf > 0) ++m;
     if (m >= 1000000000000000ULL) {
         m /= 10;
         ++e;

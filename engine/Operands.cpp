@@ -3,6 +3,8 @@
 
 #include "engine/WorkText.h"
 
+#include <cstring>
+
 namespace curv::detail {
 
 // Walks left from the operator. A sign belongs to the operand unless a digit or point stands
@@ -57,24 +59,21 @@ double operandValue(const Part& w, std::size_t b, std::size_t e) {
 
 std::size_t spliceText(Part& w, std::size_t from, std::size_t to, std::string_view prefix,
                        std::string_view result, bool starBeforeRest) {
-    char small[64];
     const std::size_t total = prefix.size() + result.size() + (starBeforeRest ? 1 : 0);
     if (w.known != nullptr) w.known->replaced(from, to, total);
-    if (total <= sizeof small) {
-        char* p = small;
-        for (char c : prefix)
-            *p++ = c;
-        for (char c : result)
-            *p++ = c;
-        if (starBeforeRest) *p++ = '*';
-        w.text.replace(from, to - from, small, total);
-    } else {
-        std::string joined;
-        joined.reserve(total);
-        joined.append(prefix).append(result);
-        if (starBeforeRest) joined.push_back('*');
-        w.text.replace(from, to - from, joined);
-    }
+    // The pieces never point into the text, so the tail can be moved first and the pieces
+    // copied in after.
+    std::string& t = w.text;
+    const std::size_t size = t.size();
+    const std::size_t removed = to - from;
+    if (total > removed) t.resize(size + (total - removed));
+    char* d = t.data();
+    if (total != removed) std::memmove(d + from + total, d + to, size - to);
+    if (total < removed) t.resize(size - (removed - total));
+    d = t.data();
+    if (!prefix.empty()) std::memcpy(d + from, prefix.data(), prefix.size());
+    if (!result.empty()) std::memcpy(d + from + prefix.size(), result.data(), result.size());
+    if (starBeforeRest) d[from + prefix.size() + result.size()] = '*';
     return from + prefix.size() + result.size();
 }
 

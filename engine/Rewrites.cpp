@@ -53,10 +53,10 @@ namespace detail {
 // and closing at the end, over and over, is the same as replacing each "=" by "-(" and closing
 // them all at the end.
 void rewriteEquation(std::string& text) {
+    if (text.find('=') == std::string::npos) return;
     std::size_t count = 0;
     for (char c : text)
         count += c == '=';
-    if (count == 0) return;
     std::string out;
     out.reserve(text.size() + 2 * count);
     for (char c : text) {
