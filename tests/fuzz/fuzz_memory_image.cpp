@@ -1,20 +1,29 @@
 // Any bytes read as a memory image: no read outside the buffer, no crash. What was read is then
-// written as a new image and read back, which must give the same pages and settings again.
+// written as a new image and read back, which must give the same pages and settings again. The
+// same bytes are also handed to a window stand-in in the load order and saved from its state, as
+// the program's Open followed by Save does.
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "shell/MemoryImage.h"
+#include "shell/MemoryState.h"
 
 namespace {
 
-[[noreturn]] void fail() {
+// Says which promise broke before the fuzzer records the input.
+[[noreturn]] void failAt(int line) {
+    std::fprintf(stderr, "fuzz_memory_image.cpp:%d: check failed\n", line);
     std::abort();
 }
+#define fail() failAt(__LINE__)
 
 // Doubles are compared by their bits, so a NaN from the file must come back as the same NaN.
 bool same(double a, double b) {
@@ -57,6 +66,74 @@ curv::MemoryImage imageOf(const curv::LoadedMemoryImage& in) {
     return out;
 }
 
+// The controls of a window, as far as a load reaches them. Selections must name an entry that
+// is there.
+class WindowStandIn : public curv::MemoryTarget {
+public:
+    curv::MemoryState state;
+
+    void setEquationList(const std::string& text) override { state.eqnList = text; }
+    void setCalcInput(const std::string& text) override { state.calcInput = text; }
+    void setHistory(const std::vector<std::string>& lines) override {
+        state.history = lines;
+        state.historyIndex = -1;
+    }
+    void setRadian(bool radian) override { state.radian = radian; }
+    void setShowWork(bool on) override { state.showWork = on; }
+    void setEqnAccText(const std::string& text) override { state.eqnAcc = text; }
+    void setRangeBox(curv::RangeBox box, const std::string& text) override {
+        state.rangeBoxes[static_cast<std::size_t>(box)] = text;
+    }
+    void setGraphRange(double, double, double, double) override {}
+    void setAxisSpacing(float, float) override {}
+    void setGraphAccText(const std::string& text) override { state.graphAcc = text; }
+    void setShowCoord(bool on) override { state.showCoord = on; }
+    void setSolverInput(const std::string& text) override { state.solverInput = text; }
+    void setVarList(const std::vector<std::string>& lines) override {
+        state.varList = lines;
+        state.varListIndex = -1;
+    }
+    void selectHistory(int index) override {
+        if (index < -1 || index >= static_cast<int>(state.history.size())) fail();
+        state.historyIndex = index;
+    }
+    void selectVariable(int index) override {
+        if (index < -1 || index >= static_cast<int>(state.varList.size())) fail();
+        state.varListIndex = index;
+    }
+};
+
+// A box holds the signed text form of the value it was loaded with: 15 significant digits.
+bool closeEnough(double loaded, double saved) {
+    if (!std::isfinite(loaded)) return true;
+    // The largest doubles round up to a 15-digit text beyond the range, read back as infinite.
+    if (std::fabs(loaded) > 1.797693134862315e308) return std::isinf(saved);
+    return std::fabs(loaded - saved) <= 1e-14 * std::fabs(loaded) || std::fabs(loaded) < 1e-300;
+}
+
+// Open followed by Save: the texts, lists, settings and selections come back as loaded, the
+// numbers as the boxes show them.
+void openThenSave(const curv::LoadedMemoryImage& loaded) {
+    WindowStandIn window;
+    curv::applyMemoryImage(loaded, window);
+    const curv::MemoryWriteResult written =
+        curv::writeMemoryImage(curv::imageFromState(window.state));
+    if (written.error != curv::MemoryWriteError::None || written.droppedHistoryLines != 0) fail();
+    const curv::LoadedMemoryImage again = curv::readMemoryImage(written.bytes);
+    const curv::MemoryState& s = window.state;
+    if (again.eqnList != s.eqnList || again.calcInput != s.calcInput || again.history != s.history)
+        fail();
+    if (again.solverInput != s.solverInput || again.varList != s.varList) fail();
+    if (*again.textWindowIndex != s.historyIndex || *again.varListIndex != s.varListIndex) fail();
+    if (loaded.eqnAcc && *again.eqnAcc != *loaded.eqnAcc) fail();
+    if (loaded.graphAcc && *again.graphAcc != *loaded.graphAcc) fail();
+    if (loaded.tMin && !closeEnough(*loaded.tMin, *again.tMin)) fail();
+    if (loaded.tMax && !closeEnough(*loaded.tMax, *again.tMax)) fail();
+    if (loaded.tStep && !closeEnough(*loaded.tStep, *again.tStep)) fail();
+    if (loaded.xMin && !closeEnough(*loaded.xMin, *again.xMin)) fail();
+    if (loaded.yMax && !closeEnough(*loaded.yMax, *again.yMax)) fail();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -92,5 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail();
     if (!sameIndex(loaded.textWindowIndex, image.history.size(), *again.textWindowIndex)) fail();
     if (!sameIndex(loaded.varListIndex, image.varList.size(), *again.varListIndex)) fail();
+
+    openThenSave(loaded);
     return 0;
 }
