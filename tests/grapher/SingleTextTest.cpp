@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <limits>
 #include <string>
@@ -7,6 +8,15 @@
 
 namespace curv {
 namespace {
+
+// Table rows show as their names in test listings, not as byte dumps.
+template <typename Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct TextCase {
     const char* name;

@@ -1,6 +1,7 @@
 // curvimetry-cli solve, run in-process with standard output and error captured.
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <iostream>
 #include <sstream>
@@ -12,6 +13,15 @@
 
 namespace curv::cli {
 namespace {
+
+// Table rows show as their names in test listings, not as byte dumps.
+template <typename Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 struct CliRun {
     int status = -1;
@@ -67,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Done\n"},
         CliCase{"Utf8Glyphs", {"√a=3", "--for", "a"}, "EQN:√a=3\na=9\n", "Done\n"},
         CliCase{"LeadingMinusIsEquation", {"-a=3", "--for", "a"}, "EQN:-a=3\na=-3\n", "Done\n"},
-        CliCase{
-            "EquationOwnX", {"2*x=a", "a=6", "--for", "EQN"}, "EQN:2*x=3\nx=\na=6\n", "Done\n"},
+        CliCase{"EquationOwnX", {"2*x=a", "a=6", "--for", "EQN"}, "EQN:2*x=3\nx=\na=6\n", "Done\n"},
         CliCase{"Radian",
                 {"a=sin(b)", "b=1.5707963267949", "--for", "a", "--radian"},
                 "EQN:a=sin(b)\na=1\nb=1.5707963267949\n",

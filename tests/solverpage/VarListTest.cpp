@@ -2,6 +2,7 @@
 // equation built for "solve" and "graph", and what a solve writes back into the list.
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 #include <functional>
 #include <string>
@@ -12,6 +13,15 @@
 
 namespace curv {
 namespace {
+
+// Table rows show as their names in test listings, not as byte dumps.
+template <typename Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 using Lines = std::vector<std::string>;
 
