@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/QuietGraphHost.h"
 #include "grapher/GraphIt.h"
 #include "grapher/RecordingSurface.h"
 #include "grapher/SingleText.h"
@@ -20,18 +21,6 @@ double cpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
-
-class QuietHost : public curv::GraphHost {
-public:
-    void enterGraphBusy() override { stop_ = false; }
-    void leaveGraphBusy() override { stop_ = true; }
-    void setStatus(std::string_view) override {}
-    void yieldToEvents() override {}
-    bool stopFlag() const override { return stop_; }
-
-private:
-    bool stop_ = true;
-};
 
 // Seconds for one evaluation of the body with a value in place of its letter. The values are
 // the plot's own kind: singles across the standard window, written with seven digits at most.
@@ -52,7 +41,7 @@ void plot(benchmark::State& state, std::string text, std::string bodyInX) {
     curv::ModeSettings settings;
     curv::EvalContext ctx{settings, nullptr};
     curv::GraphRangeModel range;
-    QuietHost host;
+    QuietGraphHost host;
     curv::GraphStats stats;
     double plotSeconds = 0.0;
     long long runs = 0;

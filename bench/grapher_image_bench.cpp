@@ -8,30 +8,19 @@
 #include <QImage>
 #include <string>
 
+#include "bench/QuietGraphHost.h"
 #include "grapher/GraphIt.h"
 #include "grapher/RecordingSurface.h"
 #include "grapher/ui/PainterSurfaces.h"
 
 namespace {
 
-class QuietHost : public curv::GraphHost {
-public:
-    void enterGraphBusy() override { stop_ = false; }
-    void leaveGraphBusy() override { stop_ = true; }
-    void setStatus(std::string_view) override {}
-    void yieldToEvents() override {}
-    bool stopFlag() const override { return stop_; }
-
-private:
-    bool stop_ = true;
-};
-
 void plot(benchmark::State& state, const std::string& text, bool image) {
     curv::ModeSettings settings;
     settings.axesLabel = true;
     const curv::EvalContext ctx{settings, nullptr};
     const curv::GraphRangeModel range;
-    QuietHost host;
+    QuietGraphHost host;
     QImage picture(441, 267, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         if (image) {
