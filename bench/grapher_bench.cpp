@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/QuietGraphHost.h"
 #include "grapher/GraphIt.h"
+#include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 #include "grapher/SingleText.h"
 
@@ -41,7 +41,7 @@ void plot(benchmark::State& state, std::string text, std::string bodyInX) {
     curv::ModeSettings settings;
     curv::EvalContext ctx{settings, nullptr};
     curv::GraphRangeModel range;
-    QuietGraphHost host;
+    curv::QuietHost host;
     curv::GraphStats stats;
     double plotSeconds = 0.0;
     long long runs = 0;

@@ -8,8 +8,8 @@
 #include <QImage>
 #include <string>
 
-#include "bench/QuietGraphHost.h"
 #include "grapher/GraphIt.h"
+#include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 #include "grapher/ui/PainterSurfaces.h"
 
@@ -20,7 +20,7 @@ void plot(benchmark::State& state, const std::string& text, bool image) {
     settings.axesLabel = true;
     const curv::EvalContext ctx{settings, nullptr};
     const curv::GraphRangeModel range;
-    QuietGraphHost host;
+    curv::QuietHost host;
     QImage picture(441, 267, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         if (image) {

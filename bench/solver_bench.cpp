@@ -3,22 +3,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "grapher/QuietHost.h"
 #include "solver/Solver.h"
 
 namespace {
 
-class IdleHost : public curv::SolverHost {
-public:
-    void yieldToEvents() override {}
-    bool stopFlag() const override { return false; }
-    void DisableSolver() override {}
-    void EnableSolver() override {}
-    void setStatus(std::string_view) override {}
-};
-
 void BM_SolveSquareRootOfTwo(benchmark::State& state) {
     const curv::ModeSettings settings;
-    IdleHost host;
+    curv::QuietHost host;
     for (auto _ : state) {
         double guess = 0;
         auto result = curv::solver("x\xFD=2", guess, -1E+99, 1E+99, {settings}, host);

@@ -11,7 +11,9 @@
 #include "calculator/History.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Options.h"
 #include "engine/Cp437.h"
+#include "grapher/QuietHost.h"
 
 namespace curv::cli {
 
@@ -97,7 +99,7 @@ private:
     const ModeSettings& settings_;
     History history_;
     AddedLines added_;
-    PlainHost host_;
+    QuietHost host_;
 };
 
 int usageError(std::string_view problem) {
@@ -112,28 +114,35 @@ int runCalc(std::span<const std::string_view> args) {
     std::vector<std::string_view> lines;
     bool fromArgs = false;
 
-    for (ArgReader reader(args); !reader.done();) {
-        const std::string_view name = reader.name();
-        if (name == "--help" || name == "-h") {
+    OptionParser parser;
+    parser.flag("--radian", [&] { settings.radian = true; })
+        .flag("--show-work", [&] { settings.showWork = true; })
+        .value("--eqn-acc",
+               [&](std::string_view value) -> Problem {
+                   const auto text = cp437::fromUtf8(value);
+                   if (!text) return "--eqn-acc: the value cannot be read";
+                   settings.eqnAcc = *text;
+                   return std::nullopt;
+               })
+        .value(
+            "-e",
+            [&](std::string_view value) -> Problem {
+                lines.push_back(value);
+                fromArgs = true;
+                return std::nullopt;
+            },
+            "-e needs a line")
+        .unknown([](std::string_view name, std::string_view) {
+            return "unknown argument '" + std::string(name) + "'";
+        });
+    switch (parser.parse(args)) {
+        case OptionParser::Result::Help:
             std::cout << kUsage;
             return 0;
-        } else if (name == "--radian" || name == "--show-work") {
-            if (!reader.takeFlag()) return usageError(std::string(name) + " takes no value");
-            (name == "--radian" ? settings.radian : settings.showWork) = true;
-        } else if (name == "--eqn-acc") {
-            const auto value = reader.takeValue();
-            if (!value) return usageError("--eqn-acc needs a value");
-            const auto text = cp437::fromUtf8(*value);
-            if (!text) return usageError("--eqn-acc: the value cannot be read");
-            settings.eqnAcc = *text;
-        } else if (name == "-e") {
-            const auto value = reader.takeValue();
-            if (!value) return usageError("-e needs a line");
-            lines.push_back(*value);
-            fromArgs = true;
-        } else {
-            return usageError("unknown argument '" + std::string(name) + "'");
-        }
+        case OptionParser::Result::UsageError:
+            return usageError(parser.problem());
+        case OptionParser::Result::Run:
+            break;
     }
 
     Session session(settings);

@@ -49,28 +49,4 @@ void printLine(std::ostream& out, std::string_view cp437Text) {
     out << cp437::toUtf8(cp437Text) << '\n';
 }
 
-std::string_view ArgReader::name() const {
-    const std::string_view arg = args_[next_];
-    if (arg.starts_with("--")) {
-        const auto eq = arg.find('=');
-        if (eq != std::string_view::npos) return arg.substr(0, eq);
-    }
-    return arg;
-}
-
-bool ArgReader::takeFlag() {
-    const bool plain = name().size() == args_[next_].size();
-    ++next_;
-    return plain;
-}
-
-std::optional<std::string_view> ArgReader::takeValue() {
-    const std::string_view arg = args_[next_];
-    const std::string_view key = name();
-    ++next_;
-    if (key.size() < arg.size()) return arg.substr(key.size() + 1);
-    if (done()) return std::nullopt;
-    return args_[next_++];
-}
-
 }  // namespace curv::cli

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/Options.h"
 #include "engine/Cp437.h"
 #include "grapher/GraphIt.h"
+#include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 
 #ifdef CURVIMETRY_PLOT_IMAGES
@@ -125,21 +127,6 @@ std::string readGraphText(std::istream& in) {
     return joined;
 }
 
-// A plot outside any window: no events to yield to, and no stop request but the end of a plot.
-class CliGraphHost : public GraphHost {
-public:
-    void yieldToEvents() override {}
-    bool stopFlag() const override { return stop_; }
-    void enterGraphBusy() override { stop_ = false; }
-    void leaveGraphBusy() override { stop_ = true; }
-    void setStatus(std::string_view text) override { status_ = std::string(text); }
-    const std::string& status() const { return status_; }
-
-private:
-    bool stop_ = true;
-    std::string status_;
-};
-
 struct PlotOptions {
     std::string out;
     int width = 882;
@@ -158,7 +145,7 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 int writeRecording(const std::string& out, std::string_view text, const GraphRangeModel& range,
                    const EvalContext& eval) {
     RecordingSurface surface;
-    CliGraphHost host;
+    QuietHost host;
     GraphEnvironment env{surface, range, eval, host};
     const GraphOutcome outcome = GraphIt(OutputDevice::Screen, text, env);
     if (outcome == GraphOutcome::DeviceFailed || outcome == GraphOutcome::Aborted) {
@@ -197,7 +184,7 @@ int writePicture(const PlotOptions& options, std::string_view text, const GraphR
     static char name[] = "curvimetry-cli";
     static char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
-    CliGraphHost host;
+    QuietHost host;
     const ui::ExportResult result =
         ui::exportGraph(QString::fromStdString(options.out), text, range, eval, host,
                         QSize(options.width, options.height));
@@ -217,86 +204,71 @@ int runPlot(std::span<const std::string_view> args) {
     ModeSettings settings;
     GraphRangeModel range;
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::string_view value;
-        bool hasValue = false;
-        if (arg.starts_with("--")) {
-            const std::size_t eq = arg.find('=');
-            if (eq != std::string_view::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                hasValue = true;
-            }
-        }
-        auto takeValue = [&]() -> bool {
-            if (hasValue) return true;
-            if (i + 1 >= args.size()) return false;
-            value = args[++i];
-            return true;
+    const auto store = [](std::string& into) {
+        return [&into](std::string_view value) -> Problem {
+            into = std::string(value);
+            return std::nullopt;
         };
-        auto needsValue = [&](std::string_view name) {
-            return usageError(std::string(name) + " needs a value");
-        };
-
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            return 0;
-        } else if (arg == "--dots" || arg == "--no-axes" || arg == "--labels" ||
-                   arg == "--radian") {
-            if (hasValue) return usageError(std::string(arg) + " takes no value");
-            if (arg == "--dots") settings.graphDots = true;
-            if (arg == "--no-axes") settings.axesFlag = false;
-            if (arg == "--labels") settings.axesLabel = true;
-            if (arg == "--radian") settings.radian = true;
-        } else if (arg == "--out") {
-            if (!takeValue()) return needsValue(arg);
-            options.out = std::string(value);
-        } else if (arg == "--graph-acc") {
-            if (!takeValue()) return needsValue(arg);
-            settings.graphAcc = std::string(value);
-        } else if (arg == "--eqn-acc") {
-            if (!takeValue()) return needsValue(arg);
-            settings.eqnAcc = std::string(value);
-        } else if (arg == "--range") {
-            if (!takeValue()) return needsValue(arg);
-            const auto list = parseList(value, 4);
-            if (!list) return usageError("--range needs four numbers: XMIN,XMAX,YMIN,YMAX");
-            const RangeCheck check =
-                range.SetGraphRange((*list)[0], (*list)[1], (*list)[2], (*list)[3]);
-            if (!check.applied()) return usageError("--range: " + check.message);
-        } else if (arg == "--scale") {
-            if (!takeValue()) return needsValue(arg);
-            const auto list = parseList(value, 2);
-            if (!list) return usageError("--scale needs two numbers: XSCL,YSCL");
-            range.setXScale(static_cast<float>((*list)[0]));
-            range.setYScale(static_cast<float>((*list)[1]));
-        } else if (arg == "--theta") {
-            if (!takeValue()) return needsValue(arg);
-            const auto list = parseList(value, 3);
-            if (!list) return usageError("--theta needs three numbers: MIN,MAX,STEP");
-            if ((*list)[2] == 0.0) {
-                return usageError("--theta: a step of 0 would sample one angle for ever");
-            }
-            // The boxes hold text read by the leading-number rule: give them its own form.
-            range.setText(GraphRangeModel::tMinimum, numberText((*list)[0]));
-            range.setText(GraphRangeModel::tMaximum, numberText((*list)[1]));
-            range.setText(GraphRangeModel::tStep, numberText((*list)[2]));
-        } else if (arg == "--size") {
-            if (!takeValue()) return needsValue(arg);
+    };
+    OptionParser parser;
+    parser.flag("--dots", [&] { settings.graphDots = true; })
+        .flag("--no-axes", [&] { settings.axesFlag = false; })
+        .flag("--labels", [&] { settings.axesLabel = true; })
+        .flag("--radian", [&] { settings.radian = true; })
+        .value("--out", store(options.out))
+        .value("--graph-acc", store(settings.graphAcc))
+        .value("--eqn-acc", store(settings.eqnAcc))
+        .value("--range",
+               [&](std::string_view value) -> Problem {
+                   const auto list = parseList(value, 4);
+                   if (!list) return "--range needs four numbers: XMIN,XMAX,YMIN,YMAX";
+                   const RangeCheck check =
+                       range.SetGraphRange((*list)[0], (*list)[1], (*list)[2], (*list)[3]);
+                   if (!check.applied()) return "--range: " + check.message;
+                   return std::nullopt;
+               })
+        .value("--scale",
+               [&](std::string_view value) -> Problem {
+                   const auto list = parseList(value, 2);
+                   if (!list) return "--scale needs two numbers: XSCL,YSCL";
+                   range.setXScale(static_cast<float>((*list)[0]));
+                   range.setYScale(static_cast<float>((*list)[1]));
+                   return std::nullopt;
+               })
+        .value("--theta",
+               [&](std::string_view value) -> Problem {
+                   const auto list = parseList(value, 3);
+                   if (!list) return "--theta needs three numbers: MIN,MAX,STEP";
+                   if ((*list)[2] == 0.0) {
+                       return "--theta: a step of 0 would sample one angle for ever";
+                   }
+                   // The boxes hold text read by the leading-number rule: give them its form.
+                   range.setText(GraphRangeModel::tMinimum, numberText((*list)[0]));
+                   range.setText(GraphRangeModel::tMaximum, numberText((*list)[1]));
+                   range.setText(GraphRangeModel::tStep, numberText((*list)[2]));
+                   return std::nullopt;
+               })
+        .value("--size", [&](std::string_view value) -> Problem {
             const std::size_t x = value.find('x');
             const auto w = parseNumber(value.substr(0, x));
             const auto h =
                 x == std::string_view::npos ? std::nullopt : parseNumber(value.substr(x + 1));
             if (!w || !h || *w < 16 || *h < 16 || *w > 10000 || *h > 10000 ||
                 *w != std::floor(*w) || *h != std::floor(*h)) {
-                return usageError("--size needs WIDTHxHEIGHT, whole pixels from 16 to 10000");
+                return "--size needs WIDTHxHEIGHT, whole pixels from 16 to 10000";
             }
             options.width = static_cast<int>(*w);
             options.height = static_cast<int>(*h);
-        } else {
-            return usageError("unknown option '" + std::string(args[i]) + "'");
-        }
+            return std::nullopt;
+        });
+    switch (parser.parse(args)) {
+        case OptionParser::Result::Help:
+            std::cout << kUsage;
+            return 0;
+        case OptionParser::Result::UsageError:
+            return usageError(parser.problem());
+        case OptionParser::Result::Run:
+            break;
     }
     if (options.out.empty()) return usageError("--out FILE is required");
 

@@ -19,7 +19,9 @@
 #include "calculator/History.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
+#include "cli/Options.h"
 #include "engine/Cp437.h"
+#include "grapher/QuietHost.h"
 #include "solver/VarList.h"
 
 namespace curv::cli {
@@ -64,56 +66,48 @@ int runSolve(std::span<const std::string_view> args) {
     std::optional<std::string> equation;
     std::optional<std::string> target;
 
-    for (std::size_t next = 0; next < args.size();) {
-        const std::string_view whole = args[next++];
-        // "--opt VALUE" or "--opt=VALUE"
-        const std::size_t eq = whole.starts_with("--") ? whole.find('=') : std::string_view::npos;
-        const std::string_view arg = whole.substr(0, eq);
-        if (arg == "--help" || arg == "-h") {
+    // An option's value and a positional argument are typed text: UTF-8 into code page 437.
+    const auto typed = [](std::string_view utf8, std::string& into) -> Problem {
+        LineText text = toExpressionText(utf8);
+        if (!text.text) return std::move(text.problem);
+        into = std::move(*text.text);
+        return std::nullopt;
+    };
+    OptionParser parser;
+    parser.flag("--radian", [&] { parsed.settings.radian = true; })
+        .flag("--show-work", [&] { parsed.settings.showWork = true; })
+        .value("--for", [&](std::string_view value) { return typed(value, target.emplace()); })
+        .value("--eqn-acc",
+               [&](std::string_view value) { return typed(value, parsed.settings.eqnAcc); })
+        // The equation first, then NAME=VALUE settings. Only the known options above are
+        // options, so an equation such as ‹-x=3› is taken as typed.
+        .positional(
+            [&](std::string_view whole) -> Problem {
+                std::string text;
+                if (Problem p = typed(whole, text)) return p;
+                if (!equation) {
+                    equation = std::move(text);
+                    return std::nullopt;
+                }
+                const std::size_t sep = text.find('=');
+                if (sep == std::string::npos) {
+                    return "expected NAME=VALUE, got \"" + std::string(whole) + "\"";
+                }
+                parsed.sets.emplace_back(text.substr(0, sep), text.substr(sep + 1));
+                return std::nullopt;
+            },
+            true)
+        .unknown([](std::string_view name, std::string_view) {
+            return "unknown option " + std::string(name);
+        });
+    switch (parser.parse(args)) {
+        case OptionParser::Result::Help:
             std::cout << kUsage;
             return 0;
-        }
-        if (arg == "--radian" || arg == "--show-work") {
-            if (eq != std::string_view::npos) {
-                return usageError(std::string(arg) + " takes no value");
-            }
-            (arg == "--radian" ? parsed.settings.radian : parsed.settings.showWork) = true;
-            continue;
-        }
-        if (arg == "--for" || arg == "--eqn-acc") {
-            std::string_view value;
-            if (eq != std::string_view::npos) {
-                value = whole.substr(eq + 1);
-            } else if (next < args.size()) {
-                value = args[next++];
-            } else {
-                return usageError(std::string(arg) + " needs a value");
-            }
-            const LineText text = toExpressionText(value);
-            if (!text.text) return usageError(text.problem);
-            if (arg == "--for") {
-                target = *text.text;
-            } else {
-                parsed.settings.eqnAcc = *text.text;
-            }
-            continue;
-        }
-        if (arg.starts_with("--")) return usageError("unknown option " + std::string(arg));
-
-        // A positional argument: the equation first, then NAME=VALUE settings. Only the known
-        // options above are options, so an equation such as ‹-x=3› is taken as typed.
-        const LineText line = toExpressionText(whole);
-        if (!line.text) return usageError(line.problem);
-        const std::string& text = *line.text;
-        if (!equation) {
-            equation = text;
-            continue;
-        }
-        const std::size_t sep = text.find('=');
-        if (sep == std::string::npos) {
-            return usageError("expected NAME=VALUE, got \"" + std::string(whole) + "\"");
-        }
-        parsed.sets.emplace_back(text.substr(0, sep), text.substr(sep + 1));
+        case OptionParser::Result::UsageError:
+            return usageError(parser.problem());
+        case OptionParser::Result::Run:
+            break;
     }
     if (!equation) return usageError("no equation given");
     if (!target) return usageError("--for NAME is required");
@@ -136,7 +130,7 @@ int runSolve(std::span<const std::string_view> args) {
 
     PrintTrace trace;
     const EvalContext ctx{parsed.settings, parsed.settings.showWork ? &trace : nullptr};
-    PlainHost host;
+    QuietHost host;
     SolveSelected(list, ctx, host);
 
     for (const std::string& text : list.lines())

@@ -41,6 +41,15 @@ public:
     virtual void traceLine(std::string_view line) = 0;
 };
 
+// What a long computation needs from whoever runs it: a yield to the event loop and the stop
+// request that may be set during it.
+class PollHost {
+public:
+    virtual ~PollHost() = default;
+    virtual void yieldToEvents() = 0;
+    virtual bool stopFlag() const = 0;  // true: no computation runs, or a stop was requested
+};
+
 // What one evaluation needs from its caller: the settings (read at the moment of use) and where
 // trace lines go (nullptr: nowhere).
 struct EvalContext {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "solver/Solver.h"
+#include "engine/Engine.h"
 
 namespace curv {
 

@@ -8,15 +8,6 @@
 
 namespace curv {
 
-// What a long computation needs from the window it runs in: a yield to the event loop and the
-// stop request that may be set during it.
-class PollHost {
-public:
-    virtual ~PollHost() = default;
-    virtual void yieldToEvents() = 0;
-    virtual bool stopFlag() const = 0;  // true: no computation runs, or a stop was requested
-};
-
 // The window side of an interactive search: the busy state in its solver form and the status line.
 class SolverHost : public PollHost {
 public:
