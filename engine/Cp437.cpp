@@ -101,6 +101,8 @@ char32_t decodeUtf8(std::string_view utf8Text, std::size_t& length) {
     // "/" or a control character in disguise).
     static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
     if (c < kLeast[extra]) return 0;
+    // UTF-16 surrogate halves and numbers past the last code point name no character.
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
     length = extra + 1;
     return c;
 }

@@ -78,6 +78,33 @@ INSTANTIATE_TEST_SUITE_P(Engine, Cp437Rejects,
                                            RejectCase{"OverlongRoot", "\xF0\x82\x88\x9A"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Sequences of the right shape that name no character: the decoder gives no length for them, so
+// callers report invalid UTF-8 rather than an unknown character.
+class Utf8NoCharacter : public ::testing::TestWithParam<RejectCase> {};
+
+TEST_P(Utf8NoCharacter, IsNotValidUtf8) {
+    std::size_t length = 99;
+    cp437::decodeUtf8(GetParam().utf8, length);
+    EXPECT_EQ(length, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, Utf8NoCharacter,
+                         ::testing::Values(RejectCase{"FirstSurrogate", "\xED\xA0\x80"},
+                                           RejectCase{"LastSurrogate", "\xED\xBF\xBF"},
+                                           RejectCase{"PastLastCodePoint", "\xF4\x90\x80\x80"},
+                                           RejectCase{"LeadF5", "\xF5\x80\x80\x80"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Cp437, LastCodePointsAroundSurrogatesDecode) {
+    std::size_t length = 0;
+    EXPECT_EQ(cp437::decodeUtf8("\xED\x9F\xBF", length), U'\uD7FF');
+    EXPECT_EQ(length, 3u);
+    EXPECT_EQ(cp437::decodeUtf8("\xEE\x80\x80", length), U'\uE000');
+    EXPECT_EQ(length, 3u);
+    EXPECT_EQ(cp437::decodeUtf8("\xF4\x8F\xBF\xBF", length), U'\U0010FFFF');
+    EXPECT_EQ(length, 4u);
+}
+
 TEST(Cp437, MixedTextConverts) {
     EXPECT_EQ(cp437::fromUtf8("y=√(4-x²)+2π"),
               std::optional<std::string>(std::string("y=") + glyph::Root + "(4-x" + glyph::Square +
