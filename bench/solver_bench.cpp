@@ -12,10 +12,8 @@ void BM_SolveSquareRootOfTwo(benchmark::State& state) {
     const curv::ModeSettings settings;
     curv::QuietHost host;
     for (auto _ : state) {
-        double guess = 0;
-        auto result = curv::solver("x\xFD=2", guess, -1E+99, 1E+99, {settings}, host);
+        auto result = curv::solver("x\xFD=2", 0, -1E+99, 1E+99, {settings}, host);
         benchmark::DoNotOptimize(result);
-        benchmark::DoNotOptimize(guess);
     }
 }
 BENCHMARK(BM_SolveSquareRootOfTwo);

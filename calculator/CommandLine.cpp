@@ -37,8 +37,7 @@ std::string failureLine(CalcError error) {
 void solveLine(const std::string& prepared, History& history, const EvalContext& ctx,
                SolverHost& host) {
     host.setStatus("Solving for unknown X...");
-    double guess = 0;
-    const SolveResult result = solver(prepared, guess, -1E+99, 1E+99, ctx, host);
+    const SolveResult result = solver(prepared, 0, -1E+99, 1E+99, ctx, host);
     if (!result.answer) {
         // Both walks passed their limits without a sign change. Checking the equation at 0 in
         // place of the missing answer would log "x =: 0" and "Done" for an equation that has no

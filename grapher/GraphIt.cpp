@@ -1,8 +1,10 @@
 #include "grapher/GraphIt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "grapher/Axes.h"
@@ -25,6 +27,17 @@ constexpr int kPollEvery = 10;
 // A domain edge is looked for in twenty parts of a step: at most 21 evaluations, one more for
 // rounding. The bound only matters for a step of 0, which would otherwise never get there.
 constexpr int kMaxRefinements = 22;
+// What one plot may cost, whatever range, step and accuracy it is given. A picture shows no
+// more curve operations than this (far more than a window of sample steps, one a twip, needs),
+// and no plot makes more evaluations (a root search for an implicit sample counts two for each
+// of its iterations). A plot that reaches either ends there and says so.
+constexpr long long kMaxCurveOperations = 250000;
+constexpr long long kMaxEvaluations = 1000000;
+// Evaluations a root search makes between two polls: eleven iterations of two walks.
+constexpr long long kSearchEvaluationsPerPoll = 22;
+// Samples before the picture's zone that are still all evaluated; farther out they are passed
+// over (see sampleExplicit).
+constexpr double kPassOverAfter = 200000;
 
 struct DeviceFailure {};
 
@@ -74,6 +87,28 @@ bool failed(CalcError e) {
     return e != CalcError::None;
 }
 
+// Where the sampled coordinate can still make a drawing operation or put the pen inside the
+// picture: within the draw limit or the picture's own range of that coordinate.
+struct Zone {
+    double low = 0.0;
+    double high = 0.0;
+};
+
+class Plotter;
+
+// The plot's host as one root search sees it: each poll counts a poll's evaluations against the
+// plot, and a spent budget ends the search as the Stop button would.
+class SearchPoll : public PollHost {
+public:
+    SearchPoll(PollHost& host, Plotter& plotter) : host_(host), plotter_(plotter) {}
+    void yieldToEvents() override;
+    bool stopFlag() const override;
+
+private:
+    PollHost& host_;
+    Plotter& plotter_;
+};
+
 class Plotter {
 public:
     Plotter(OutputDevice device, const GraphEnvironment& env)
@@ -106,8 +141,11 @@ public:
             case EntryKind::YOfX: {
                 const float start = s[1].code ? toSingle(s[1].bound) : window_.xMin;
                 const float end = s[0].code ? toSingle(s[0].bound) : window_.xMax;
+                // Only a bound on y, or x = a bound, can refuse a point before the window.
+                const bool passOver = !s[2].code && !s[3].code && s[0].code != 1;
                 sampleExplicit<float>(
                     body(parsed.equation.substr(2)), 'x', start, end, steps_.dx, false, r,
+                    zoneOf(window_.xMin, window_.xMax), passOver,
                     [](float v, float y) {
                         return Point{v, y};
                     },
@@ -117,8 +155,10 @@ public:
             case EntryKind::XOfY: {
                 const float start = s[3].code ? toSingle(s[3].bound) : window_.yMin;
                 const float end = s[2].code ? toSingle(s[2].bound) : window_.yMax;
+                const bool passOver = !s[0].code && !s[1].code && s[2].code != 1;
                 sampleExplicit<float>(
                     body(parsed.equation.substr(2)), 'y', start, end, steps_.dy, false, r,
+                    zoneOf(window_.yMin, window_.yMax), passOver,
                     [](float v, float x) {
                         return Point{x, v};
                     },
@@ -129,7 +169,7 @@ public:
                 const GraphRangeModel& range = env_.range;
                 sampleExplicit<double>(
                     body(parsed.equation.substr(2)), glyph::Theta, range.thetaMin(),
-                    range.thetaMax(), range.thetaStep(), true, r,
+                    range.thetaMax(), range.thetaStep(), true, r, std::nullopt, false,
                     [](double theta, float radius) {
                         return Point{static_cast<float>(std::cos(kDegree * theta) * radius),
                                      static_cast<float>(std::sin(kDegree * theta) * radius)};
@@ -141,13 +181,39 @@ public:
                 sampleImplicit(body(parsed.equation), r);
                 break;
         }
-        return !stopped_;
+        return !stopped_ && !budgetSpent();
     }
 
     bool stopped() const { return stopped_; }
+    // Why the drawing is not all the text asks for (empty when it is): the first equation that
+    // ended early, or the plot's spent budget.
+    const std::string& incomplete() const { return incomplete_; }
+    bool budgetSpent() const {
+        return evaluations_ >= kMaxEvaluations || operations_ >= kMaxCurveOperations;
+    }
+    void countSearchPoll() { evaluations_ += kSearchEvaluationsPerPoll; }
 
 private:
     static std::string body(std::string_view text) { return PrepareEquation(text).text; }
+
+    static Zone zoneOf(float pictureMin, float pictureMax) {
+        return {std::min(-static_cast<double>(kDrawLimit), static_cast<double>(pictureMin)),
+                std::max(static_cast<double>(kDrawLimit), static_cast<double>(pictureMax))};
+    }
+
+    void noteIncomplete(std::string why) {
+        if (incomplete_.empty()) incomplete_ = "Graph incomplete: " + std::move(why);
+    }
+
+    // A step that no longer moves the sampling variable ends the equation: say where.
+    template <typename V>
+    void noteStuck(char letter, V v) {
+        noteIncomplete("the " + std::string(1, letter) + " step cannot move " +
+                       std::string(1, letter) + " past " + numberText(static_cast<double>(v)));
+    }
+
+    // Every curve operation counts against the picture's limit.
+    void counted() { ++operations_; }
 
     void check() {
         if (dev_.failed()) throw DeviceFailure{};
@@ -169,6 +235,7 @@ private:
     template <typename V>
     Sample evaluateAt(const std::string& body, char letter, V v) {
         if (env_.stats) ++env_.stats->evaluations;
+        ++evaluations_;
         // The same as evaluating SubstituteValue(body, letter, valueText(v)), without writing
         // the text twice.
         Evaluation e = EvaluateSubstituted(body, letter, textValue(v), env_.eval);
@@ -210,17 +277,23 @@ private:
                    bool& started) {
         if (!PointAllowed(r, p.x, p.y)) {
             dev_.moveTo(p.x, -p.y);
+            counted();
             check();
             return;
         }
         if (!(drawVariable > -kDrawLimit && drawVariable < kDrawLimit)) return;
         const Color fore = dev_.foreColor();
         if (dot || env_.eval.settings.graphDots) {
-            if (inBand) dev_.pset(p.x, -p.y, fore);
+            if (inBand) {
+                dev_.pset(p.x, -p.y, fore);
+                counted();
+            }
             started = true;
         } else if (inBand) {
             dev_.lineTo(p.x, -p.y, fore);
+            counted();
         } else {
+            counted();
             // Far outside the window: a dot there only moves the pen, so no line runs from the
             // window out to it; the next point inside the band is joined to it.
             dev_.pset(p.x, -p.y, fore);
@@ -232,9 +305,19 @@ private:
         }
     }
 
-    // Yields every eleventh sample; true when the sampling loop must end.
+    // Yields every eleventh sample; true when the sampling loop must end (a stop request, or the
+    // plot's budget spent).
     bool pollStop() {
         if (env_.stats) ++env_.stats->samples;
+        if (budgetSpent()) {
+            if (evaluations_ >= kMaxEvaluations) {
+                noteIncomplete("more than " + std::to_string(kMaxEvaluations) + " evaluations");
+            } else {
+                noteIncomplete("more than " + std::to_string(kMaxCurveOperations) +
+                               " drawing operations");
+            }
+            return true;
+        }
         if (++poll_ > kPollEvery) {
             env_.host.yieldToEvents();
             poll_ = 0;
@@ -243,16 +326,55 @@ private:
         return stopped_;
     }
 
+    // Sampling ends early where nothing later can show: once v has left the zone by more than a
+    // step (a refinement looks back at most one step) in the direction it moves, no later sample
+    // can draw or put the pen inside the picture.
+    template <typename V>
+    bool pastZone(const std::optional<Zone>& zone, V v, V step) const {
+        if (!zone || env_.wholeRange) return false;
+        const double back = static_cast<double>(v) - static_cast<double>(step);
+        return step > 0 ? back > zone->high : step < 0 && back < zone->low;
+    }
+
     // The y=, x= and polar kinds: v runs from start to end (the last sample clamped onto the
     // end), the value comes from the evaluator, domain edges are refined.
+    //
+    // Far before the zone, with nothing in the restriction that could refuse a point there
+    // (`passOver`), a sample can neither draw nor move the pen: all that matters of it is
+    // whether it evaluates, and only to the sample after it. When the zone is more than
+    // kPassOverAfter samples away, such samples are passed over unevaluated, v stepping on
+    // exactly as sampling would, and the code of the last one is looked up when sampling
+    // resumes. (A domain edge out there would have moved the later samples by less than a
+    // step; passed over, it does not.)
     template <typename V, typename ToPoint, typename DrawVariable, typename InBand>
     void sampleExplicit(const std::string& body, char letter, V start, V end, V step,
-                        bool zeroStepAllowed, const Restriction& r, ToPoint toPoint,
-                        DrawVariable drawVariable, InBand inBand) {
+                        bool zeroStepAllowed, const Restriction& r, std::optional<Zone> zone,
+                        bool passOver, ToPoint toPoint, DrawVariable drawVariable, InBand inBand) {
+        passOver =
+            passOver && zone && step > 0 && !env_.wholeRange &&
+            (zone->low - static_cast<double>(start)) / static_cast<double>(step) > kPassOverAfter;
         CalcError previous = CalcError::None;
         bool started = false;
+        bool passing = false;
+        V passed = start;  // the last sample passed over
         V v = start;
         while (step >= 0 ? v <= end : v >= end) {
+            if (pastZone(zone, v, step)) return;
+            if (passOver && v != start && v + step <= end &&
+                static_cast<double>(v) + static_cast<double>(step) < zone->low) {
+                passing = true;
+                passed = v;
+                v += step;
+                if (v == passed) {
+                    noteStuck(letter, v);
+                    return;
+                }
+                continue;
+            }
+            if (passing) {
+                previous = evaluateAt(body, letter, passed).error;
+                passing = false;
+            }
             if (v + step > end) v = end;
             Sample s = evaluateAt(body, letter, v);
             const CalcError code = s.error;
@@ -273,7 +395,10 @@ private:
             const V before = v;
             v += step;
             // A step too small to move v in its precision would sample one point for ever.
-            if (v == before && !(zeroStepAllowed && step == 0)) return;
+            if (v == before && !(zeroStepAllowed && step == 0)) {
+                noteStuck(letter, v);
+                return;
+            }
         }
     }
 
@@ -286,26 +411,37 @@ private:
         const double lower = s[1].code ? s[1].bound : static_cast<double>(window_.xMin);
         const double upper = s[0].code ? s[0].bound : static_cast<double>(window_.xMax);
         const float step = steps_.dy;
+        const std::optional<Zone> zone = zoneOf(window_.yMin, window_.yMax);
+        SearchPoll poll(env_.host, *this);
         CalcError previous = CalcError::None;
         double guess = 0.0;
         bool started = false;
         float y = start;
         while (step >= 0 ? y <= end : y >= end) {
+            if (pastZone(zone, y, step)) return;
             if (env_.stats) ++env_.stats->solverCalls;
-            SolveResult found = solveForPlot(SubstituteValue(body, 'y', valueText(y)), guess, lower,
-                                             upper, env_.eval, env_.host);
-            if (found.error != CalcError::RootOrLog) {
+            evaluations_ += 2;  // at the guess and at the answer
+            const SolveResult found = solveForPlot(SubstituteValue(body, 'y', valueText(y)), guess,
+                                                   lower, upper, env_.eval, poll);
+            // The running guess is the root finder's in-out argument in the original design: a
+            // search that used up its iterations leaves its residual there. When a root is drawn
+            // the guess becomes that root, so the residual only carries over after a failed
+            // check at the answer (code 1), where it reads 0.
+            if (found.residual) guess = *found.residual;
+            if (found.error != kNoSignChange) {
                 const double x = found.answer.value_or(0.0);
                 guess = x;
                 const Point p{toSingle(x), y};
-                drawPoint(r, p, y, previous == CalcError::RootOrLog || y == start, inBandX(p.x),
-                          started);
+                drawPoint(r, p, y, previous == kNoSignChange || y == start, inBandX(p.x), started);
             }
             previous = found.error;
             if (pollStop()) return;
             const float before = y;
             y += step;
-            if (y == before) return;
+            if (y == before) {
+                noteStuck('y', y);
+                return;
+            }
         }
     }
 
@@ -316,13 +452,26 @@ private:
     SampleSteps steps_;
     int poll_ = 0;
     bool stopped_ = false;
+    long long evaluations_ = 0;
+    long long operations_ = 0;
+    std::string incomplete_;
 };
+
+void SearchPoll::yieldToEvents() {
+    plotter_.countSearchPoll();
+    host_.yieldToEvents();
+}
+
+bool SearchPoll::stopFlag() const {
+    return host_.stopFlag() || plotter_.budgetSpent();
+}
 
 }  // namespace
 
 SampleSteps ComputeSampleSteps(const UserScale& pictureScale, std::string_view graphAcc) {
+    // The formula holds up to (not including) 101, where a sample would take no room at all.
     double accuracy = leadingNumber(graphAcc);
-    if (accuracy > 100.0) accuracy = 100.0;
+    if (accuracy >= 101.0) accuracy = 100.0;
     const double twipsPerSample = 101.0 - accuracy;
     SampleSteps steps;
     steps.dy = static_cast<float>(pictureScale.height /
@@ -369,8 +518,8 @@ GraphOutcome GraphIt(OutputDevice OutputDevice, std::string_view GraphEqn,
         for (const std::string& entry : entries) {
             if (IsEndEntry(entry)) break;
             if (entry.empty()) continue;
-            plotter.plotEntry(entry);
-            if (env.host.stopFlag()) break;
+            const bool goOn = plotter.plotEntry(entry);
+            if (env.host.stopFlag() || !goOn) break;
         }
         if (env.host.stopFlag()) {
             outcome = GraphOutcome::Aborted;
@@ -380,6 +529,10 @@ GraphOutcome GraphIt(OutputDevice OutputDevice, std::string_view GraphEqn,
             } else {
                 env.host.setStatus(kGraphAborted);
             }
+        } else if (!plotter.incomplete().empty()) {
+            outcome = GraphOutcome::Incomplete;
+            env.host.setStatus(plotter.incomplete());
+            if (printer) env.device.endDoc();
         } else {
             env.host.setStatus(kGraphDone);
             if (printer) env.device.endDoc();

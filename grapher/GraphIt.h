@@ -23,6 +23,7 @@ enum class GraphOutcome {
     Nothing,       // empty text: nothing drawn, status line untouched
     Done,          // "Done"
     Aborted,       // stopped: "Graph aborted" / "Print graph aborted"
+    Incomplete,    // drawn, but an equation or the plot ended early; the status says why
     DeviceFailed,  // a drawing operation failed; the busy state was left, status tells of it
 };
 
@@ -39,6 +40,9 @@ struct GraphEnvironment {
     const EvalContext& eval;       // settings, read at the moment of use; trace lines
     GraphHost& host;               // busy state, status line, yield and stop request
     GraphStats* stats = nullptr;
+    // Samples a restricted range to its end even where nothing more can be drawn or seen (the
+    // plot otherwise ends an equation there); for comparing the two.
+    bool wholeRange = false;
 };
 
 // Status line texts of a plot.
@@ -52,7 +56,7 @@ GraphOutcome GraphIt(OutputDevice OutputDevice, std::string_view GraphEqn,
                      const GraphEnvironment& env);
 
 // Sample steps of a plot: one sample every (101 - accuracy) twips of the picture, whatever the
-// device; an accuracy above 100 counts as 100 (one sample per twip).
+// device; an accuracy of 101 or more counts as 100 (one sample per twip).
 struct SampleSteps {
     float dx = 0.0f;
     float dy = 0.0f;

@@ -23,6 +23,9 @@ int signOf(double value) {
 
 // floor(a) + 1 iterations for an accuracy a >= 0, none below. The accuracy box is free text and
 // is not held to its label's range, so a huge number only means "until stopped".
+// The iterations of the largest accuracy the setting's label names (1-100).
+constexpr std::uint64_t kLabelIterations = 101;
+
 std::uint64_t iterationCount(const ModeSettings& settings) {
     const double accuracy = leadingNumber(settings.eqnAcc);
     if (!(accuracy >= 0)) return 0;
@@ -76,18 +79,21 @@ Step advance(Walk& walk, Walk& other, std::string_view eqn, const EvalContext& c
     return Step::Continue;
 }
 
-SolveResult search(std::string_view eqn, double& guess, double lowerLimit, double upperLimit,
+SolveResult search(std::string_view eqn, double guess, double lowerLimit, double upperLimit,
                    const EvalContext& ctx, PollHost& poll, SolverHost* interactive) {
     Busy busy(interactive);
     busy.enter();
     const std::uint64_t iterations = iterationCount(ctx.settings);
+    // Within the 1 to 100 of the accuracy's label every iteration is made (and shows in the
+    // trace); only beyond it may a settled search end early (see below).
+    const bool mayEndSettled = iterations > kLabelIterations;
 
     const Evaluation atGuess = EvaluateAt(eqn, guess, ctx);
     if (atGuess.value == 0 || atGuess.error != CalcError::None) {
         // A failed evaluation reads 0 and is taken for a root; its code goes back.
         busy.leave();
         busy.status("Done");
-        return {guess, atGuess.error};
+        return {guess, atGuess.error, std::nullopt};
     }
 
     const int sign = signOf(atGuess.value);
@@ -105,7 +111,7 @@ SolveResult search(std::string_view eqn, double& guess, double lowerLimit, doubl
             if (advance(up, down, eqn, ctx, upPast, upBeyond) == Step::Root) {
                 busy.leave();
                 busy.status("Done");
-                return {point, CalcError::None};
+                return {point, CalcError::None, std::nullopt};
             }
         }
         if (down.step != 0) {
@@ -113,20 +119,23 @@ SolveResult search(std::string_view eqn, double& guess, double lowerLimit, doubl
             if (advance(down, up, eqn, ctx, downPast, downBeyond) == Step::Root) {
                 busy.leave();
                 busy.status("Done");
-                return {point, CalcError::None};
+                return {point, CalcError::None, std::nullopt};
             }
         }
         if (up.step == 0 && down.step == 0) {
             // No sign change on either side; the caller replaces the busy text.
             busy.leave();
-            return {std::nullopt, CalcError::RootOrLog};
+            return {std::nullopt, kNoSignChange, std::nullopt};
         }
         // With one walk left whose step no longer moves its point (the step has shrunk below the
         // spacing of doubles there), every further iteration would evaluate the same point to the
-        // same end, so the outcome is settled. Only an accuracy far beyond its label's range gets
-        // here, and it would otherwise run practically for ever.
+        // same end, so the outcome is settled. An accuracy far beyond its label's range would
+        // otherwise run practically for ever here.
         const Walk& last = up.step != 0 ? up : down;
-        if ((up.step == 0 || down.step == 0) && last.point + last.step == last.point) break;
+        if (mayEndSettled && (up.step == 0 || down.step == 0) &&
+            last.point + last.step == last.point) {
+            break;
+        }
         if (++yieldCounter > 10) {
             poll.yieldToEvents();
             yieldCounter = 0;
@@ -138,37 +147,36 @@ SolveResult search(std::string_view eqn, double& guess, double lowerLimit, doubl
     if (poll.stopFlag()) {
         busy.status("Solver aborted");
         busy.leave();
-        return {answer, CalcError::None};
+        return {answer, CalcError::None, std::nullopt};
     }
 
     const Evaluation residual = EvaluateAt(eqn, answer, ctx);
-    guess = residual.value;
     if (residual.value != 0) {
         busy.status("Warning: Left-Right=" + numberText(residual.value));
     } else {
         busy.status("Done");
     }
     busy.leave();
-    return {answer, residual.error};
+    return {answer, residual.error, residual.value};
 }
 
 }  // namespace
 
-SolveResult solver(std::string_view Eqn, double& Guess, double LowerLimit, double UpperLimit,
+SolveResult solver(std::string_view Eqn, double Guess, double LowerLimit, double UpperLimit,
                    const EvalContext& ctx, SolverHost& host) {
     return search(Eqn, Guess, LowerLimit, UpperLimit, ctx, host, &host);
 }
 
-SolveResult solveForPlot(std::string_view Eqn, double& Guess, double LowerLimit, double UpperLimit,
+SolveResult solveForPlot(std::string_view Eqn, double Guess, double LowerLimit, double UpperLimit,
                          const EvalContext& ctx, PollHost& host) {
     return search(Eqn, Guess, LowerLimit, UpperLimit, ctx, host, nullptr);
 }
 
 std::string solverErrorText(CalcError error) {
     switch (error) {
-        case CalcError::RootOrLog:
+        case kNoSignChange:
             return "Solver Error: No sign change (no real numbers)";
-        case CalcError::DivisionByZero:
+        case kTooManyIterations:
             return "Solver Error: Too many iterations";
         default:
             return "Solver Error: Unknown";

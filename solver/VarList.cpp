@@ -226,7 +226,7 @@ SolverPageSolve SolveSelected(History& list, const EvalContext& ctx, SolverHost&
     const std::string targetName(k > 0 ? splitVarLine(list.line(k)).name : std::string_view());
 
     const Prepared prepared = PrepareEquation(BuildSolverEquation(list, k));
-    double guess = k > 0 ? varLineValue(list.line(k)) : 0.0;
+    const double guess = k > 0 ? varLineValue(list.line(k)) : 0.0;
     SolveResult result;
     if (prepared.error != CalcError::None) {
         result.error = prepared.error;

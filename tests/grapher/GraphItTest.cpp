@@ -499,6 +499,8 @@ TEST_P(SampleStepTest, OneSampleEveryFewTwips) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SampleStepTest,
     ::testing::Values(StepCase{"Default", "55", 46}, StepCase{"Finest", "100", 1},
+                      StepCase{"BetweenHundredAndHundredOne", "100.5", 0.5},
+                      StepCase{"JustBelowHundredOne", "100.75", 0.25},
                       StepCase{"AboveRangeIsFinest", "101", 1}, StepCase{"FarAboveRange", "250", 1},
                       StepCase{"Zero", "0", 101}, StepCase{"EmptyReadsZero", "", 101},
                       StepCase{"Negative", "-9", 110}, StepCase{"LeadingNumber", "90%", 11}),

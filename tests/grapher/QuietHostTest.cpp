@@ -16,8 +16,7 @@ namespace {
 TEST(QuietHost, SearchRunsToItsEndWithoutAFlag) {
     const ModeSettings settings;
     QuietHost host;
-    double guess = 0;
-    const SolveResult r = solver("x=2.5", guess, -1E+99, 1E+99, {settings}, host);
+    const SolveResult r = solver("x=2.5", 0, -1E+99, 1E+99, {settings}, host);
     ASSERT_TRUE(r.answer);
     EXPECT_NEAR(*r.answer, 2.5, 1e-12);
     EXPECT_EQ(host.status(), "Done");
@@ -28,14 +27,13 @@ TEST(QuietHost, SetFlagStopsASearchAtItsFirstPoll) {
     const ModeSettings settings;  // 76 iterations; x²=-1 never changes sign
     std::atomic<bool> stop{true};
     QuietHost host(stop);
-    double guess = 0;
-    const SolveResult r = solver("x\xFD=-1", guess, -1E+99, 1E+99, {settings}, host);
+    const SolveResult r = solver("x\xFD=-1", 0, -1E+99, 1E+99, {settings}, host);
     // Stopped after the eleventh iteration: the downward walk stepped by 1 to -11, then by 10.
     ASSERT_TRUE(r.answer);
     EXPECT_EQ(*r.answer, -21);
     EXPECT_EQ(r.error, CalcError::None);
     EXPECT_EQ(host.status(), "Solver aborted");
-    EXPECT_EQ(guess, 0);  // a stopped search leaves the guess alone
+    EXPECT_FALSE(r.residual.has_value());  // a stopped search evaluates no residual
 }
 
 TEST(QuietHost, FlagSetBeforeAPlotAbortsIt) {

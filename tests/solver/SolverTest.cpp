@@ -114,7 +114,7 @@ struct SolveCase {
     CalcError error;
     std::optional<std::string> status;  // nothing: left as the busy state set it
     int yields;
-    double guessAfter;  // the residual on a normal end after the iterations, else the guess
+    std::optional<double> residual;  // given only on a normal end after the iterations
     End end = End::AfterStatus;
 };
 
@@ -125,17 +125,20 @@ void PrintTo(const SolveCase& c, std::ostream* os) {
 constexpr double kBig = 1E+99;
 
 const SolveCase kSolveCases[] = {
-    {"RootUpward", "x=3", 0, "75", -kBig, kBig, 3, CalcError::None, "Done", 0, 0, End::Root},
-    {"RootDownward", "x=-3", 0, "75", -kBig, kBig, -3, CalcError::None, "Done", 0, 0, End::Root},
-    {"DecimalClosingIn", "x=2.5", 0, "75", -kBig, kBig, 2.5, CalcError::None, "Done", 0, 0,
+    {"RootUpward", "x=3", 0, "75", -kBig, kBig, 3, CalcError::None, "Done", 0, std::nullopt,
      End::Root},
-    {"GuessIsRoot", "x=7", 7, "75", -kBig, kBig, 7, CalcError::None, "Done", 0, 7, End::Root},
-    {"NegativeGuessIsRoot", "2x=-8", -4, "75", -kBig, kBig, -4, CalcError::None, "Done", 0, -4,
+    {"RootDownward", "x=-3", 0, "75", -kBig, kBig, -3, CalcError::None, "Done", 0, std::nullopt,
      End::Root},
+    {"DecimalClosingIn", "x=2.5", 0, "75", -kBig, kBig, 2.5, CalcError::None, "Done", 0,
+     std::nullopt, End::Root},
+    {"GuessIsRoot", "x=7", 7, "75", -kBig, kBig, 7, CalcError::None, "Done", 0, std::nullopt,
+     End::Root},
+    {"NegativeGuessIsRoot", "2x=-8", -4, "75", -kBig, kBig, -4, CalcError::None, "Done", 0,
+     std::nullopt, End::Root},
     {"DivisionByZeroAtGuess", "1/x=2", 0, "75", -kBig, kBig, 0, CalcError::DivisionByZero, "Done",
-     0, 0, End::Root},
+     0, std::nullopt, End::Root},
     {"RootOfNegativeAtGuess", kRoot + "x=2", -9, "75", -kBig, kBig, -9, CalcError::RootOrLog,
-     "Done", 0, -9, End::Root},
+     "Done", 0, std::nullopt, End::Root},
     // One iteration: neither walk sees a sign change; the downward point wins.
     {"AccuracyZero", "x=2.5", 0, "0", -kBig, kBig, -2, CalcError::None, "Warning: Left-Right=-4.5",
      0, -4.5},
@@ -148,7 +151,7 @@ const SolveCase kSolveCases[] = {
     {"AccuracyFraction", "x=2.5", 0, "3.9", -kBig, kBig, 2.8, CalcError::None,
      "Warning: Left-Right=.3", 0, 0.3},
     {"AccuracyLeadingNumber", "x=2.5", 0, "7 digits", -kBig, kBig, 2.5, CalcError::None, "Done", 0,
-     0, End::Root},
+     std::nullopt, End::Root},
     // Six iterations fall one short of the exact 2.5.
     {"OneIterationShort", "x=2.5", 0, "5", -kBig, kBig, 2.6, CalcError::None,
      "Warning: Left-Right=.1", 0, 0.1},
@@ -157,14 +160,14 @@ const SolveCase kSolveCases[] = {
     // The upward walk passes 20 in iteration 11 before the downward one could grow its step, so
     // that one goes on by -1 and passes -30 in iteration 29, after two yields.
     {"BothLimitsPassed", "x=50", 0, "75", -30, 20, std::nullopt, CalcError::RootOrLog, std::nullopt,
-     2, 0},
+     2, std::nullopt},
     // The upward walk passes 1E+99 in iteration 110; the downward one, no longer growing, passes
     // -1E+99 in iteration 118.
     {"NoRealRootWithinRange", "x" + kSquare + "=-1", 0, "200", -kBig, kBig, std::nullopt,
-     CalcError::RootOrLog, std::nullopt, 10, 0},
+     CalcError::RootOrLog, std::nullopt, 10, std::nullopt},
     // Failed evaluations below 0 are passed over; the downward walk goes on regardless.
-    {"FailuresPassedOver", kRoot + "x=2", 0, "75", -kBig, kBig, 4, CalcError::None, "Done", 0, 0,
-     End::Root},
+    {"FailuresPassedOver", kRoot + "x=2", 0, "75", -kBig, kBig, 4, CalcError::None, "Done", 0,
+     std::nullopt, End::Root},
     // The downward walk turns at -3 and closes in up to -2, where the residual divides by zero:
     // its code comes back and the failed value 0 reads as "Done".
     {"ResidualFails", "1/(x+2)", 0, "11", -kBig, kBig, -2, CalcError::DivisionByZero, "Done", 1, 0},
@@ -177,15 +180,17 @@ TEST_P(SolveTable, AnswerCodeStatusAndBusyState) {
     ModeSettings settings;
     settings.eqnAcc = c.accuracy;
     RecordingHost host;
-    double guess = c.guess;
-    const SolveResult r = solver(c.eqn, guess, c.lower, c.upper, {settings}, host);
+    const SolveResult r = solver(c.eqn, c.guess, c.lower, c.upper, {settings}, host);
 
     ASSERT_EQ(r.answer.has_value(), c.answer.has_value());
     if (c.answer) {
         EXPECT_NEAR(*r.answer, *c.answer, 1e-9);
     }
     EXPECT_EQ(r.error, c.error);
-    EXPECT_NEAR(guess, c.guessAfter, 1e-9);
+    ASSERT_EQ(r.residual.has_value(), c.residual.has_value());
+    if (c.residual) {
+        EXPECT_NEAR(*r.residual, *c.residual, 1e-9);
+    }
     EXPECT_EQ(host.events, busyEvents(c.yields, c.status, c.end));
 }
 
@@ -194,15 +199,17 @@ TEST_P(SolveTable, PlotSearchSameResultWithoutBusyState) {
     ModeSettings settings;
     settings.eqnAcc = c.accuracy;
     RecordingPoll poll;
-    double guess = c.guess;
-    const SolveResult r = solveForPlot(c.eqn, guess, c.lower, c.upper, {settings}, poll);
+    const SolveResult r = solveForPlot(c.eqn, c.guess, c.lower, c.upper, {settings}, poll);
 
     ASSERT_EQ(r.answer.has_value(), c.answer.has_value());
     if (c.answer) {
         EXPECT_NEAR(*r.answer, *c.answer, 1e-9);
     }
     EXPECT_EQ(r.error, c.error);
-    EXPECT_NEAR(guess, c.guessAfter, 1e-9);
+    ASSERT_EQ(r.residual.has_value(), c.residual.has_value());
+    if (c.residual) {
+        EXPECT_NEAR(*r.residual, *c.residual, 1e-9);
+    }
     EXPECT_EQ(poll.yields, c.yields);
 }
 
@@ -267,8 +274,7 @@ TEST_P(WalkTable, VisitsExactlyThesePoints) {
     settings.eqnAcc = c.accuracy;
     PointTrace trace;
     RecordingHost host;
-    double guess = c.guess;
-    solver(c.eqn, guess, c.lower, c.upper, {settings, &trace}, host);
+    solver(c.eqn, c.guess, c.lower, c.upper, {settings, &trace}, host);
 
     ASSERT_EQ(trace.points.size(), c.points.size());
     for (std::size_t i = 0; i < c.points.size(); ++i) {
@@ -284,18 +290,18 @@ INSTANTIATE_TEST_SUITE_P(Solver, WalkTable, testing::ValuesIn(kWalkCases),
 TEST(Solver, NoRealRootDefaultAccuracyEndsWithResidual) {
     ModeSettings settings;
     RecordingHost host;
-    double guess = 0;
     const std::string eqn = "x" + kSquare + "=-1";
-    const SolveResult r = solver(eqn, guess, -kBig, kBig, {settings}, host);
+    const SolveResult r = solver(eqn, 0, -kBig, kBig, {settings}, host);
 
     ASSERT_TRUE(r.answer.has_value());
     EXPECT_LT(*r.answer, -1.1E+65);
     EXPECT_GT(*r.answer, -1.2E+65);
     EXPECT_EQ(r.error, CalcError::None);
     const Evaluation residual = EvaluateAt(eqn, *r.answer, {settings});
-    EXPECT_GT(guess, 1E+130);
-    EXPECT_EQ(guess, residual.value);
-    EXPECT_EQ(host.events, busyEvents(6, "Warning: Left-Right=" + numberText(guess)));
+    ASSERT_TRUE(r.residual.has_value());
+    EXPECT_GT(*r.residual, 1E+130);
+    EXPECT_EQ(*r.residual, residual.value);
+    EXPECT_EQ(host.events, busyEvents(6, "Warning: Left-Right=" + numberText(residual.value)));
 }
 
 // Where the walks of a rootless equation pass 1E+99 decides between an answer and code 1.
@@ -323,8 +329,7 @@ TEST_P(RangeTable, AnswerOrNoSignChange) {
     ModeSettings settings;
     settings.eqnAcc = c.accuracy;
     RecordingHost host;
-    double guess = 0;
-    const SolveResult r = solver("x" + kSquare + "=-1", guess, -kBig, kBig, {settings}, host);
+    const SolveResult r = solver("x" + kSquare + "=-1", 0, -kBig, kBig, {settings}, host);
     EXPECT_EQ(r.answer.has_value(), c.answered);
     EXPECT_EQ(r.error, c.answered ? CalcError::None : CalcError::RootOrLog);
     EXPECT_EQ(host.events.front(), "DisableSolver");
@@ -335,20 +340,18 @@ INSTANTIATE_TEST_SUITE_P(Solver, RangeTable, testing::ValuesIn(kRangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A stop requested during the first yield (iteration 11) ends the search there: the running
-// downward walk has reached -21, the guess is kept and no residual is evaluated.
+// downward walk has reached -21, and no residual is evaluated.
 TEST(Solver, StopDuringYieldAborts) {
     ModeSettings settings;
     settings.showWork = true;
     PointTrace trace;
     RecordingHost host(1);
-    double guess = 0;
-    const SolveResult r =
-        solver("x" + kSquare + "+1", guess, -kBig, kBig, {settings, &trace}, host);
+    const SolveResult r = solver("x" + kSquare + "+1", 0, -kBig, kBig, {settings, &trace}, host);
 
     ASSERT_TRUE(r.answer.has_value());
     EXPECT_EQ(*r.answer, -21);
     EXPECT_EQ(r.error, CalcError::None);
-    EXPECT_EQ(guess, 0);
+    EXPECT_FALSE(r.residual.has_value());
     EXPECT_EQ(host.events, (std::vector<std::string>{"DisableSolver", "yield",
                                                      "status Solver aborted", "EnableSolver"}));
     EXPECT_EQ(trace.points.back(), -11);  // the last point evaluated before the yield
@@ -358,14 +361,13 @@ TEST(Solver, StopDuringYieldAborts) {
 TEST(Solver, StopAfterSignChangeGivesRunningWalk) {
     ModeSettings settings;
     RecordingHost host(2);
-    double guess = 0;
     // The grown upward walk turns at 131 in iteration 14, then at 121, 124, and stands at 123.5
     // after the second yield (iteration 22).
-    const SolveResult r = solver("x-123.456789", guess, -kBig, kBig, {settings}, host);
+    const SolveResult r = solver("x-123.456789", 0, -kBig, kBig, {settings}, host);
     ASSERT_TRUE(r.answer.has_value());
     EXPECT_NEAR(*r.answer, 123.5, 1e-9);
     EXPECT_EQ(r.error, CalcError::None);
-    EXPECT_EQ(guess, 0);
+    EXPECT_FALSE(r.residual.has_value());
     EXPECT_EQ(host.events.back(), "EnableSolver");
     EXPECT_EQ(host.events[host.events.size() - 2], "status Solver aborted");
 }
@@ -373,12 +375,11 @@ TEST(Solver, StopAfterSignChangeGivesRunningWalk) {
 TEST(Solver, PlotSearchStopsWithoutTouchingTheWindow) {
     ModeSettings settings;
     RecordingPoll poll(1);
-    double guess = 0;
-    const SolveResult r = solveForPlot("x" + kSquare + "+1", guess, -kBig, kBig, {settings}, poll);
+    const SolveResult r = solveForPlot("x" + kSquare + "+1", 0, -kBig, kBig, {settings}, poll);
     ASSERT_TRUE(r.answer.has_value());
     EXPECT_EQ(*r.answer, -21);
     EXPECT_EQ(r.error, CalcError::None);
-    EXPECT_EQ(guess, 0);
+    EXPECT_FALSE(r.residual.has_value());
     EXPECT_EQ(poll.yields, 1);
 }
 
@@ -388,24 +389,40 @@ TEST(Solver, HugeAccuracyEndsWhenThePointSettles) {
     ModeSettings settings;
     settings.eqnAcc = "1E+300";
     RecordingHost host;
-    double guess = 0;
-    const SolveResult r = solver("x" + kSquare + "=2", guess, -kBig, kBig, {settings}, host);
+    const SolveResult r = solver("x" + kSquare + "=2", 0, -kBig, kBig, {settings}, host);
     ASSERT_TRUE(r.answer.has_value());
     EXPECT_NEAR(*r.answer, std::sqrt(2.0), 1e-14);
     EXPECT_EQ(r.error, CalcError::None);
     EXPECT_EQ(host.events.back(), "EnableSolver");
 }
 
+// Within the 1 to 100 of the accuracy's label every iteration evaluates its point, also once
+// the closing-in walk can no longer move it, and "Show all work" shows each evaluation: the
+// guess, 1 and -1, then 2 (a sign change that ends the downward walk), one point in each of the
+// other 99 iterations, and the residual.
+TEST(Solver, EveryIterationEvaluatedWithinTheLabelsRange) {
+    ModeSettings settings;
+    settings.showWork = true;
+    settings.eqnAcc = "100";
+    PointTrace trace;
+    RecordingHost host;
+    const SolveResult r = solver("x" + kSquare + "-2", 0, -kBig, kBig, {settings, &trace}, host);
+    ASSERT_TRUE(r.answer.has_value());
+    EXPECT_NEAR(*r.answer, std::sqrt(2.0), 1e-14);
+    ASSERT_EQ(trace.points.size(), 1u + 2 + 1 + 99 + 1);
+    // The walk settled long before its last iterations, which evaluate the same point again.
+    const std::size_t last = trace.points.size() - 2;
+    EXPECT_EQ(trace.points[last], trace.points[last - 10]);
+}
+
 // The accuracy is read anew at every call.
 TEST(Solver, AccuracyReadAtEveryCall) {
     ModeSettings settings;
     RecordingHost host;
-    double guess = 0;
     settings.eqnAcc = "5";
-    EXPECT_NEAR(*solver("x=2.5", guess, -kBig, kBig, {settings}, host).answer, 2.6, 1e-9);
-    guess = 0;
+    EXPECT_NEAR(*solver("x=2.5", 0, -kBig, kBig, {settings}, host).answer, 2.6, 1e-9);
     settings.eqnAcc = "7";
-    EXPECT_NEAR(*solver("x=2.5", guess, -kBig, kBig, {settings}, host).answer, 2.5, 1e-12);
+    EXPECT_NEAR(*solver("x=2.5", 0, -kBig, kBig, {settings}, host).answer, 2.5, 1e-12);
 }
 
 struct ErrorTextCase {
