@@ -3,7 +3,9 @@
 // line as it reads afterwards goes to standard error.
 
 #include <algorithm>
+#include <atomic>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,7 +77,8 @@ private:
 
 class Session {
 public:
-    explicit Session(const ModeSettings& settings) : settings_(settings) {
+    Session(const ModeSettings& settings, const std::atomic<bool>& interrupt)
+        : settings_(settings), host_(interrupt) {
         history_.setListener(&added_);
     }
 
@@ -83,8 +86,7 @@ public:
     void enter(std::string_view utf8, std::size_t number) {
         const LineText line = toExpressionText(utf8);
         if (!line.text) {
-            std::cout.flush();
-            std::cerr << "curvimetry-cli: line " << number << ": " << line.problem << "; skipped\n";
+            skip(number, line.problem);
             return;
         }
         added_.reset();
@@ -93,6 +95,12 @@ public:
             printLine(std::cout, history_.line(at));
         std::cout.flush();
         printLine(std::cerr, host_.status());
+    }
+
+    // A line that cannot be entered: why, on standard error.
+    void skip(std::size_t number, std::string_view problem) {
+        std::cout.flush();
+        std::cerr << "curvimetry-cli: line " << number << ": " << problem << "; skipped\n";
     }
 
 private:
@@ -109,7 +117,11 @@ int usageError(std::string_view problem) {
 
 }  // namespace
 
-int runCalc(std::span<const std::string_view> args) {
+std::string tooLongProblem() {
+    return "longer than " + std::to_string(kMaxLineLength) + " characters";
+}
+
+int runCalc(std::span<const std::string_view> args, const std::atomic<bool>& interrupt) {
     ModeSettings settings;
     std::vector<std::string_view> lines;
     bool fromArgs = false;
@@ -145,17 +157,42 @@ int runCalc(std::span<const std::string_view> args) {
             break;
     }
 
-    Session session(settings);
+    // After each line: Ctrl-C ends the run (the line it broke into has ended as after Stop), and
+    // output that could not be written ends it too.
+    Session session(settings, interrupt);
+    const auto goOn = [&]() -> std::optional<int> {
+        if (!outputWritten("curvimetry-cli")) return 1;
+        if (interrupt.load()) return kInterruptedStatus;
+        return std::nullopt;
+    };
     if (fromArgs) {
-        for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t i = 0; i < lines.size(); ++i) {
             session.enter(lines[i], i + 1);
-    } else {
-        std::string line;
-        for (std::size_t number = 1; std::getline(std::cin, line); ++number) {
-            session.enter(withoutTrailingCr(line), number);
+            if (const auto status = goOn()) return *status;
         }
+        return 0;
     }
-    return 0;
+    // Standard input is read with the line limit, so a huge line costs no memory.
+    LineReader reader(0, kMaxLineBytes, interrupt);
+    std::string line;
+    for (std::size_t number = 1;; ++number) {
+        switch (reader.next(line)) {
+            case LineReader::Result::Line:
+                session.enter(withoutTrailingCr(line), number);
+                break;
+            case LineReader::Result::TooLong:
+                session.skip(number, tooLongProblem());
+                break;
+            case LineReader::Result::End:
+                return 0;
+            case LineReader::Result::Interrupted:
+                return kInterruptedStatus;
+            case LineReader::Result::Failed:
+                std::cerr << "curvimetry-cli: could not read standard input\n";
+                return 1;
+        }
+        if (const auto status = goOn()) return *status;
+    }
 }
 
 }  // namespace curv::cli

@@ -1,6 +1,11 @@
 #include "cli/CliSupport.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <ostream>
 
 #include "engine/Cp437.h"
@@ -9,12 +14,16 @@ namespace curv::cli {
 
 namespace {
 
-std::string codePointName(char32_t c, std::string_view utf8) {
+// Control characters (C0, DEL and C1) would act on the terminal if they were shown, so they are
+// named by their code alone.
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+std::string codeOf(char32_t c) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(c));
-    // Control characters would upset the terminal, so only printable ones are shown as well.
-    if (c < 0x20 || c == 0x7F) return hex;
-    return std::string(hex) + " (" + std::string(utf8) + ")";
+    return hex;
 }
 
 }  // namespace
@@ -26,10 +35,15 @@ LineText toExpressionText(std::string_view utf8) {
         std::size_t length = 0;
         const char32_t c = cp437::decodeUtf8(utf8.substr(i), length);
         if (length == 0) return {std::nullopt, "not valid UTF-8"};
+        if (isControl(c)) {
+            return {std::nullopt,
+                    "the control character " + codeOf(c) + " has no place in the notation"};
+        }
         const auto byte = cp437::fromUnicode(c);
         if (!byte) {
-            return {std::nullopt, "the character " + codePointName(c, utf8.substr(i, length)) +
-                                      " has no place in code page 437"};
+            return {std::nullopt, "the character " + codeOf(c) + " (" +
+                                      std::string(utf8.substr(i, length)) +
+                                      ") has no place in code page 437"};
         }
         text.push_back(static_cast<char>(*byte));
         i += length;
@@ -47,6 +61,75 @@ std::string_view withoutTrailingCr(std::string_view line) {
 
 void printLine(std::ostream& out, std::string_view cp437Text) {
     out << cp437::toUtf8(cp437Text) << '\n';
+}
+
+LineReader::LineReader(int fd, std::size_t maxBytes, const std::atomic<bool>& interrupt)
+    : fd_(fd), maxBytes_(maxBytes), interrupt_(interrupt), buffer_(64 * 1024) {}
+
+bool LineReader::fill() {
+    while (true) {
+        if (interrupt_.load()) {
+            last_ = Result::Interrupted;
+            return false;
+        }
+        const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+        if (got > 0) {
+            pos_ = 0;
+            end_ = static_cast<std::size_t>(got);
+            return true;
+        }
+        if (got == 0) {
+            last_ = Result::End;
+            return false;
+        }
+        if (errno != EINTR) {
+            last_ = Result::Failed;
+            return false;
+        }
+    }
+}
+
+LineReader::Result LineReader::next(std::string& line) {
+    line.clear();
+    if (finished_) return last_;
+    bool any = false;  // something of this line was read (an empty line still counts)
+    bool tooLong = false;
+    while (true) {
+        if (pos_ == end_ && !fill()) {
+            finished_ = true;
+            // A last line without "\n" still counts, unless reading was broken off.
+            if (last_ == Result::End && any) return tooLong ? Result::TooLong : Result::Line;
+            return last_;
+        }
+        const char* from = buffer_.data() + pos_;
+        const char* stop = buffer_.data() + end_;
+        const char* newline = static_cast<const char*>(std::memchr(from, '\n', stop - from));
+        const char* until = newline ? newline : stop;
+        any = true;
+        if (!tooLong) {
+            const auto n = static_cast<std::size_t>(until - from);
+            if (line.size() + n > maxBytes_) {
+                tooLong = true;
+                line.clear();
+                line.shrink_to_fit();
+            } else {
+                line.append(from, n);
+            }
+        }
+        pos_ = static_cast<std::size_t>(until - buffer_.data());
+        if (newline) {
+            ++pos_;
+            return tooLong ? Result::TooLong : Result::Line;
+        }
+    }
+}
+
+bool outputWritten(std::string_view program) {
+    std::cout.flush();
+    const bool outOk = static_cast<bool>(std::cout);
+    if (!outOk) std::cerr << program << ": could not write to standard output\n";
+    std::cerr.flush();
+    return outOk && static_cast<bool>(std::cerr);
 }
 
 }  // namespace curv::cli

@@ -1,12 +1,12 @@
 #pragma once
 
 // What the commands of curvimetry-cli share: the conversion of typed UTF-8 lines into expression
-// text and UTF-8 output.
+// text, bounded reading of standard input, UTF-8 output and the check that it was written.
 
+#include <atomic>
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +15,9 @@ namespace curv::cli {
 
 // Expression text is at most this many characters long: positions in it are 16-bit.
 inline constexpr std::size_t kMaxLineLength = 32767;
+// The most bytes such a line takes as UTF-8: every character of code page 437 is at most three
+// bytes there (one more for a carriage return that ends a line of a CR LF file).
+inline constexpr std::size_t kMaxLineBytes = 3 * kMaxLineLength + 1;
 
 // A typed line (UTF-8) as expression text (code page 437), or why it cannot be one.
 struct LineText {
@@ -28,5 +31,39 @@ std::string_view withoutTrailingCr(std::string_view line);
 
 // Writes code page 437 text as one UTF-8 line.
 void printLine(std::ostream& out, std::string_view cp437Text);
+
+// Reads lines from a file descriptor holding at most `maxBytes` of any line, so a line of any
+// length costs no more memory than that: a longer one is read to its end and reported as too
+// long. A read broken off by a signal ends the input once `interrupt` is set.
+class LineReader {
+public:
+    enum class Result {
+        Line,         // `line` holds the next line, without its "\n"
+        TooLong,      // the next line was longer than maxBytes; it has been passed over
+        End,          // no more input
+        Interrupted,  // the interrupt flag was set while waiting for input
+        Failed,       // the input could not be read
+    };
+
+    LineReader(int fd, std::size_t maxBytes, const std::atomic<bool>& interrupt);
+    Result next(std::string& line);
+
+private:
+    // False at the end of the input or when reading must stop (last_ says why).
+    bool fill();
+
+    int fd_;
+    std::size_t maxBytes_;
+    const std::atomic<bool>& interrupt_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    Result last_ = Result::End;
+    bool finished_ = false;
+};
+
+// Flushes standard output and standard error. When either could not be written (a full disk, a
+// closed pipe), says so on standard error if it still can and returns false.
+bool outputWritten(std::string_view program);
 
 }  // namespace curv::cli

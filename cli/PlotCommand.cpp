@@ -1,17 +1,18 @@
 // curvimetry-cli plot: the graphing page's text from standard input, plotted into a file by the
 // same plot routine as the window.
 
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Options.h"
 #include "engine/Cp437.h"
@@ -67,8 +68,11 @@ constexpr const char* kUsage =
     "  Move X Y                      current position moved without drawing\n"
     "  Print TEXT                    text at the current position\n"
     "\n"
+    "A plot that ends early (see the manual page) is written as far as it got, with\n"
+    "its status text on standard error. Ctrl-C stops a plot as the window's Stop does.\n"
+    "\n"
     "Exit status: 0 graph written, 1 the graph could not be made or written,\n"
-    "2 usage error.\n";
+    "2 usage error, 130 stopped by Ctrl-C.\n";
 
 int usageError(const std::string& message) {
     std::cerr << "curvimetry-cli plot: " << message << "\n"
@@ -105,26 +109,43 @@ std::optional<std::vector<double>> parseList(std::string_view text, std::size_t 
     return out;
 }
 
-// Standard input as the page holds it: lines joined by CR LF, without a final line ending.
-std::string readGraphText(std::istream& in) {
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= raw.size()) {
-        std::size_t end = raw.find('\n', start);
-        if (end == std::string::npos) end = raw.size();
-        std::string line = raw.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+// Standard input as the page holds it: lines joined by CR LF, without a final line ending. It is
+// read with the text box's limit, so input too long for the page is refused as soon as it is seen
+// to be, without holding more of it than the page could.
+struct GraphInput {
+    std::optional<std::string> text;  // code page 437; empty when refused
+    int status = 0;                   // the exit status when refused
+};
+
+GraphInput readGraphText(const std::atomic<bool>& interrupt) {
+    const auto refuse = [](const std::string& problem) {
+        std::cerr << "curvimetry-cli plot: " << problem << "\n";
+        return GraphInput{std::nullopt, 1};
+    };
+    const std::string tooLong =
+        "the input is longer than " + std::to_string(kMaxTextLength) + " characters";
+    LineReader reader(0, kMaxLineBytes, interrupt);
     std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) joined += "\r\n";
-        joined += lines[i];
+    std::string line;
+    for (std::size_t number = 1;; ++number) {
+        switch (reader.next(line)) {
+            case LineReader::Result::Line:
+                break;
+            case LineReader::Result::TooLong:
+                return refuse(tooLong);
+            case LineReader::Result::End:
+                return {std::move(joined), 0};
+            case LineReader::Result::Interrupted:
+                return {std::nullopt, kInterruptedStatus};
+            case LineReader::Result::Failed:
+                return refuse("could not read standard input");
+        }
+        const LineText text = toExpressionText(withoutTrailingCr(line));
+        if (!text.text) return refuse("line " + std::to_string(number) + ": " + text.problem);
+        if (number > 1) joined += "\r\n";
+        joined += *text.text;
+        if (joined.size() > kMaxTextLength) return refuse(tooLong);
     }
-    return joined;
 }
 
 struct PlotOptions {
@@ -142,35 +163,59 @@ bool endsWith(std::string_view text, std::string_view suffix) {
     return true;
 }
 
+// The status line of a plot that ended early, or why there is no graph; the exit status.
+int reportOutcome(GraphOutcome outcome, const QuietHost& host, const std::atomic<bool>& interrupt) {
+    switch (outcome) {
+        case GraphOutcome::Aborted:
+        case GraphOutcome::DeviceFailed:
+            std::cerr << "curvimetry-cli plot: " << cp437::toUtf8(host.status()) << "\n";
+            return interrupt.load() ? kInterruptedStatus : 1;
+        case GraphOutcome::Incomplete:
+            std::cerr << "curvimetry-cli plot: " << cp437::toUtf8(host.status()) << "\n";
+            return 0;
+        case GraphOutcome::Nothing:
+        case GraphOutcome::Done:
+            return 0;
+    }
+    return 0;
+}
+
 int writeRecording(const std::string& out, std::string_view text, const GraphRangeModel& range,
-                   const EvalContext& eval) {
+                   const EvalContext& eval, const std::atomic<bool>& interrupt) {
     RecordingSurface surface;
-    QuietHost host;
+    QuietHost host(interrupt);
     GraphEnvironment env{surface, range, eval, host};
     const GraphOutcome outcome = GraphIt(OutputDevice::Screen, text, env);
-    if (outcome == GraphOutcome::DeviceFailed || outcome == GraphOutcome::Aborted) {
-        std::cerr << "curvimetry-cli plot: " << host.status() << "\n";
-        return 1;
-    }
-    const std::string recorded = cp437::toUtf8(surface.text());
+    const int status = reportOutcome(outcome, host, interrupt);
+    if (outcome == GraphOutcome::Aborted || outcome == GraphOutcome::DeviceFailed) return status;
+
+    // One line at a time, so the text of the recording is never held whole.
+    const auto writeOps = [&surface](std::ostream& to) {
+        for (const RecordingSurface::Op& op : surface.ops())
+            to << cp437::toUtf8(surface.lineOf(op)) << '\n';
+    };
     if (out == "-") {
-        std::cout << recorded;
+        writeOps(std::cout);
         std::cout.flush();
-        return std::cout ? 0 : 1;
+        if (!std::cout) {
+            std::cerr << "curvimetry-cli plot: could not write to standard output\n";
+            return 1;
+        }
+        return status;
     }
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << recorded;
+    writeOps(file);
     file.close();
     if (!file) {
         std::cerr << "curvimetry-cli plot: could not write " << out << "\n";
         return 1;
     }
-    return 0;
+    return status;
 }
 
 #ifdef CURVIMETRY_PLOT_IMAGES
 int writePicture(const PlotOptions& options, std::string_view text, const GraphRangeModel& range,
-                 const EvalContext& eval) {
+                 const EvalContext& eval, const std::atomic<bool>& interrupt) {
     // Fonts need a GUI application; the offscreen platform needs no display. The toolkit's own
     // notices (a missing runtime folder and the like) are not the user's business here: this
     // command reports its own errors.
@@ -184,22 +229,22 @@ int writePicture(const PlotOptions& options, std::string_view text, const GraphR
     static char name[] = "curvimetry-cli";
     static char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
-    QuietHost host;
+    QuietHost host(interrupt);
     const ui::ExportResult result =
         ui::exportGraph(QString::fromStdString(options.out), text, range, eval, host,
                         QSize(options.width, options.height));
     if (!result.written) {
         std::cerr << "curvimetry-cli plot: " << result.error.toStdString() << ": " << options.out
                   << "\n";
-        return 1;
+        return interrupt.load() ? kInterruptedStatus : 1;
     }
-    return 0;
+    return reportOutcome(result.outcome, host, interrupt);
 }
 #endif
 
 }  // namespace
 
-int runPlot(std::span<const std::string_view> args) {
+int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& interrupt) {
     PlotOptions options;
     ModeSettings settings;
     GraphRangeModel range;
@@ -284,23 +329,14 @@ int runPlot(std::span<const std::string_view> args) {
     }
 #endif
 
-    const std::string utf8 = readGraphText(std::cin);
-    const std::optional<std::string> text = cp437::fromUtf8(utf8);
-    if (!text) {
-        std::cerr << "curvimetry-cli plot: the input is not UTF-8 text or holds a character "
-                     "that the calculator cannot show\n";
-        return 1;
-    }
-    if (text->size() > kMaxTextLength) {
-        std::cerr << "curvimetry-cli plot: the input is longer than " << kMaxTextLength
-                  << " characters\n";
-        return 1;
-    }
+    const GraphInput input = readGraphText(interrupt);
+    if (!input.text) return input.status;
+    const std::string& text = *input.text;
 
     const EvalContext eval{settings};
-    if (recording) return writeRecording(options.out, *text, range, eval);
+    if (recording) return writeRecording(options.out, text, range, eval, interrupt);
 #ifdef CURVIMETRY_PLOT_IMAGES
-    return writePicture(options, *text, range, eval);
+    return writePicture(options, text, range, eval, interrupt);
 #else
     return 2;
 #endif

@@ -9,6 +9,7 @@
 // one line each, the status text goes to standard error, and with --show-work the working lines of
 // every evaluation come first on standard output.
 
+#include <atomic>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -61,7 +62,7 @@ struct SolveArgs {
 
 }  // namespace
 
-int runSolve(std::span<const std::string_view> args) {
+int runSolve(std::span<const std::string_view> args, const std::atomic<bool>& interrupt) {
     SolveArgs parsed;
     std::optional<std::string> equation;
     std::optional<std::string> target;
@@ -130,13 +131,13 @@ int runSolve(std::span<const std::string_view> args) {
 
     PrintTrace trace;
     const EvalContext ctx{parsed.settings, parsed.settings.showWork ? &trace : nullptr};
-    QuietHost host;
+    QuietHost host(interrupt);
     SolveSelected(list, ctx, host);
 
     for (const std::string& text : list.lines())
         printLine(std::cout, text);
     printLine(std::cerr, host.status());
-    return 0;
+    return interrupt.load() ? kInterruptedStatus : 0;
 }
 
 }  // namespace curv::cli

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <atomic>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -35,7 +36,8 @@ CliRun runSolveWith(const std::vector<std::string_view>& args) {
     std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
     std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
     CliRun run;
-    run.status = runSolve(args);
+    const std::atomic<bool> interrupt{false};
+    run.status = runSolve(args, interrupt);
     std::cout.rdbuf(oldOut);
     std::cerr.rdbuf(oldErr);
     run.out = out.str();
