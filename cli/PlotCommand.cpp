@@ -31,7 +31,8 @@ namespace curv::cli {
 
 namespace {
 
-constexpr std::size_t kMaxTextLength = 32767;  // what the graphing page's text box holds
+constexpr std::size_t kMaxTextLength = 32767;   // what the graphing page's text box holds
+constexpr long long kMaxPixels = 4096LL * 4096;  // of a picture drawn for --size
 
 constexpr const char* kUsage =
     "Usage: curvimetry-cli plot [options] --out FILE < equations\n"
@@ -55,7 +56,8 @@ constexpr const char* kUsage =
     "  --no-axes               leave out the x and y axes\n"
     "  --labels                number the axis ticks\n"
     "  --radian                radian trigonometry (polar angles stay in degrees)\n"
-    "  --size WIDTHxHEIGHT     pixels of a .png (nominal size of a .svg); default 882x534\n"
+    "  --size WIDTHxHEIGHT     pixels of a .png (nominal size of a .svg); default 882x534,\n"
+    "                          at most 4096x4096 in all\n"
     "  --help                  this text\n"
     "\n"
     "Drawing operations (.txt), in user units with y growing downward (y is drawn at -y):\n"
@@ -301,6 +303,11 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
             if (!w || !h || *w < 16 || *h < 16 || *w > 10000 || *h > 10000 ||
                 *w != std::floor(*w) || *h != std::floor(*h)) {
                 return "--size needs WIDTHxHEIGHT, whole pixels from 16 to 10000";
+            }
+            // The picture is held whole while it is drawn: 4 bytes a pixel.
+            if (*w * *h > static_cast<double>(kMaxPixels)) {
+                return "--size: at most " + std::to_string(kMaxPixels) +
+                       " pixels in all (4096x4096)";
             }
             options.width = static_cast<int>(*w);
             options.height = static_cast<int>(*h);

@@ -31,7 +31,7 @@ constexpr int kMaxRefinements = 22;
 // more curve operations than this (far more than a window of sample steps, one a twip, needs),
 // and no plot makes more evaluations (a root search for an implicit sample counts two for each
 // of its iterations). A plot that reaches either ends there and says so.
-constexpr long long kMaxCurveOperations = 250000;
+constexpr long long kMaxCurveOperations = 100000;
 constexpr long long kMaxEvaluations = 1000000;
 // Evaluations a root search makes between two polls: eleven iterations of two walks.
 constexpr long long kSearchEvaluationsPerPoll = 22;

@@ -257,6 +257,22 @@ TEST(Enter, ShowWorkEvaluationThatFails) {
               (Lines{"Eqn: 2+(1/0)", "After Parenthesis : 1/0", "Ans: undefined", ""}));
 }
 
+// Every evaluation the root finder makes is logged, also the last ones, which evaluate a point
+// the closing-in walk can no longer move: here 85 at the default accuracy, each ending in the
+// Add/Sub step of its whole equation.
+TEST(Enter, ShowWorkLogsEvaluationsThatRepeatAPoint) {
+    ModeSettings settings;
+    settings.showWork = true;
+    History history;
+    StatusHost host;
+    EnterCalculatorLine("1E2-(2)(x)" + kSquare + "=x", history, settings, host);
+    int evaluations = 0;
+    for (const std::string& line : history.lines())
+        evaluations += line.starts_with("      Add/Sub     : ");
+    EXPECT_EQ(evaluations, 85);
+    EXPECT_EQ(history.lines().end()[-2], "x =: 6.82548584904245");
+}
+
 // A solve logs the steps of every evaluation the search makes, the residual's last.
 TEST(Enter, ShowWorkSolve) {
     ModeSettings settings;

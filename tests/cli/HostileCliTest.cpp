@@ -119,17 +119,17 @@ const Case kCases[] = {
     // ---- plots that used to run without end ---------------------------------------------------
     {"PolarStepTooSmallForItsRange",
      "printf 'r=\\316\\230\\n' | \"$CLI\" plot --out g.txt --theta 0,360,1E-30", 0, "",
-     "curvimetry-cli plot: Graph incomplete: more than 250000 drawing operations\n",
-     250000 + 47},  // the set-up and the axes, then the limit
+     "curvimetry-cli plot: Graph incomplete: more than 100000 drawing operations\n",
+     100000 + 47},  // the set-up and the axes, then the limit
     {"PolarRangeBeyondDoubleSteps", "printf 'r=1\\n' | \"$CLI\" plot --out g.txt --theta 0,1E30,1",
-     0, "", "curvimetry-cli plot: Graph incomplete: more than 250000 drawing operations\n",
-     250000 + 47},
+     0, "", "curvimetry-cli plot: Graph incomplete: more than 100000 drawing operations\n",
+     100000 + 47},
     {"RestrictionFarBeyondTheWindow",
      "printf 'y=x/2, x<1E50\\n' | \"$CLI\" plot --out g.txt --no-axes", 0, "", "",
      3 + 2229},  // the set-up, then the curve up to the draw limit at x = 300
     {"AccuracyNear101", "printf 'y=x\\n' | \"$CLI\" plot --out g.txt --no-axes --graph-acc 100.99",
-     0, "", "curvimetry-cli plot: Graph incomplete: more than 250000 drawing operations\n",
-     250000 + 3},
+     0, "", "curvimetry-cli plot: Graph incomplete: more than 100000 drawing operations\n",
+     100000 + 3},
     {"AccuracyNearer101",
      "printf 'y=x\\n' | \"$CLI\" plot --out g.txt --no-axes --graph-acc 100.9999999", 0, "",
      "curvimetry-cli plot: Graph incomplete: the x step cannot move x past -10\n", 3 + 1},

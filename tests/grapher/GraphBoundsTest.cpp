@@ -201,8 +201,8 @@ TEST(PictureLimit, TinyThetaStepStopsAtTheOperationLimit) {
     setup.range.setText(Box::tStep, "1E-30");
     const PlotRun run = plot("r=1\r\ny=1", setup);
     EXPECT_EQ(run.outcome, GraphOutcome::Incomplete);
-    EXPECT_EQ(run.status, "Graph incomplete: more than 250000 drawing operations");
-    EXPECT_EQ(curveOps(run), 250000u);
+    EXPECT_EQ(run.status, "Graph incomplete: more than 100000 drawing operations");
+    EXPECT_EQ(curveOps(run), 100000u);
     EXPECT_NE(run.ops.back().y2, -1.0f);  // the plot ended there: y=1 was not drawn
 }
 
@@ -212,8 +212,8 @@ TEST(PictureLimit, AccuracyNear101StopsAtTheOperationLimit) {
     setup.settings.graphAcc = "100.99";
     const PlotRun run = plot("y=x", setup);
     EXPECT_EQ(run.outcome, GraphOutcome::Incomplete);
-    EXPECT_EQ(run.status, "Graph incomplete: more than 250000 drawing operations");
-    EXPECT_EQ(curveOps(run), 250000u);
+    EXPECT_EQ(run.status, "Graph incomplete: more than 100000 drawing operations");
+    EXPECT_EQ(curveOps(run), 100000u);
 }
 
 // Nearer still, the step is too small to move x from the window's left edge at all.

@@ -155,6 +155,8 @@ void CliPlotTest::usageErrorsExit2_data() {
     QTest::newRow("value missing") << QStringList{"--out"} << "needs a value";
     QTest::newRow("size out of bounds")
         << QStringList{"--size", "5x5", "--out", "x.png"} << "--size";
+    QTest::newRow("size of too many pixels")
+        << QStringList{"--size", "10000x10000", "--out", "x.png"} << "at most 16777216 pixels";
 }
 
 void CliPlotTest::usageErrorsExit2() {
