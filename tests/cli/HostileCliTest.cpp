@@ -107,6 +107,8 @@ const Case kCases[] = {
     // ---- output that cannot be written --------------------------------------------------------
     {"CalcToFullDevice", "\"$CLI\" -e 2+2 > /dev/full", 1, "",
      "Done\ncurvimetry-cli: could not write to standard output\n"},
+    // The status line cannot be written either: nothing can say so, but the exit status does.
+    {"StatusToFullDevice", "\"$CLI\" -e 2+2 2> /dev/full", 1, "Eqn: 2+2\nAns: 4\n\n", ""},
     {"SolveToFullDevice", "\"$CLI\" solve 'a*b=c' a=2 b=3 --for c > /dev/full", 1, "",
      "Done\ncurvimetry-cli: could not write to standard output\n"},
     {"PlotToFullDevice", "printf 'y=x\\n' | \"$CLI\" plot --out - > /dev/full", 1, "",
@@ -193,13 +195,14 @@ const Case kInterruptCases[] = {
      "kill -INT $pid\n"
      "wait $pid\n",
      130, std::nullopt, "Solver aborted\n"},
+    // The input is read at once from a file; once the program catches SIGINT (signal 2 in the
+    // caught-signal mask in /proc) it is plotting a little later, for a long time.
     {"StopsThePlot",
-     "mkfifo in\n"
-     "\"$CLI\" plot --out g.txt --graph-acc 100 < in &\n"
-     "pid=$!\n"
-     "printf '" +
-         slowImplicit() +
-         "\\n' > in\n"
+     "printf '" + slowImplicit() +
+         "\\n' > in.txt\n"
+         "\"$CLI\" plot --out g.txt --graph-acc 100 < in.txt &\n"
+         "pid=$!\n"
+         "until grep -q '^SigCgt:.*[2367abef]$' /proc/$pid/status; do sleep 0.05; done\n"
          "sleep 0.3\n"
          "kill -INT $pid\n"
          "wait $pid\n",
