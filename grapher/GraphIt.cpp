@@ -420,7 +420,8 @@ private:
         while (step >= 0 ? y <= end : y >= end) {
             if (pastZone(zone, y, step)) return;
             if (env_.stats) ++env_.stats->solverCalls;
-            evaluations_ += 2;  // at the guess and at the answer
+            // At the guess and at the answer, and at most ten iterations after its last poll.
+            evaluations_ += 2 + kSearchEvaluationsPerPoll;
             const SolveResult found = solveForPlot(SubstituteValue(body, 'y', valueText(y)), guess,
                                                    lower, upper, env_.eval, poll);
             // The running guess is the root finder's in-out argument in the original design: a
