@@ -118,14 +118,17 @@ void muparser(benchmark::State& state, const Expression* e) {
 #endif
 
 // Keeps the processor time per call of every run (steadier than wall time on a shared machine)
-// so the ratios can be printed at the end.
+// so the ratios can be printed at the end; all the rows run in one program, side by side.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            if (run.error_occurred) continue;
+            // With --benchmark_repetitions the median stands for the name.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+                nanoseconds[run.run_name.str()] = run.GetAdjustedCPUTime();
         }
     }
     std::map<std::string, double> nanoseconds;

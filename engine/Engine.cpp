@@ -1,76 +1,24 @@
 // Evaluate: the frame of passes, the parenthesis pass and the "Show all work" trace; EvaluateAt.
 
 #include "engine/Engine.h"
+#include "engine/ValueText.h"
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
-#include "engine/WorkText.h"
+#include "engine/Program.h"
 
 namespace curv {
 
 namespace {
 
-using detail::Part;
-
-// A fixed-size array that lives on the stack when it is small enough and on the heap otherwise,
-// so a short expression costs no allocation for the parenthesis bookkeeping.
-template <class T, std::size_t N>
-class ScratchArray {
-public:
-    explicit ScratchArray(std::size_t n) {
-        if (n > N) {
-            heap_.resize(n);
-            data_ = heap_.data();
-        }
-    }
-    T& operator[](std::size_t i) { return data_[i]; }
-
-private:
-    T inline_[N];
-    std::vector<T> heap_;
-    T* data_ = inline_;
-};
-
-// Where each "(" closes, found once for the whole text. A part closes at the first ")" that
-// brings the depth back to its own, unless a "," stands anywhere inside: such a part, and one
-// with no ")" at all, cannot close. Positions are kept as distances from the end of the text:
-// the parenthesis pass only rewrites text to the left of the "(" it looks up next, so those
-// distances stay valid while positions from the start do not.
-class CloseTable {
-public:
-    explicit CloseTable(const std::string& text) : n_(text.size()), close_(n_ + 1), open_(n_) {
-        std::size_t depth = 0;
-        std::size_t commas = 0;
-        for (std::size_t i = 0; i < n_; ++i) {
-            const char c = text[i];
-            if (c == '(') {
-                open_[depth++] = {static_cast<std::uint32_t>(i),
-                                  static_cast<std::uint32_t>(commas)};
-                close_[n_ - i] = 0;
-            } else if (c == ')' && depth > 0) {
-                const Open o = open_[--depth];
-                close_[n_ - o.pos] = commas == o.commas ? static_cast<std::uint32_t>(n_ - i) : 0;
-            } else if (c == ',') {
-                ++commas;
-            }
-        }
-    }
-    // Distance from the end of the text of the ")" that closes the "(" at distance fromBack, or 0.
-    std::size_t closeFromBack(std::size_t fromBack) { return close_[fromBack]; }
-
-private:
-    struct Open {
-        std::uint32_t pos;
-        std::uint32_t commas;
-    };
-    std::size_t n_;
-    ScratchArray<std::uint32_t, 64> close_;
-    ScratchArray<Open, 32> open_;
-};
+using detail::Operand;
+using detail::Recorder;
+using detail::Text;
+using detail::View;
 
 constexpr std::string_view kAfterParenthesis = "After Parenthesis : ";
 constexpr std::string_view kFunctions = "      Functions   : ";
@@ -85,18 +33,18 @@ class Tracer {
 public:
     explicit Tracer(const EvalContext& ctx) : ctx_(ctx) {}
 
-    void afterParenthesis(const Part& w) {
+    void afterParenthesis(std::string_view text) {
         hasLast_ = false;
         if (!on()) return;
-        emit(kAfterParenthesis, w.view());
-        last_.assign(w.view());
+        emit(kAfterParenthesis, text);
+        last_.assign(text);
         hasLast_ = true;
     }
-    void afterPass(std::string_view label, const Part& w) {
+    void afterPass(std::string_view label, std::string_view text) {
         if (!on()) return;
-        if (hasLast_ && w.view() == last_) return;
-        emit(label, w.view());
-        last_.assign(w.view());
+        if (hasLast_ && text == last_) return;
+        emit(label, text);
+        last_.assign(text);
         hasLast_ = true;
     }
 
@@ -114,223 +62,508 @@ private:
     bool hasLast_ = false;
 };
 
-// Everything after the parenthesis pass, for one part whose parentheses are done.
-CalcError finishPart(Part& w, Tracer& tracer, const EvalContext& ctx, double& value) {
-    tracer.afterParenthesis(w);
-    // Which of the first passes have anything to do. None of the passes writes a letter, a
-    // root, a square, a "^" or a "%" (they write numbers, "*" and signs), so what the part holds
-    // now decides for all of them; a pass with nothing to act on changes nothing.
+// A part whose parenthesis pass is running: where its text starts in the output (the "(" is never
+// written), where its ")" stands in the input, and the first of its slots in the output.
+struct Frame {
+    std::size_t outStart;
+    std::size_t inEnd;
+    std::size_t slotStart;
+    bool stopped;  // met a "(" that cannot close: the rest of the part stays as it is
+};
+
+// Everything one evaluation writes into, kept from one evaluation to the next by the thread so
+// that an evaluation costs no allocation once the buffers have grown to the texts in use.
+struct Workspace {
+    Text input;    // the text after the whole-text rewrites, with the substituted values
+    Text output;   // the parenthesis pass writes here
+    Text a, b, c;  // the other passes write into these in turn
+    std::string text;
+    std::vector<Frame> frames;
+    std::vector<std::uint32_t> closeAt;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> opens;
+
+    // A very long text once does not keep its memory for the rest of the thread's life.
+    void shrink() {
+        // A line of the longest length with values put in stays below this.
+        constexpr std::size_t kKeep = 1 << 20;
+        for (Text* t : {&input, &output, &a, &b, &c}) {
+            if (t->chars.capacity() > kKeep) Text().chars.swap(t->chars);
+            if (t->slots.capacity() > kKeep / 16) std::vector<detail::Slot>().swap(t->slots);
+        }
+        if (text.capacity() > kKeep) std::string().swap(text);
+        if (frames.capacity() > kKeep / 16) std::vector<Frame>().swap(frames);
+        if (closeAt.capacity() > kKeep) std::vector<std::uint32_t>().swap(closeAt);
+        if (opens.capacity() > kKeep / 16) opens = {};
+    }
+};
+
+// Lends the thread's workspace; an evaluation started while another holds it (a trace sink that
+// evaluates) gets one of its own.
+class WorkspaceLease {
+public:
+    WorkspaceLease() {
+        if (!inUse_) {
+            inUse_ = true;
+            owner_ = true;
+            ws_ = &shared_;
+        }
+    }
+    ~WorkspaceLease() {
+        if (!owner_) return;
+        shared_.shrink();
+        inUse_ = false;
+    }
+    WorkspaceLease(const WorkspaceLease&) = delete;
+    WorkspaceLease& operator=(const WorkspaceLease&) = delete;
+
+    Workspace& operator*() { return *ws_; }
+
+private:
+    static thread_local Workspace shared_;
+    static thread_local bool inUse_;
+    Workspace own_;
+    Workspace* ws_ = &own_;
+    bool owner_ = false;
+};
+
+thread_local Workspace WorkspaceLease::shared_;
+thread_local bool WorkspaceLease::inUse_ = false;
+
+constexpr std::uint32_t kNoClose = 0xFFFFFFFF;
+
+// Where each "(" closes, found once for the whole text. A part closes at the first ")" that
+// brings the depth back to its own, unless a "," stands anywhere inside: such a part, and one
+// with no ")" at all, cannot close. The parenthesis pass never changes its input, so positions in
+// it stay valid.
+void findCloses(const std::string& text, Workspace& ws) {
+    ws.closeAt.assign(text.size(), kNoClose);
+    ws.opens.clear();
+    std::uint32_t commas = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(') {
+            ws.opens.emplace_back(static_cast<std::uint32_t>(i), commas);
+        } else if (c == ')' && !ws.opens.empty()) {
+            const auto [pos, before] = ws.opens.back();
+            ws.opens.pop_back();
+            if (commas == before) ws.closeAt[pos] = static_cast<std::uint32_t>(i);
+        } else if (c == ',') {
+            ++commas;
+        }
+    }
+}
+
+// The passes after the parenthesis pass, for one part whose parentheses are done. The value is
+// the leading number of what is left; `last` is that text.
+CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const EvalContext& ctx,
+                     Recorder* rec, bool top, Operand& value, View& last) {
+    tracer.afterParenthesis(part.text());
+    // Which passes have anything to do. None of the passes writes a letter, a root, a square, a
+    // "^" or a "%" (they write numbers, "*" and signs), so what the part holds now decides for
+    // those; a pass with nothing to act on changes nothing.
     bool letters = false, rootsSquares = false, powers = false, percents = false;
-    for (const char c : w.view()) {
+    for (const char c : part.text()) {
         letters |= c >= 'a' && c <= 'z';
         rootsSquares |= c == glyph::Root || c == glyph::Square;
         powers |= c == '^';
         percents |= c == '%';
     }
+    View current = part;
+    const Text* held = nullptr;  // the buffer current lies in, when not the part
+    auto target = [&]() -> Text& { return held == &ws.a ? ws.b : ws.a; };
+    auto moveTo = [&](Text& t) {
+        held = &t;
+        current = detail::viewOf(t);
+    };
     if (letters) {
-        if (const CalcError e = detail::functionPass(w, ctx); e != CalcError::None) return e;
+        Text& out = target();
+        if (const CalcError e = detail::functionPass(current, out, ws.c, rec, ctx);
+            e != CalcError::None)
+            return e;
+        moveTo(out);
     }
-    tracer.afterPass(kFunctions, w);
+    tracer.afterPass(kFunctions, current.text());
     if (rootsSquares) {
-        if (const CalcError e = detail::rootSquarePass(w); e != CalcError::None) return e;
+        Text& out = target();
+        if (const CalcError e = detail::rootSquarePass(current, out, rec); e != CalcError::None)
+            return e;
+        moveTo(out);
     }
     if (powers) {
-        if (const CalcError e = detail::powerPass(w); e != CalcError::None) return e;
+        Text& out = target();
+        if (const CalcError e = detail::powerPass(current, out, rec); e != CalcError::None)
+            return e;
+        moveTo(out);
     }
-    tracer.afterPass(kRootsPowers, w);
+    tracer.afterPass(kRootsPowers, current.text());
     if (percents) {
-        if (const CalcError e = detail::percentagePass(w); e != CalcError::None) return e;
+        Text& out = target();
+        if (const CalcError e = detail::percentagePass(current, out, rec); e != CalcError::None)
+            return e;
+        moveTo(out);
     }
-    tracer.afterPass(kPercentages, w);
-    if (const CalcError e = detail::multiplyDividePass(w); e != CalcError::None) return e;
-    tracer.afterPass(kDivMult, w);
-    if (const CalcError e = detail::addSubtractPass(w); e != CalcError::None) return e;
-    tracer.afterPass(kAddSub, w);
+    tracer.afterPass(kPercentages, current.text());
+    bool products = false, sums = false;
+    for (const char c : current.text()) {
+        products |= c == '*' || c == '/';
+        sums |= detail::isSign(c);
+    }
+    if (products) {
+        Text& out = target();
+        if (const CalcError e = detail::multiplyDividePass(current, out, rec); e != CalcError::None)
+            return e;
+        moveTo(out);
+        sums = current.text().find_first_of("+-") != std::string_view::npos;
+    }
+    tracer.afterPass(kDivMult, current.text());
+    if (top && rec != nullptr) rec->finalPassBegins();
+    if (sums) {
+        Text& out = target();
+        if (const CalcError e = detail::addSubtractPass(current, out, rec); e != CalcError::None)
+            return e;
+        moveTo(out);
+    }
+    tracer.afterPass(kAddSub, current.text());
     // Whatever no pass consumed stays; only the number at the start counts.
-    value = detail::operandValue(w, w.begin, w.end());
-    return detail::checkOperand(value);
+    value = detail::readView(current, rec);
+    if (const CalcError e = detail::checkOperand(value.value); e != CalcError::None) {
+        if (rec != nullptr) rec->endWithError(e);
+        return e;
+    }
+    last = current;
+    if (top && rec != nullptr) {
+        const bool wholeText = current.slotCount == 1 && current.slots[0].pos == current.base &&
+                               current.slots[0].end - current.base == current.size;
+        rec->endWithValue(value, wholeText);
+    }
+    return CalcError::None;
 }
 
-// A part being evaluated: its start, and its end as a distance from the end of the buffer.
-struct Frame {
-    std::size_t begin;
-    std::size_t endFromBack;
+// "2(7)" -> "2*7", "5-(5)" -> "5-1*5", "(3)2" -> "3*2": the value of a finished part is written
+// where the part and its parentheses stood; a digit or point before it multiplies, a minus before
+// it becomes a product with 1, and a digit or point after it multiplies.
+// The number a finished part holds, when it is just one the evaluator wrote (blanks before it at
+// most): it is written again as it stands, the same 15 digits. It is copied out first, as the
+// part may lie in the output's own buffer.
+struct KeptNumber {
+    char chars[sizeof detail::NumberChars::data];
+    std::size_t size = 0;
+    double value = 0.0;
 };
 
-std::size_t countOpen(const std::string& text) {
-    std::size_t n = 0;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while ((p = static_cast<const char*>(std::memchr(p, '(', static_cast<std::size_t>(end - p)))) !=
-           nullptr) {
-        ++n;
-        ++p;
+KeptNumber keep(const View& last, const Operand& value) {
+    KeptNumber kept;
+    if (last.slotCount != 1) return kept;
+    const detail::Slot& s = last.slots[0];
+    const std::size_t p = s.pos - last.base;
+    const std::size_t q = s.end - last.base;
+    const double magnitude = std::fabs(s.value);
+    bool blanks = q == last.size && q - p <= sizeof kept.chars && s.value == value.value &&
+                  (magnitude == 0 || (magnitude > 1e-290 && magnitude < 1e290));
+    for (std::size_t k = 0; blanks && k < p; ++k)
+        blanks = last.chars[k] == ' ';
+    if (blanks) {
+        kept.size = q - p;
+        std::memcpy(kept.chars, last.chars + p, kept.size);
+        kept.value = s.value;
     }
-    return n;
+    return kept;
 }
 
-// "2(7)" -> "2*7", "5-(5)" -> "5-1*5", "(3)2" -> "3*2": the group text[open, after) becomes the
-// value; a digit or point before it multiplies, a minus before it becomes a product with 1, and a
-// digit or point after it multiplies. Returns where the search for the next "(" goes on.
-std::size_t spliceGroup(Part& outer, std::size_t open, std::size_t after, std::string_view value,
-                        double readBack) {
-    std::string_view prefix;
-    if (open > outer.begin) {
-        const char before = outer.text[open - 1];
-        if (detail::isDigitOrPoint(before)) {
-            prefix = "*";
-        } else if (before == '-') {
-            prefix = "1*";
+void writeGroup(Text& out, char before, const Operand& value, const KeptNumber& kept, bool star,
+                Recorder* rec) {
+    if (detail::isDigitOrPoint(before)) {
+        out.chars.push_back('*');
+    } else if (before == '-') {
+        out.chars.append("1*");
+    }
+    const std::size_t pos = out.chars.size();
+    std::int32_t reg = detail::kConstant;
+    if (rec != nullptr && value.kind != Operand::Constant) {
+        // The part's value is a register's, or its negative; 15 digits well inside the range of
+        // a double read back as themselves, so no rounding is needed.
+        const double r = value.kind == Operand::Register ? value.value : -value.value;
+        if (detail::shapeOf(r) & 8) {
+            rec->fail();
+        } else if (value.kind == Operand::Register) {
+            reg = static_cast<std::int32_t>(value.reg);
+        } else {
+            const Operand of{Operand::Register, value.reg, r};
+            reg = rec->op(detail::OpKind::Negate, detail::Fn::Abs, of, {},
+                          value.value == 0 ? 0.0 : value.value);
         }
     }
-    const std::size_t end =
-        detail::spliceText(outer, open, after, prefix, value, detail::restNeedsStar(outer, after));
-    if (outer.known != nullptr) outer.known->add(end - value.size(), end, readBack);
-    return end;
+    if (kept.size > 0) {
+        out.chars.append(kept.chars, kept.size);
+        out.slots.push_back({pos, out.chars.size(), kept.value, reg});
+        if (star) out.chars.push_back('*');
+        return;
+    }
+    const detail::NumberChars number = detail::formatNumber(value.value, false);
+    out.chars.append(number.data, number.size);
+    out.slots.push_back({pos, out.chars.size(), number.readBack, reg});
+    if (star) out.chars.push_back('*');
 }
 
-// True when text[begin, end) is the signed text form of a value put in place of "x" (" 3",
-// "-1.5", " 1E-20"). Evaluating such a part gives back the same digits: the passes leave it as it
-// is (a leading "-" computes 0 minus the number, which is the number) and 15 digits read and
-// written again are the same 15 digits. The evaluator then splices the text, without its blank,
-// directly.
-bool isSubstitutedValue(const std::string& text, std::size_t begin, std::size_t end,
-                        std::string_view substituted) {
-    return !substituted.empty() && end - begin == substituted.size() &&
-           std::memcmp(text.data() + begin, substituted.data(), substituted.size()) == 0;
-}
-
-// Evaluates the text in place. Each parenthesised part is evaluated as an expression of its own
-// before the text around it goes on, exactly as a recursive evaluation would, trace lines
-// included; the parts being worked on are kept on an explicit stack so that nesting depth costs
-// no machine stack.
-Evaluation evaluateBuffer(std::string& text, const EvalContext& ctx,
-                          std::string_view substituted = {}, double substitutedValue = 0.0) {
-    detail::rewriteEquation(text);
-    detail::removeDif(text);
-    // Parts never hold "=" or a "dif(" that these two could act on (both were dealt with in the
-    // whole text), so the parts skip them.
-
+// Evaluates ws.input. Each parenthesised part is evaluated as an expression of its own before the
+// text around it goes on, exactly as a recursive evaluation would, trace lines included; the
+// parts being worked on are kept on an explicit stack so that nesting depth costs no machine
+// stack, and the text is read once from left to right.
+Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
     Tracer tracer(ctx);
-    detail::KnownNumbers known;
-    const std::size_t opens = countOpen(text);
-    if (opens == 0) {
-        Part w{text, 0, 0, &known};
-        double value = 0.0;
-        const CalcError e = finishPart(w, tracer, ctx, value);
-        if (e != CalcError::None) return {0.0, e};
-        return {value, CalcError::None};
+    const Text& in = ws.input;
+    const std::size_t n = in.chars.size();
+    Operand value;
+    View last;
+    if (std::memchr(in.chars.data(), '(', n) == nullptr) {
+        if (const CalcError e =
+                finishPart(detail::viewOf(in), ws, tracer, ctx, rec, true, value, last);
+            e != CalcError::None)
+            return {0.0, e};
+        return {value.value, CalcError::None};
     }
 
-    CloseTable closes(text);
-    ScratchArray<Frame, 16> frames(opens + 1);
-    std::size_t depth = 0;
-    frames[depth++] = {0, 0};
-    std::size_t scan = 0;  // where the innermost part looks for its next "("
+    findCloses(in.chars, ws);
+    Text& out = ws.output;
+    out.clear();
+    ws.frames.clear();
+    ws.frames.push_back({0, n, 0, false});
+    std::size_t i = 0;       // read position in the input
+    std::size_t cursor = 0;  // first input slot at or after it
+    // Copies input[i, k) to the output; k never falls inside a number.
+    auto copyTo = [&](std::size_t k) {
+        const std::size_t shift = out.chars.size();
+        out.chars.append(in.chars.data() + i, k - i);
+        for (; cursor < in.slots.size() && in.slots[cursor].pos < k; ++cursor) {
+            detail::Slot s = in.slots[cursor];
+            s.pos = s.pos - i + shift;
+            s.end = s.end - i + shift;
+            out.slots.push_back(s);
+        }
+        i = k;
+    };
     for (;;) {
-        Frame& f = frames[depth - 1];
-        // "2(3+4)" -> "2*7", "5-(2+3)" -> "5-1*5", "(3)2" -> "3*2": the first "(" of the part and
-        // what it closes are replaced by the value of the text between, whenever that "(" closes.
-        const std::size_t end = text.size() - f.endFromBack;
-        const void* found = std::memchr(text.data() + scan, '(', end - scan);
-        if (found != nullptr) {
-            const std::size_t p = static_cast<const char*>(found) - text.data();
-            const std::size_t closeFromBack = closes.closeFromBack(text.size() - p);
-            if (closeFromBack != 0) {
-                const std::size_t close = text.size() - closeFromBack;
-                if (isSubstitutedValue(text, p + 1, close, substituted)) {
-                    // Such a part is its own value: no pass changes it, so it traces one line.
-                    Part outer{text, f.begin, f.endFromBack, &known};
-                    Part inner{text, p + 1, closeFromBack, &known};
-                    tracer.afterParenthesis(inner);
-                    scan = spliceGroup(outer, p, close + 1,
-                                       substituted.substr(substituted[0] == ' ' ? 1 : 0),
-                                       substitutedValue);
+        Frame& f = ws.frames.back();
+        if (!f.stopped) {
+            // "2(3+4)" -> "2*7": the first "(" of the part and what it closes are replaced by
+            // the value of the text between, whenever that "(" closes.
+            const void* found = std::memchr(in.chars.data() + i, '(', f.inEnd - i);
+            if (found != nullptr) {
+                const std::size_t p = static_cast<const char*>(found) - in.chars.data();
+                copyTo(p);
+                if (ws.closeAt[p] != kNoClose) {
+                    i = p + 1;
+                    ws.frames.push_back({out.chars.size(), ws.closeAt[p], out.slots.size(), false});
                     continue;
                 }
-                frames[depth++] = {p + 1, closeFromBack};
-                scan = p + 1;
-                continue;
+                // A "(" that cannot close ends this part's parenthesis pass: it and the rest
+                // stay for the later passes, like any other text without a meaning.
+                f.stopped = true;
             }
-            // A "(" that cannot close ends this part's parenthesis pass: it and the rest stay
-            // for the later passes, like any other text without a meaning.
         }
-
-        Part w{text, f.begin, f.endFromBack, &known};
-        double value = 0.0;
-        if (const CalcError e = finishPart(w, tracer, ctx, value); e != CalcError::None)
+        copyTo(f.inEnd);
+        const Frame done = f;
+        const View part{out.chars.data() + done.outStart, out.chars.size() - done.outStart,
+                        out.slots.data() + done.slotStart, out.slots.size() - done.slotStart,
+                        done.outStart};
+        if (const CalcError e =
+                finishPart(part, ws, tracer, ctx, rec, ws.frames.size() == 1, value, last);
+            e != CalcError::None)
             return {0.0, e};
-        if (--depth == 0) return {value, CalcError::None};
-
-        Part outer{text, frames[depth - 1].begin, frames[depth - 1].endFromBack, &known};
-        const detail::NumberChars number = detail::formatNumber(value, false);
-        scan = spliceGroup(outer, f.begin - 1, w.end() + 1, number.view(), number.readBack);
+        ws.frames.pop_back();
+        if (ws.frames.empty()) return {value.value, CalcError::None};
+        const Frame& outer = ws.frames.back();
+        const char before = done.outStart > outer.outStart ? out.chars[done.outStart - 1] : '\0';
+        const KeptNumber kept = keep(last, value);
+        out.chars.resize(done.outStart);
+        out.slots.resize(done.slotStart);
+        i = done.inEnd + 1;  // past the ")"
+        for (; cursor < in.slots.size() && in.slots[cursor].pos < i; ++cursor) {
+        }
+        const bool star = i < outer.inEnd && detail::isDigitOrPoint(in.chars[i]);
+        writeGroup(out, before, value, kept, star, rec);
     }
 }
 
-}  // namespace
-
-namespace {
-
-// The text being rewritten lives in a buffer kept by the thread, so that an evaluation costs no
-// allocation once the buffer has grown to the texts in use. An evaluation started while another
-// holds it (a trace sink that evaluates) gets a buffer of its own.
-class WorkBuffer {
-public:
-    WorkBuffer() {
-        if (!inUse_) {
-            inUse_ = true;
-            owner_ = true;
-            text_ = &shared_;
-        }
-    }
-    ~WorkBuffer() {
-        if (!owner_) return;
-        // A very long text once does not keep its memory for the rest of the thread's life.
-        if (shared_.capacity() > kKeep) std::string().swap(shared_);
-        inUse_ = false;
-    }
-    WorkBuffer(const WorkBuffer&) = delete;
-    WorkBuffer& operator=(const WorkBuffer&) = delete;
-
-    std::string& text() { return *text_; }
-
-private:
-    static constexpr std::size_t kKeep = 4096;
-    static thread_local std::string shared_;
-    static thread_local bool inUse_;
-    std::string own_;
-    std::string* text_ = &own_;
-    bool owner_ = false;
-};
-
-thread_local std::string WorkBuffer::shared_;
-thread_local bool WorkBuffer::inUse_ = false;
-
-// Writes text with every letter replaced by open, number and ")".
-void substitute(std::string& work, std::string_view text, char letter, std::string_view number,
-                bool oneAfterMinus) {
+// "-x^2" at 3 -> "-1(3)^2" (with oneAfterMinus), "x^2" at 3 -> "( 3)^2": every letter becomes
+// "(", the number and ")"; the numbers are slots holding `reg` (the blank of the signed text form
+// stays outside them).
+void substitute(Text& work, std::string_view text, char letter, std::string_view number,
+                double readBack, bool oneAfterMinus, std::int32_t reg) {
     work.clear();
+    const std::size_t skip = !number.empty() && number[0] == ' ' ? 1 : 0;
     std::size_t from = 0;
     for (;;) {
         const std::size_t at = text.find(letter, from);
         if (at == std::string_view::npos) break;
-        work.append(text.substr(from, at - from));
-        if (oneAfterMinus && at > 0 && text[at - 1] == '-') work.push_back('1');
-        work.push_back('(');
-        work.append(number);
-        work.push_back(')');
+        work.chars.append(text.substr(from, at - from));
+        if (oneAfterMinus && at > 0 && text[at - 1] == '-') work.chars.push_back('1');
+        work.chars.push_back('(');
+        const std::size_t pos = work.chars.size() + skip;
+        work.chars.append(number);
+        if (reg != detail::kNotANumber)
+            work.slots.push_back({pos, work.chars.size(), readBack, reg});
+        work.chars.push_back(')');
         from = at + 1;
     }
-    work.append(text.substr(from));
+    work.chars.append(text.substr(from));
+}
+
+void substitute(Text& work, std::string_view text, char letter, const detail::NumberChars& number,
+                bool oneAfterMinus, std::int32_t reg) {
+    substitute(work, text, letter, number.view(), number.readBack, oneAfterMinus, reg);
+}
+
+// Programs recorded for the texts last evaluated with a value put in, so that the plot and the
+// root finder, which evaluate one text at many values, read each text once per shape.
+struct CachedProgram {
+    bool used = false;
+    bool substituted = false;  // EvaluateSubstituted (else EvaluateAt)
+    char letter = 0;
+    bool replayable = false;
+    std::string text;
+    detail::Program program;
+};
+
+class ProgramCache {
+public:
+    CachedProgram& find(std::string_view text, bool substituted, char letter) {
+        for (std::size_t k = 0; k < kEntries; ++k) {
+            CachedProgram& c = entries_[k];
+            if (c.used && c.substituted == substituted && c.letter == letter && c.text == text) {
+                latest_ = k;
+                return c;
+            }
+        }
+        latest_ = (latest_ + 1) % kEntries;
+        CachedProgram& c = entries_[latest_];
+        c.used = true;
+        c.substituted = substituted;
+        c.letter = letter;
+        c.replayable = false;
+        c.text.assign(text);
+        c.program.clear();
+        // A program for a very long text once does not keep its memory.
+        if (c.program.ops.capacity() > (1u << 16)) std::vector<detail::Op>().swap(c.program.ops);
+        return c;
+    }
+    std::vector<double>& registers() { return registers_; }
+
+private:
+    static constexpr std::size_t kEntries = 2;
+    CachedProgram entries_[kEntries];
+    std::size_t latest_ = 0;
+    std::vector<double> registers_;
+};
+
+thread_local ProgramCache tProgramCache;
+thread_local bool tProgramCacheInUse = false;
+
+// EvaluateAt (the signed text form goes in, withBlank) and EvaluateSubstituted (the number text
+// form, with "1" before it after a "-").
+Evaluation evaluateWithValue(std::string_view text, char letter, double value, bool withBlank,
+                             const EvalContext& ctx) {
+    const bool substituted = !withBlank;
+    const bool tracing = ctx.settings.showWork && ctx.trace != nullptr;
+    if (!tracing && !tProgramCacheInUse) {
+        tProgramCacheInUse = true;
+        struct Release {
+            ~Release() { tProgramCacheInUse = false; }
+        } release;
+        CachedProgram& cached = tProgramCache.find(text, substituted, letter);
+        Evaluation out;
+        if (cached.replayable &&
+            detail::replay(cached.program, detail::roundedValue(value), ctx.settings.radian,
+                           tProgramCache.registers(), out))
+            return out;
+        // The equation rewrite commutes with putting the value in (a number holds no "="), so it
+        // runs first and the value's positions need no remapping; "dif(", which would cut
+        // through them, leaves the text to the plain way.
+        WorkspaceLease lease;
+        Workspace& ws = *lease;
+        const detail::NumberChars number = detail::formatNumber(value, withBlank);
+        ws.text.assign(text);
+        detail::rewriteEquation(ws.text);
+        substitute(ws.input, ws.text, letter, number, substituted, 0);
+        if (ws.input.chars.find("dif(") == std::string::npos) {
+            Recorder rec(cached.program);
+            rec.valueRegister(number.readBack);
+            const Evaluation result = evaluateInput(ws, ctx, &rec);
+            cached.replayable = rec.ok();
+            return result;
+        }
+        cached.replayable = false;
+    }
+    WorkspaceLease lease;
+    Workspace& ws = *lease;
+    substitute(ws.input, text, letter, detail::formatNumber(value, withBlank), substituted,
+               detail::kNotANumber);
+    detail::rewriteEquation(ws.input.chars);
+    detail::removeDif(ws.input.chars);
+    return evaluateInput(ws, ctx, nullptr);
 }
 
 }  // namespace
 
+namespace detail {
+
+bool replay(const Program& p, double rounded, bool radian, std::vector<double>& registers,
+            Evaluation& out) {
+    if (p.end == Program::End::Unknown && p.ops.empty()) return false;
+    if (shapeOf(rounded) != p.valueShape) return false;
+    registers.resize(p.ops.size() + 1);
+    double* r = registers.data();
+    r[0] = rounded;
+    auto valueOf = [r](const Operand& o) {
+        switch (o.kind) {
+            case Operand::Register:
+                return r[o.reg];
+            case Operand::Negated:
+                return -r[o.reg];
+            default:
+                return o.value;
+        }
+    };
+    for (std::size_t k = 0; k < p.ops.size(); ++k) {
+        const Op& op = p.ops[k];
+        double v = 0.0;
+        if (const CalcError e = compute(op.kind, op.fn, valueOf(op.a), valueOf(op.b), radian, v);
+            e != CalcError::None) {
+            out = {0.0, e};
+            return true;
+        }
+        if (op.kind != OpKind::Negate) v = roundedValue(v);
+        if (op.shape != kAnyShape && shapeOf(v) != op.shape) return false;
+        r[k + 1] = v;
+    }
+    switch (p.end) {
+        case Program::End::Value:
+            out = {valueOf(p.result), CalcError::None};
+            return true;
+        case Program::End::Error:
+            out = {0.0, p.error};
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace detail
+
+std::string SubstituteValue(std::string_view body, char letter, std::string_view valueText) {
+    Text work;
+    substitute(work, body, letter, valueText, 0.0, true, detail::kNotANumber);
+    return std::move(work.chars);
+}
+
 Evaluation Evaluate(std::string_view text, const EvalContext& ctx) {
-    WorkBuffer work;
-    work.text().assign(text);
-    return evaluateBuffer(work.text(), ctx);
+    WorkspaceLease lease;
+    Workspace& ws = *lease;
+    ws.input.clear();
+    ws.input.chars.assign(text);
+    detail::rewriteEquation(ws.input.chars);
+    detail::removeDif(ws.input.chars);
+    return evaluateInput(ws, ctx, nullptr);
 }
 
 // "x^2-4" at 3 -> "( 3)^2-4": every "x" becomes the value in signed text form, blank included,
@@ -338,24 +571,23 @@ Evaluation Evaluate(std::string_view text, const EvalContext& ctx) {
 Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ctx) {
     if (text.find('x') == std::string_view::npos) return Evaluate(text, ctx);
     if (const CalcError e = detail::checkFinite(value); e != CalcError::None) return {0.0, e};
-    const detail::NumberChars number = detail::formatNumber(value, true);
-    WorkBuffer work;
-    substitute(work.text(), text, 'x', number.view(), false);
-    return evaluateBuffer(work.text(), ctx, number.view(), number.readBack);
+    return evaluateWithValue(text, 'x', value, true, ctx);
 }
 
+// "y^2-y" at 2 -> "(2)^2-1(2)".
 Evaluation EvaluateSubstituted(std::string_view text, char letter, double value,
                                const EvalContext& ctx) {
-    const detail::NumberChars number = detail::formatNumber(value, false);
-    WorkBuffer work;
-    substitute(work.text(), text, letter, number.view(), true);
-    // The number text of a value well inside the range of a double reads back as the same
-    // digits, so a part holding just it is its own value (see isSubstitutedValue). An infinity
-    // or NaN ("inf", "nan") and values at the edges of the range take the long way.
-    const double magnitude = std::fabs(value);
-    const bool selfReading = magnitude == 0 || (magnitude > 1e-300 && magnitude < 1e300);
-    return evaluateBuffer(work.text(), ctx, selfReading ? number.view() : std::string_view{},
-                          number.readBack);
+    if (!std::isfinite(value)) {
+        // "inf" and "nan" are letters, not numbers: the text is evaluated as written.
+        WorkspaceLease lease;
+        Workspace& ws = *lease;
+        substitute(ws.input, text, letter, detail::formatNumber(value, false), true,
+                   detail::kNotANumber);
+        detail::rewriteEquation(ws.input.chars);
+        detail::removeDif(ws.input.chars);
+        return evaluateInput(ws, ctx, nullptr);
+    }
+    return evaluateWithValue(text, letter, value, false, ctx);
 }
 
 }  // namespace curv

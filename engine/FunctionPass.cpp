@@ -2,22 +2,16 @@
 // function's value. Arguments written in parentheses are plain numbers by now, so sin(30) is seen
 // as sin30.
 
+#include <algorithm>
 #include <array>
-#include <cmath>
+#include <cstring>
+#include <utility>
 
-#include "engine/WorkText.h"
+#include "engine/Program.h"
 
 namespace curv::detail {
 
 namespace {
-
-constexpr double kDegreesPerRadian = 57.2957795130824;
-constexpr double kRadiansPerDegree = 0.0174532925199433;
-// A right angle as the notation writes it; arcsin and arccos are built on it, so their degree
-// results carry its rounding (arccos0 is 90.0000000000003 degrees).
-constexpr double kRightAngle = 1.5707963267949;
-
-enum class Fn { Arcsin, Arccos, Arctan, FnInt, Abs, Sin, Cos, Tan, Log, Ln };
 
 struct Name {
     std::string_view text;
@@ -38,62 +32,52 @@ constexpr std::array<Name, 10> kNames = {{
     {"ln", Fn::Ln},
 }};
 
-// arcsin x = atan(x / sqrt(1 - x*x)); at exactly +-1 the quotient has no value and the limit,
-// plus or minus a right angle, is taken. Beyond +-1 the root is NaN, reported as no real value.
-double arcsinRadians(double x) {
-    if (x == 1 || x == -1) return x * kRightAngle;
-    return std::atan(x / std::sqrt(1 - x * x));
-}
-
-// arccos x = atan(-x / sqrt(1 - x*x)) + a right angle; its limits at +-1 are 0 and two right
-// angles.
-double arccosRadians(double x) {
-    if (x == 1) return 0.0;
-    if (x == -1) return 2 * kRightAngle;
-    return std::atan(-x / std::sqrt(1 - x * x)) + kRightAngle;
-}
-
-// Value of one function; the angle mode is read here, at the function being evaluated.
-CalcError apply(Fn fn, double x, const EvalContext& ctx, double& out) {
-    const bool radian = ctx.settings.radian;
-    switch (fn) {
-        case Fn::Arcsin:
-            out = arcsinRadians(x);
-            if (!radian) out *= kDegreesPerRadian;
-            break;
-        case Fn::Arccos:
-            out = arccosRadians(x);
-            if (!radian) out *= kDegreesPerRadian;
-            break;
-        case Fn::Arctan:
-            out = std::atan(x);
-            if (!radian) out *= kDegreesPerRadian;
-            break;
-        case Fn::FnInt:
-            out = 0.0;
-            return CalcError::None;
-        case Fn::Abs:
-            out = std::fabs(x);
-            break;
-        case Fn::Sin:
-            out = std::sin(radian ? x : x * kRadiansPerDegree);
-            break;
-        case Fn::Cos:
-            out = std::cos(radian ? x : x * kRadiansPerDegree);
-            break;
-        case Fn::Tan:
-            out = std::tan(radian ? x : x * kRadiansPerDegree);
-            break;
-        case Fn::Log:
-            if (x <= 0) return CalcError::RootOrLog;
-            out = std::log(x) / std::log(10.0);
-            break;
-        case Fn::Ln:
-            if (x <= 0) return CalcError::RootOrLog;
-            out = std::log(x);
-            break;
+// Every occurrence of one name, leftmost first: "2sin30+sin30" -> "2*.5+.5".
+CalcError oneName(const View& in, Text& out, const Name& name, Recorder* rec,
+                  const EvalContext& ctx) {
+    Stream s(in, out, rec);
+    const std::string_view text = in.text();
+    const std::size_t len = name.text.size();
+    for (std::size_t pos = text.find(name.text); pos != std::string_view::npos;
+         pos = text.find(name.text, s.position())) {
+        s.copyTo(pos);
+        std::size_t argBegin = pos + len;
+        for (;;) {
+            const std::size_t argEnd = s.scanRight(argBegin);
+            const Operand x = s.readInput(argBegin, argEnd);
+            double value = 0.0;
+            if (const CalcError e =
+                    compute(OpKind::Function, name.fn, x.value, 0.0, ctx.settings.radian, value);
+                e != CalcError::None) {
+                if (rec != nullptr) rec->failedOp(OpKind::Function, name.fn, x, {}, e);
+                return e;
+            }
+            const bool star = !s.outputEmpty() && isDigitOrPoint(s.lastOutput());
+            const std::string_view prefix = star ? "*" : "";
+            if (name.fn != Fn::FnInt) {
+                s.splice(s.outputSize(), argEnd, prefix, OpKind::Function, name.fn, x, {}, value,
+                         false);
+                break;
+            }
+            // "2fnInt5+1" -> "2*+1": fnInt and its number vanish. That can join the text around
+            // them into a new occurrence, which starts at most len - 1 characters before the
+            // joint and comes first.
+            s.spliceNothing(s.outputSize(), argEnd, prefix);
+            if (star) break;
+            const std::size_t tail = std::min(len - 1, s.outputSize());
+            const std::size_t ahead = std::min(len - 1, s.size() - argEnd);
+            char joint[16];
+            std::memcpy(joint, s.outputData() + s.outputSize() - tail, tail);
+            std::memcpy(joint + tail, s.data() + argEnd, ahead);
+            const std::size_t q = std::string_view(joint, tail + ahead).find(name.text);
+            if (q == std::string_view::npos || q >= tail) break;
+            s.dropOutput(s.outputSize() - tail + q);
+            argBegin = argEnd + (len - (tail - q));
+            s.skipInput(argBegin);
+        }
     }
-    return checkFinite(out);
+    s.finish();
+    return CalcError::None;
 }
 
 }  // namespace
@@ -101,36 +85,24 @@ CalcError apply(Fn fn, double x, const EvalContext& ctx, double& out) {
 // "2sin30+cos60" -> "2*.5+.5": each name with the number right after it becomes its value,
 // leftmost first, every occurrence of one name before the next name; a digit or point right
 // before the name multiplies ("2sin30" -> "2*.5"). fnInt and its number vanish.
-CalcError functionPass(Part& w, const EvalContext& ctx) {
-    // Every name holds a lower-case letter; most parts hold none and skip the searches.
-    bool anyLetter = false;
-    for (char c : w.view())
-        anyLetter |= c >= 'a' && c <= 'z';
-    if (!anyLetter) return CalcError::None;
+CalcError functionPass(const View& in, Text& out, Text& scratch, Recorder* rec,
+                       const EvalContext& ctx) {
+    View current = in;
+    Text* target = &scratch;
+    bool any = false;
     for (const Name& name : kNames) {
-        const std::size_t len = name.text.size();
-        std::size_t from = w.begin;
-        for (;;) {
-            const std::string_view all(w.text.data(), w.end());
-            const std::size_t pos = all.find(name.text, from);
-            if (pos == std::string_view::npos) break;
-            const std::size_t argBegin = pos + len;
-            const std::size_t argEnd = scanRight(w, argBegin);
-            const double x = operandValue(w, argBegin, argEnd);
-            if (const CalcError e = checkOperand(x); e != CalcError::None) return e;
-            double value = 0.0;
-            if (const CalcError e = apply(name.fn, x, ctx, value); e != CalcError::None) return e;
-            const std::string_view prefix =
-                (pos > w.begin && isDigitOrPoint(w.text[pos - 1])) ? "*" : "";
-            if (name.fn == Fn::FnInt) {
-                spliceText(w, pos, argEnd, prefix, {}, false);
-            } else {
-                splice(w, pos, argEnd, prefix, value, false);
-            }
-            // Only fnInt, which leaves nothing behind, can join the text around it into a new
-            // occurrence; such an occurrence starts at most len - 1 characters before the joint.
-            from = pos >= w.begin + len - 1 ? pos - (len - 1) : w.begin;
-        }
+        if (current.text().find(name.text) == std::string_view::npos) continue;
+        target = target == &scratch ? &out : &scratch;
+        if (const CalcError e = oneName(current, *target, name, rec, ctx); e != CalcError::None)
+            return e;
+        current = viewOf(*target);
+        any = true;
+    }
+    if (!any) {
+        Stream s(in, out, rec);
+        s.finish();
+    } else if (target == &scratch) {
+        std::swap(out, scratch);
     }
     return CalcError::None;
 }

@@ -1,19 +1,129 @@
 // The operand scans and the splice shared by every operator pass. There is no tokenizer: each
 // operand is found by walking outward from its operator over the characters a number is made of.
 
-#include "engine/WorkText.h"
-
 #include <cstring>
+
+#include "engine/Program.h"
 
 namespace curv::detail {
 
-// Walks left from the operator. A sign belongs to the operand unless a digit or point stands
-// before it (then it is a subtraction or addition of its own); after an "E" it is the exponent's
-// sign and the walk goes on.
-std::size_t scanLeft(const Part& w, std::size_t op) {
-    const std::string& t = w.text;
-    std::size_t n = op;  // the operand so far is t[n, op)
-    while (n > w.begin) {
+namespace {
+
+bool continuesNumber(char c) {
+    return isDigitOrPoint(c) || c == 'E' || c == 'e';
+}
+
+// The leading number of chars[b, e), where slots[0, count) are the slots that may touch it
+// (positions counted from base), and what it stands for while recording.
+Operand readSpan(const char* chars, std::size_t b, std::size_t e, const Slot* slots,
+                 std::size_t count, std::size_t base, Recorder* rec) {
+    const Slot* hit = nullptr;
+    std::size_t hits = 0;
+    bool registers = false;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Slot& s = slots[k];
+        if (s.end - base > b && s.pos - base < e) {
+            if (hit == nullptr) hit = &s;
+            ++hits;
+            registers |= s.reg != kConstant;
+        }
+    }
+    Operand out;
+    if (hits == 1 && hit->pos - base == b && hit->end - base == e) {
+        out.value = hit->value;
+    } else {
+        out.value = leadingNumber(std::string_view(chars + b, e - b));
+    }
+    if (rec == nullptr || !registers) return out;
+    // The operand is a register when it is the register's number, whole, with at most blanks and
+    // one sign before it, and nothing after it that a number could go on with; or a negative
+    // register's number without its sign.
+    const std::size_t p = hit->pos - base;
+    const std::size_t q = hit->end - base;
+    if (hits != 1 || q > e || (q < e && continuesNumber(chars[q]))) {
+        rec->fail();
+        return out;
+    }
+    bool negated = false;
+    if (b <= p) {
+        std::size_t k = b;
+        while (k < p && chars[k] == ' ')
+            ++k;
+        if (k < p && isSign(chars[k])) {
+            negated = chars[k] == '-';
+            if (chars[p] == '-') {
+                rec->fail();
+                return out;
+            }
+            ++k;
+        }
+        if (k != p) {
+            rec->fail();
+            return out;
+        }
+    } else if (b == p + 1 && chars[p] == '-') {
+        negated = true;
+    } else {
+        rec->fail();
+        return out;
+    }
+    out.kind = negated ? Operand::Negated : Operand::Register;
+    out.reg = static_cast<std::uint32_t>(hit->reg);
+    return out;
+}
+
+}  // namespace
+
+Stream::Stream(const View& in, Text& out, Recorder* rec) : in_(in), out_(out), rec_(rec) {
+    out_.clear();
+}
+
+void Stream::copyTo(std::size_t k) {
+    if (k <= i_) return;
+    const std::size_t shift = out_.chars.size();
+    out_.chars.append(in_.chars + i_, k - i_);
+    while (cursor_ < in_.slotCount) {
+        const Slot& s = in_.slots[cursor_];
+        const std::size_t pos = s.pos - in_.base;
+        if (pos >= k) break;
+        if (s.end - in_.base > k) {
+            // Cut by the position: its first characters are now plain text.
+            if (s.reg != kConstant && rec_ != nullptr) rec_->fail();
+            ++cursor_;
+            break;
+        }
+        if (pos >= i_) {
+            out_.slots.push_back({pos - i_ + shift, s.end - in_.base - i_ + shift, s.value, s.reg});
+        } else if (s.reg != kConstant && rec_ != nullptr) {
+            rec_->fail();
+        }
+        ++cursor_;
+    }
+    i_ = k;
+}
+
+void Stream::skipInput(std::size_t to) {
+    while (cursor_ < in_.slotCount && in_.slots[cursor_].pos - in_.base < to) {
+        const Slot& s = in_.slots[cursor_];
+        if (s.end - in_.base > to && s.reg != kConstant && rec_ != nullptr) rec_->fail();
+        ++cursor_;
+    }
+    i_ = to;
+}
+
+void Stream::dropOutput(std::size_t from) {
+    out_.chars.resize(from);
+    while (!out_.slots.empty() && out_.slots.back().end > from) {
+        const Slot& s = out_.slots.back();
+        if (s.pos < from && s.reg != kConstant && rec_ != nullptr) rec_->fail();
+        out_.slots.pop_back();
+    }
+}
+
+std::size_t Stream::scanLeft() const {
+    const char* t = out_.chars.data();
+    std::size_t n = out_.chars.size();  // the operand so far is t[n, size)
+    while (n > 0) {
         const char c = t[n - 1];
         if (isNumberChar(c)) {
             --n;
@@ -21,7 +131,7 @@ std::size_t scanLeft(const Part& w, std::size_t op) {
         }
         if (isSign(c)) {
             const std::size_t sign = n - 1;
-            if (sign == w.begin) return sign;
+            if (sign == 0) return sign;
             const char before = t[sign - 1];
             if (isDigitOrPoint(before)) return n;
             if (before == 'E') {
@@ -32,15 +142,13 @@ std::size_t scanLeft(const Part& w, std::size_t op) {
         }
         return n;
     }
-    return w.begin;
+    return 0;
 }
 
-// Walks right: a sign belongs to the operand only as its first character or right after an "E".
-std::size_t scanRight(const Part& w, std::size_t from) {
-    const std::string& t = w.text;
-    const std::size_t end = w.end();
+std::size_t Stream::scanRight(std::size_t from) const {
+    const char* t = in_.chars;
     std::size_t k = from;
-    while (k < end) {
+    while (k < in_.size) {
         const char c = t[k];
         if (isNumberChar(c) || (isSign(c) && (k == from || t[k - 1] == 'E'))) {
             ++k;
@@ -51,38 +159,43 @@ std::size_t scanRight(const Part& w, std::size_t from) {
     return k;
 }
 
-double operandValue(const Part& w, std::size_t b, std::size_t e) {
-    double value = 0.0;
-    if (w.known != nullptr && w.known->find(b, e, value)) return value;
-    return leadingNumber(std::string_view(w.text.data() + b, e - b));
+Operand Stream::readOutput(std::size_t b) const {
+    std::size_t first = out_.slots.size();
+    while (first > 0 && out_.slots[first - 1].end > b)
+        --first;
+    return readSpan(out_.chars.data(), b, out_.chars.size(), out_.slots.data() + first,
+                    out_.slots.size() - first, 0, rec_);
 }
 
-std::size_t spliceText(Part& w, std::size_t from, std::size_t to, std::string_view prefix,
-                       std::string_view result, bool starBeforeRest) {
-    const std::size_t total = prefix.size() + result.size() + (starBeforeRest ? 1 : 0);
-    if (w.known != nullptr) w.known->replaced(from, to, total);
-    // The pieces never point into the text, so the tail can be moved first and the pieces
-    // copied in after.
-    std::string& t = w.text;
-    const std::size_t size = t.size();
-    const std::size_t removed = to - from;
-    if (total > removed) t.resize(size + (total - removed));
-    char* d = t.data();
-    if (total != removed) std::memmove(d + from + total, d + to, size - to);
-    if (total < removed) t.resize(size - (removed - total));
-    d = t.data();
-    if (!prefix.empty()) std::memcpy(d + from, prefix.data(), prefix.size());
-    if (!result.empty()) std::memcpy(d + from + prefix.size(), result.data(), result.size());
-    if (starBeforeRest) d[from + prefix.size() + result.size()] = '*';
-    return from + prefix.size() + result.size();
+Operand Stream::readInput(std::size_t b, std::size_t e) const {
+    std::size_t last = cursor_;
+    while (last < in_.slotCount && in_.slots[last].pos - in_.base < e)
+        ++last;
+    return readSpan(in_.chars, b, e, in_.slots + cursor_, last - cursor_, in_.base, rec_);
 }
 
-std::size_t splice(Part& w, std::size_t from, std::size_t to, std::string_view prefix, double value,
-                   bool starBeforeRest) {
-    const NumberChars number = formatNumber(value, false);
-    const std::size_t after = spliceText(w, from, to, prefix, number.view(), starBeforeRest);
-    if (w.known != nullptr) w.known->add(after - number.size, after, number.readBack);
-    return after;
+void Stream::splice(std::size_t outFrom, std::size_t inTo, std::string_view prefix, OpKind kind,
+                    Fn fn, const Operand& a, const Operand& b, double result, bool star) {
+    dropOutput(outFrom);
+    skipInput(inTo);
+    out_.chars.append(prefix);
+    const NumberChars number = formatNumber(result, false);
+    const std::int32_t reg =
+        rec_ != nullptr ? rec_->op(kind, fn, a, b, number.readBack) : kConstant;
+    const std::size_t pos = out_.chars.size();
+    out_.chars.append(number.data, number.size);
+    out_.slots.push_back({pos, pos + number.size, number.readBack, reg});
+    if (star) out_.chars.push_back('*');
+}
+
+void Stream::spliceNothing(std::size_t outFrom, std::size_t inTo, std::string_view prefix) {
+    dropOutput(outFrom);
+    skipInput(inTo);
+    out_.chars.append(prefix);
+}
+
+Operand readView(const View& v, Recorder* rec) {
+    return readSpan(v.chars, 0, v.size, v.slots, v.slotCount, v.base, rec);
 }
 
 }  // namespace curv::detail

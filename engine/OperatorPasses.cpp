@@ -2,152 +2,153 @@
 // right; after a splice it goes on right after the result it wrote, so the result is never looked
 // at again by the same pass and operators of one rank group from left to right.
 
-#include <cmath>
+#include <cstring>
 
-#include "engine/WorkText.h"
+#include "engine/Program.h"
 
 namespace curv::detail {
 
 namespace {
 
-// Reads the operand text[b, e) into out; a typed literal beyond a double ends the evaluation.
-CalcError read(const Part& w, std::size_t b, std::size_t e, double& out) {
-    out = operandValue(w, b, e);
-    return checkOperand(out);
+// Position of the first op at or after from, or the end.
+std::size_t next(const Stream& s, std::size_t from, char op) {
+    const void* at = std::memchr(s.data() + from, op, s.size() - from);
+    return at == nullptr ? s.size()
+                         : static_cast<std::size_t>(static_cast<const char*>(at) - s.data());
 }
 
-// "√16" -> "4", "2√9" -> "2*3": root of the number after the glyph. A sign right after it means a
-// negative radicand (or a meaningless "+"): no real root.
-CalcError root(Part& w, std::size_t& i) {
-    const std::size_t from = i + 1;
-    if (from < w.end() && isSign(w.text[from])) return CalcError::RootOrLog;
-    const std::size_t operandEnd = scanRight(w, from);
-    double x = 0.0;
-    if (const CalcError e = read(w, from, operandEnd, x); e != CalcError::None) return e;
-    const std::string_view prefix = (i > w.begin && isDigitOrPoint(w.text[i - 1])) ? "*" : "";
-    i = splice(w, i, operandEnd, prefix, std::sqrt(x), false);
+CalcError failed(Recorder* rec, OpKind kind, const Operand& a, const Operand& b, CalcError e) {
+    if (rec != nullptr) rec->failedOp(kind, Fn::Abs, a, b, e);
+    return e;
+}
+
+// The binary operator at k: reads both operands, computes, splices.
+CalcError binary(Stream& s, std::size_t k, OpKind kind, Recorder* rec, bool star = false) {
+    s.copyTo(k);
+    const std::size_t b = s.scanLeft();
+    const std::size_t e = s.scanRight(k + 1);
+    const Operand left = s.readOutput(b);
+    const Operand right = s.readInput(k + 1, e);
+    double value = 0.0;
+    if (const CalcError err = compute(kind, Fn::Abs, left.value, right.value, false, value);
+        err != CalcError::None)
+        return failed(rec, kind, left, right, err);
+    s.splice(b, e, "", kind, Fn::Abs, left, right, value, star);
     return CalcError::None;
 }
 
-// "3²+1" -> "9+1", "3²2" -> "9*2": square of the number before the glyph.
-CalcError square(Part& w, std::size_t& i) {
-    const std::size_t operandBegin = scanLeft(w, i);
-    double x = 0.0;
-    if (const CalcError e = read(w, operandBegin, i, x); e != CalcError::None) return e;
-    const double value = x * x;
-    if (const CalcError e = checkFinite(value); e != CalcError::None) return e;
-    i = splice(w, operandBegin, i + 1, "", value, restNeedsStar(w, i + 1));
+// The left operand of the operator at k and what stands before it, for ² and %.
+CalcError postfix(Stream& s, std::size_t k, OpKind kind, Recorder* rec) {
+    s.copyTo(k);
+    const std::size_t b = s.scanLeft();
+    const Operand x = s.readOutput(b);
+    double value = 0.0;
+    if (const CalcError err = compute(kind, Fn::Abs, x.value, 0.0, false, value);
+        err != CalcError::None)
+        return failed(rec, kind, x, {}, err);
+    s.splice(b, k + 1, "", kind, Fn::Abs, x, {}, value, s.starAt(k + 1));
     return CalcError::None;
-}
-
-// Reads both operands of the binary operator at i; b and e receive the operand bounds.
-CalcError readBoth(const Part& w, std::size_t i, std::size_t& b, std::size_t& e, double& left,
-                   double& right) {
-    b = scanLeft(w, i);
-    e = scanRight(w, i + 1);
-    if (const CalcError err = read(w, b, i, left); err != CalcError::None) return err;
-    return read(w, i + 1, e, right);
 }
 
 }  // namespace
 
 // √ and ² together, leftmost first: "√16²" -> "4²" -> "16", "2²√9" -> "4√9" -> "4*3".
-CalcError rootSquarePass(Part& w) {
-    std::size_t i = w.begin;
-    while (i < w.end()) {
-        CalcError e = CalcError::None;
-        if (w.text[i] == glyph::Root) {
-            e = root(w, i);
-        } else if (w.text[i] == glyph::Square) {
-            e = square(w, i);
+CalcError rootSquarePass(const View& in, Text& out, Recorder* rec) {
+    Stream s(in, out, rec);
+    std::size_t k = 0;
+    while (k < s.size()) {
+        const char c = s.at(k);
+        if (c == glyph::Square) {
+            // "3²+1" -> "9+1", "3²2" -> "9*2": square of the number before the glyph.
+            if (const CalcError e = postfix(s, k, OpKind::Square, rec); e != CalcError::None)
+                return e;
+            k = s.position();
+        } else if (c == glyph::Root) {
+            // "√16" -> "4", "2√9" -> "2*3": root of the number after the glyph. A sign right
+            // after it means a negative radicand (or a meaningless "+"): no real root.
+            s.copyTo(k);
+            if (k + 1 < s.size() && isSign(s.at(k + 1))) {
+                if (rec != nullptr) rec->endWithError(CalcError::RootOrLog);
+                return CalcError::RootOrLog;
+            }
+            const std::size_t e = s.scanRight(k + 1);
+            const Operand x = s.readInput(k + 1, e);
+            double value = 0.0;
+            if (const CalcError err = compute(OpKind::Root, Fn::Abs, x.value, 0.0, false, value);
+                err != CalcError::None)
+                return failed(rec, OpKind::Root, x, {}, err);
+            const bool star = !s.outputEmpty() && isDigitOrPoint(s.lastOutput());
+            // The root's result goes where the glyph stood: nothing of the output is dropped.
+            s.splice(s.outputSize(), e, star ? "*" : "", OpKind::Root, Fn::Abs, x, {}, value,
+                     false);
+            k = s.position();
         } else {
-            ++i;
+            ++k;
         }
-        if (e != CalcError::None) return e;
     }
+    s.finish();
     return CalcError::None;
 }
 
-// "2^3^2" -> "8^2" -> "64": fires when the exponent is above 1 or the base is positive; a base of
-// 0 or less with an exponent of 1 or less has no real value here.
-CalcError powerPass(Part& w) {
-    std::size_t i = w.begin;
-    while (i < w.end()) {
-        if (w.text[i] != '^') {
-            ++i;
-            continue;
-        }
-        std::size_t b = 0, e = 0;
-        double base = 0.0, exponent = 0.0;
-        if (const CalcError err = readBoth(w, i, b, e, base, exponent); err != CalcError::None)
-            return err;
-        if (!(exponent > 1 || base > 0)) return CalcError::RootOrLog;
-        const double value = std::pow(base, exponent);
-        if (const CalcError err = checkFinite(value); err != CalcError::None) return err;
-        i = splice(w, b, e, "", value, false);
+// "2^3^2" -> "8^2" -> "64".
+CalcError powerPass(const View& in, Text& out, Recorder* rec) {
+    Stream s(in, out, rec);
+    for (std::size_t k = next(s, 0, '^'); k < s.size(); k = next(s, s.position(), '^')) {
+        if (const CalcError e = binary(s, k, OpKind::Power, rec); e != CalcError::None) return e;
     }
+    s.finish();
     return CalcError::None;
 }
 
 // "50+5%" -> "50+.05", "5%2" -> ".05*2": the number before "%" divided by 100.
-CalcError percentagePass(Part& w) {
-    std::size_t i = w.begin;
-    while (i < w.end()) {
-        if (w.text[i] != '%') {
-            ++i;
-            continue;
-        }
-        const std::size_t b = scanLeft(w, i);
-        double x = 0.0;
-        if (const CalcError err = read(w, b, i, x); err != CalcError::None) return err;
-        i = splice(w, b, i + 1, "", x / 100, restNeedsStar(w, i + 1));
+CalcError percentagePass(const View& in, Text& out, Recorder* rec) {
+    Stream s(in, out, rec);
+    for (std::size_t k = next(s, 0, '%'); k < s.size(); k = next(s, s.position(), '%')) {
+        if (const CalcError e = postfix(s, k, OpKind::Percent, rec); e != CalcError::None) return e;
     }
+    s.finish();
     return CalcError::None;
 }
 
-// "8/2*4" -> "4*4" -> "16": "*" and "/" together, left to right; a right operand of "/" that
-// reads 0 (an empty one too) is a division by zero.
-CalcError multiplyDividePass(Part& w) {
-    std::size_t i = w.begin;
-    while (i < w.end()) {
-        const char c = w.text[i];
+// "8/2*4" -> "4*4" -> "16": "*" and "/" together, left to right.
+CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec) {
+    Stream s(in, out, rec);
+    std::size_t k = 0;
+    while (k < s.size()) {
+        const char c = s.at(k);
         if (c != '*' && c != '/') {
-            ++i;
+            ++k;
             continue;
         }
-        std::size_t b = 0, e = 0;
-        double left = 0.0, right = 0.0;
-        if (const CalcError err = readBoth(w, i, b, e, left, right); err != CalcError::None)
-            return err;
-        if (c == '/' && right == 0) return CalcError::DivisionByZero;
-        const double value = c == '*' ? left * right : left / right;
-        if (const CalcError err = checkFinite(value); err != CalcError::None) return err;
-        i = splice(w, b, e, "", value, false);
+        if (const CalcError e = binary(s, k, c == '*' ? OpKind::Multiply : OpKind::Divide, rec);
+            e != CalcError::None)
+            return e;
+        k = s.position();
     }
+    s.finish();
     return CalcError::None;
 }
 
 // "2-3-4" -> "-1-4" -> "-5": "+" and "-" together, left to right. A sign right after "E" is an
 // exponent's ("1E-5" stays whole); a sign at the start computes 0 minus its operand ("-3" -> "-3").
-CalcError addSubtractPass(Part& w) {
-    std::size_t i = w.begin;
+CalcError addSubtractPass(const View& in, Text& out, Recorder* rec) {
+    Stream s(in, out, rec);
+    std::size_t k = 0;
     char previous = '\0';
-    while (i < w.end()) {
-        const char c = w.text[i];
+    while (k < s.size()) {
+        const char c = s.at(k);
         if (!isSign(c) || previous == 'E') {
             previous = c;
-            ++i;
+            ++k;
             continue;
         }
         previous = c;
-        std::size_t b = 0, e = 0;
-        double left = 0.0, right = 0.0;
-        if (const CalcError err = readBoth(w, i, b, e, left, right); err != CalcError::None)
-            return err;
-        const double value = c == '+' ? left + right : left - right;
-        if (const CalcError err = checkFinite(value); err != CalcError::None) return err;
-        i = splice(w, b, e, "", value, false);
+        if (const CalcError e = binary(s, k, c == '+' ? OpKind::Add : OpKind::Subtract, rec);
+            e != CalcError::None)
+            return e;
+        k = s.position();
     }
+    s.finish();
     return CalcError::None;
 }
 

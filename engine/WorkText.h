@@ -1,76 +1,27 @@
 #pragma once
 
-// Shared by the passes of the evaluator: the part of the text a pass works on, the operand scans,
-// the splice that writes a result back, and the number text written by it.
+// Shared by the passes of the evaluator.
+//
+// Each pass reads the text of one part and writes a new text, left to right, in one go: the
+// text before the pass's position is what it has written (the head of every splice), the text
+// after it is what it has not read yet (every rest). A splice is then "drop the left operand
+// from the end of the output, write the result, skip the right operand of the input", which
+// costs the length of what it writes, so a pass costs time linear in the length of the text.
+//
+// Numbers the evaluator writes are remembered with their values (slots), so that an operand that
+// is exactly such a number is not read again. While a program is being recorded (see
+// Program.h), each slot also names the register that holds its value in the program.
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Engine.h"
 
 namespace curv::detail {
-
-// Numbers the evaluator itself wrote into the text, with the value each reads back as, so that
-// an operand that is exactly such a number is not read again. Every rewrite of the text reports
-// here: numbers it touches are forgotten, numbers after it move with the text.
-class KnownNumbers {
-public:
-    void add(std::size_t begin, std::size_t end, double value) {
-        if (count_ < kCapacity) entries_[count_++] = {begin, end, value};
-    }
-    bool find(std::size_t begin, std::size_t end, double& value) const {
-        for (std::size_t k = 0; k < count_; ++k) {
-            if (entries_[k].begin == begin && entries_[k].end == end) {
-                value = entries_[k].value;
-                return true;
-            }
-        }
-        return false;
-    }
-    // text[from, to) has been replaced by length characters.
-    void replaced(std::size_t from, std::size_t to, std::size_t length) {
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < count_; ++k) {
-            Entry entry = entries_[k];
-            if (entry.begin >= to) {
-                entry.begin = entry.begin - to + from + length;
-                entry.end = entry.end - to + from + length;
-            } else if (entry.end > from) {
-                continue;
-            }
-            entries_[kept++] = entry;
-        }
-        count_ = kept;
-    }
-
-private:
-    struct Entry {
-        std::size_t begin;
-        std::size_t end;
-        double value;
-    };
-    static constexpr std::size_t kCapacity = 16;
-    Entry entries_[kCapacity];
-    std::size_t count_ = 0;
-};
-
-// One evaluation keeps a single buffer. A parenthesised part being evaluated is a range of it;
-// the range's end is held as a distance from the buffer's end, because every rewrite happens to
-// the left of the end of the part being worked on and so never moves that distance.
-struct Part {
-    Part(std::string& t, std::size_t b, std::size_t e, KnownNumbers* k = nullptr)
-        : text(t), begin(b), endFromBack(e), known(k) {}
-
-    std::string& text;
-    std::size_t begin = 0;
-    std::size_t endFromBack = 0;
-    KnownNumbers* known = nullptr;  // nullptr: nothing is remembered
-
-    std::size_t end() const { return text.size() - endFromBack; }
-    std::string_view view() const { return {text.data() + begin, end() - begin}; }
-};
 
 inline bool isDigitOrPoint(char c) {
     return (c >= '0' && c <= '9') || c == '.';
@@ -92,14 +43,9 @@ struct NumberChars {
 };
 NumberChars formatNumber(double value, bool withBlank);
 
-// First character of the operand that ends right before position op.
-std::size_t scanLeft(const Part& w, std::size_t op);
-// One past the last character of the operand that starts at position from (the character right
-// after an operator or a function name).
-std::size_t scanRight(const Part& w, std::size_t from);
-
-// Leading number of text[b, e).
-double operandValue(const Part& w, std::size_t b, std::size_t e);
+// The value the number text of value reads back as: value rounded to 15 significant digits (a
+// zero of either sign reads as +0).
+double roundedValue(double value);
 
 // Code for a value that may not be written into the text: NaN (no real value) reads as a root of
 // a negative number, an infinity as out of range.
@@ -113,28 +59,136 @@ inline CalcError checkOperand(double v) {
     return std::isfinite(v) ? CalcError::None : CalcError::OutOfRange;
 }
 
-// Replaces text[from, to) by prefix, the number text of value and, when starBeforeRest, a "*".
-// Returns the position right after the number, where the pass that spliced goes on.
-std::size_t splice(Part& w, std::size_t from, std::size_t to, std::string_view prefix, double value,
-                   bool starBeforeRest);
-// Same with a ready result text (empty for fnInt).
-std::size_t spliceText(Part& w, std::size_t from, std::size_t to, std::string_view prefix,
-                       std::string_view result, bool starBeforeRest);
+// Every computation an operator stands for, with the checks that end the evaluation, in the order
+// the text is read. The text passes and the recorded programs both compute through compute(), so
+// their values and codes cannot drift apart.
+enum class Fn : std::uint8_t { Arcsin, Arccos, Arctan, FnInt, Abs, Sin, Cos, Tan, Log, Ln };
+enum class OpKind : std::uint8_t {
+    Root,
+    Square,
+    Power,
+    Percent,
+    Multiply,
+    Divide,
+    Add,
+    Subtract,
+    Function,
+    Negate
+};
+CalcError compute(OpKind kind, Fn fn, double a, double b, bool radian, double& out);
 
-// True when the text from position at begins with a digit or ".", which a value spliced in
-// front of it must be multiplied with.
-inline bool restNeedsStar(const Part& w, std::size_t at) {
-    return at < w.end() && isDigitOrPoint(w.text[at]);
+// A number in the text the evaluator wrote, or a value put in place of a letter: text[pos, end).
+struct Slot {
+    std::size_t pos;
+    std::size_t end;
+    double value;      // what the text reads back as
+    std::int32_t reg;  // register of a recorded program, or kConstant
+};
+inline constexpr std::int32_t kConstant = -1;
+// Put in place of a letter without being remembered as a slot.
+inline constexpr std::int32_t kNotANumber = -2;
+
+// Text with the slots in it, in order of position.
+struct Text {
+    std::string chars;
+    std::vector<Slot> slots;
+    void clear() {
+        chars.clear();
+        slots.clear();
+    }
+};
+
+// A piece of a Text: chars[0, size) with its slots; slot positions are counted from `base`.
+struct View {
+    const char* chars = nullptr;
+    std::size_t size = 0;
+    const Slot* slots = nullptr;
+    std::size_t slotCount = 0;
+    std::size_t base = 0;
+    std::string_view text() const { return {chars, size}; }
+};
+inline View viewOf(const Text& t) {
+    return {t.chars.data(), t.chars.size(), t.slots.data(), t.slots.size(), 0};
 }
 
-// The passes, in the order the evaluator runs them. Each returns the code that ends the
-// evaluation, or CalcError::None to go on.
-CalcError functionPass(Part& w, const EvalContext& ctx);
-CalcError rootSquarePass(Part& w);
-CalcError powerPass(Part& w);
-CalcError percentagePass(Part& w);
-CalcError multiplyDividePass(Part& w);
-CalcError addSubtractPass(Part& w);
+// What an operand stands for in a recorded program: a number fixed by the text, or a register,
+// possibly negated ("-" written before it, or a negative number read without its sign).
+struct Operand {
+    enum Kind : std::uint8_t { Constant, Register, Negated };
+    Kind kind = Constant;
+    std::uint32_t reg = 0;
+    double value = 0.0;  // the value in this evaluation
+};
+
+class Recorder;
+
+// One pass over a part: reads `in` from left to right and writes `out`.
+class Stream {
+public:
+    Stream(const View& in, Text& out, Recorder* rec);
+
+    std::size_t size() const { return in_.size; }
+    char at(std::size_t k) const { return in_.chars[k]; }
+    const char* data() const { return in_.chars; }
+    const char* outputData() const { return out_.chars.data(); }
+    std::size_t outputSize() const { return out_.chars.size(); }
+    std::size_t position() const { return i_; }
+
+    // Copies the input up to k (exclusive) to the output.
+    void copyTo(std::size_t k);
+    // Copies the rest of the input.
+    void finish() { copyTo(in_.size); }
+
+    // Start (in the output) of the operand that ends at the end of the output: walks left over
+    // number characters; a sign belongs unless a digit or point stands before it, and after an
+    // "E" it is the exponent's.
+    std::size_t scanLeft() const;
+    // End (in the input) of the operand that starts at `from`, the character right after an
+    // operator or a name: a sign belongs only as its first character or right after an "E".
+    std::size_t scanRight(std::size_t from) const;
+
+    // The leading number of output[b, end) and of input[b, e), with what it stands for.
+    Operand readOutput(std::size_t b) const;
+    Operand readInput(std::size_t b, std::size_t e) const;
+
+    // True when the input at k begins with a digit or ".", which a value written before it must
+    // be multiplied with.
+    bool starAt(std::size_t k) const { return k < in_.size && isDigitOrPoint(in_.chars[k]); }
+    char lastOutput() const { return out_.chars.back(); }
+    bool outputEmpty() const { return out_.chars.empty(); }
+
+    // output[outFrom, end) and input[position, inTo) are replaced by prefix, the number text of
+    // the result and, when star, a "*". The result comes from compute() on the operands.
+    void splice(std::size_t outFrom, std::size_t inTo, std::string_view prefix, OpKind kind, Fn fn,
+                const Operand& a, const Operand& b, double result, bool star);
+    // The same with nothing written for the result (fnInt).
+    void spliceNothing(std::size_t outFrom, std::size_t inTo, std::string_view prefix);
+    // Takes back the output from `from` on, and skips the input up to `to`: the function pass
+    // needs both for a name that removing fnInt joined from text on either side.
+    void dropOutput(std::size_t from);
+    void skipInput(std::size_t to);
+
+private:
+    View in_;
+    Text& out_;
+    Recorder* rec_;
+    std::size_t i_ = 0;
+    std::size_t cursor_ = 0;  // first input slot not yet behind the position
+};
+
+// The passes, in the order the evaluator runs them. Each reads `in` and writes `out`, and
+// returns the code that ends the evaluation, or CalcError::None to go on.
+// The function pass also needs a buffer of its own (one sub-pass per name).
+CalcError functionPass(const View& in, Text& out, Text& scratch, Recorder* rec,
+                       const EvalContext& ctx);
+CalcError rootSquarePass(const View& in, Text& out, Recorder* rec);
+CalcError powerPass(const View& in, Text& out, Recorder* rec);
+CalcError percentagePass(const View& in, Text& out, Recorder* rec);
+CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec);
+CalcError addSubtractPass(const View& in, Text& out, Recorder* rec);
+
+// The leading number of a whole view, with what it stands for.
+Operand readView(const View& v, Recorder* rec);
 
 // Whole-text rewrites that run once before the parenthesis pass.
 void rewriteEquation(std::string& text);

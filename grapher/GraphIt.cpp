@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
@@ -40,38 +39,6 @@ constexpr long long kSearchEvaluationsPerPoll = 22;
 constexpr double kPassOverAfter = 200000;
 
 struct DeviceFailure {};
-
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
-
-// singleDigits(v) without going through text when the rounding is certain: |v| from 1E-8 to
-// below 1E+7 is scaled to a 7-digit whole number; the product is exactly scaled + error (the
-// scale is an exact power of ten), so the decision to round up is exact, and an exact tie is
-// left to the text route. The 7 digits times a power of ten within 22 are then one correctly
-// rounded division or multiplication, which is what reading their text gives.
-double sampleValue(float v) {
-    const double av = std::fabs(static_cast<double>(v));
-    if (!(av >= 1e-8 && av < 1e7)) return singleDigits(v);
-    int e = 6;  // the largest e with av at or above 10^e
-    while (e > -8 && av < (e >= 0 ? kPowersOfTen[e] : 1.0 / kPowersOfTen[-e]))
-        --e;
-    if (av < (e >= 0 ? kPowersOfTen[e] : 1.0 / kPowersOfTen[-e])) return singleDigits(v);
-    const double scale = kPowersOfTen[6 - e];
-    const double scaled = av * scale;
-    const double error = std::fma(av, scale, -scaled);
-    auto m = static_cast<std::uint64_t>(scaled);
-    const double aboveHalf = (scaled - static_cast<double>(m) - 0.5) + error;
-    if (aboveHalf == 0) return singleDigits(v);
-    if (aboveHalf > 0) ++m;
-    int power = e - 6;  // of the last digit
-    if (m >= 10000000) {
-        m /= 10;
-        ++power;
-    }
-    const double digits = static_cast<double>(m);
-    const double value = power < 0 ? digits / kPowersOfTen[-power] : digits * kPowersOfTen[power];
-    return v < 0 ? -value : value;
-}
 
 struct Sample {
     float value = 0.0f;
@@ -229,7 +196,7 @@ private:
     static std::string valueText(float v) { return singleNumberText(v); }
     static std::string valueText(double v) { return numberText(v); }
     // The value whose number text is valueText(v).
-    static double textValue(float v) { return sampleValue(v); }
+    static double textValue(float v) { return singleDigits(v); }
     static double textValue(double v) { return v; }
 
     template <typename V>
@@ -480,21 +447,6 @@ SampleSteps ComputeSampleSteps(const UserScale& pictureScale, std::string_view g
     steps.dx = static_cast<float>(pictureScale.width /
                                   (GraphRangeModel::kPictureWidthTwips / twipsPerSample));
     return steps;
-}
-
-std::string SubstituteValue(std::string_view body, char letter, std::string_view valueText) {
-    std::string out;
-    out.reserve(body.size() + 16);
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        if (body[i] != letter) {
-            out += body[i];
-            continue;
-        }
-        out += (i > 0 && body[i - 1] == '-') ? "1(" : "(";
-        out += valueText;
-        out += ')';
-    }
-    return out;
 }
 
 bool PolarRunNeverEnds(std::string_view GraphEqn, const GraphRangeModel& range) {

@@ -1,10 +1,10 @@
 #include "grapher/SingleText.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/ValueText.h"
 
 namespace curv {
 
@@ -16,15 +16,8 @@ float toSingle(double value) {
 }
 
 double singleDigits(float value) {
-    if (!std::isfinite(value)) return value;
-    // Through decimal text, so the double is the one the seven digits name (0.1, not the
-    // single's 0.100000001490116).
-    char buffer[32];
-    auto written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                 std::chars_format::general, 7);
-    double rounded = 0.0;
-    std::from_chars(buffer, written.ptr, rounded);
-    return rounded;
+    // The double the seven digits name (0.1, not the single's 0.100000001490116).
+    return roundSignificant(static_cast<double>(value), 7);
 }
 
 std::string singleNumberText(float value) {

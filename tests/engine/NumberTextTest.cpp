@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ValueText.h"
 
 namespace curv {
 namespace {
@@ -160,6 +161,49 @@ TEST(LeadingNumber, AgreesWithTheGeneralParser) {
         std::from_chars(s.data(), s.data() + s.size(), expected);
         ASSERT_EQ(leadingNumber(s), expected) << s;
     }
+}
+
+// The value written with n significant digits and read back, by printf's rounding and a correctly
+// rounded reader: what roundSignificant must give.
+double referenceRounding(double v, int digits) {
+    char buffer[64];
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, digits);
+    double out = 0;
+    std::from_chars(buffer, written.ptr, out);
+    return out;
+}
+
+// Seven digits (a plot's sample values) and fifteen (every number the evaluator writes), near
+// powers of ten, at rounding halves and over all magnitudes, including the ends of the range.
+TEST(RoundSignificant, AgreesWithWritingAndReadingTheDigits) {
+    std::vector<double> values = {0.0, -0.0, 5e-324, 1e-310, 1e308, 1.7976931348623157e308};
+    for (int e = -24; e <= 24; ++e) {
+        const double p = std::pow(10.0, e);
+        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), p * 0.99999995,
+                         p * 1.00000005, p * 1.2345675, p * 9.9999995, p * 0.9999999999999995,
+                         p * 5.0000000000000005, p * 1.23456789012345})
+            values.push_back(v);
+    }
+    std::mt19937_64 random(99);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-30, 30);
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (float f = -10.0f; f <= 10.0f; f += 20.0f / 143.8f)
+        values.push_back(f);  // a plot's single-precision sample points
+    for (const int digits : {1, 7, 15, 17}) {
+        for (const double v : values) {
+            for (const double signedValue : {v, -v}) {
+                const double got = roundSignificant(signedValue, digits);
+                const double want = referenceRounding(signedValue, digits);
+                ASSERT_EQ(got, want) << signedValue << " to " << digits;
+                ASSERT_EQ(std::signbit(got), std::signbit(want)) << signedValue;
+            }
+        }
+    }
+    EXPECT_TRUE(std::isinf(roundSignificant(HUGE_VAL, 7)));
+    EXPECT_TRUE(std::isnan(roundSignificant(std::nan(""), 15)));
 }
 
 }  // namespace

@@ -1,105 +1,216 @@
-// The evaluator keeps parenthesised parts on an explicit stack, finds closing parentheses once
-// for the whole text and resumes its searches where earlier rewrites cannot have changed
-// anything. Here it is compared with the plain recursive evaluation that those shortcuts must
-// reproduce, on many generated texts.
+// The evaluator reads each text once from left to right, keeps parenthesised parts on an explicit
+// stack, remembers the numbers it wrote, and replays a recorded program when the same text comes
+// again with another value. Here it is compared with the plain splice-by-splice evaluation
+// (SpliceReference) that all of that must reproduce exactly: value bit for bit, code, and every
+// "Show all work" line, on many generated texts and values.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "EngineTestSupport.h"
-#include "engine/WorkText.h"
+#include "tests/reference/SpliceReference.h"
 
 namespace curv {
 namespace {
 
-using Lines = std::vector<std::string>;
+std::string describe(const std::string& text, double value) {
+    char number[40];
+    std::snprintf(number, sizeof number, "%.17g", value);
+    return "text \"" + cp437::toUtf8(text) + "\" at " + number;
+}
 
-struct Reference {
-    const EvalContext& ctx;
-    Lines lines;
+void expectSame(const Evaluation& got, const reference::Outcome& want, const std::string& what) {
+    ASSERT_EQ(got.error, want.result.error) << what;
+    ASSERT_EQ(std::signbit(got.value), std::signbit(want.result.value)) << what;
+    ASSERT_EQ(got.value, want.result.value) << what;
+}
 
-    void trace(std::string_view label, const std::string& text, std::string& last, bool always) {
-        if (!always && text == last) return;
-        lines.push_back(std::string(label) + text);
-        last = text;
-    }
-
-    Evaluation evaluate(std::string text) {
-        detail::rewriteEquation(text);
-        detail::removeDif(text);
-        for (;;) {
-            const std::size_t p = text.find('(');
-            if (p == std::string::npos) break;
-            std::size_t close = std::string::npos;
-            long depth = 0;
-            for (std::size_t k = p + 1; k < text.size(); ++k) {
-                if (text[k] == '(') ++depth;
-                if (text[k] != ')') continue;
-                if (depth == 0 && text.substr(p + 1, k - p - 1).find(',') == std::string::npos) {
-                    close = k;
-                    break;
-                }
-                --depth;
-            }
-            if (close == std::string::npos) break;
-            const Evaluation inner = evaluate(text.substr(p + 1, close - p - 1));
-            if (inner.error != CalcError::None) return {0.0, inner.error};
-            std::string head = text.substr(0, p);
-            std::string rest = text.substr(close + 1);
-            if (!head.empty() && detail::isDigitOrPoint(head.back())) {
-                head += "*";
-            } else if (!head.empty() && head.back() == '-') {
-                head += "1*";
-            }
-            if (!rest.empty() && detail::isDigitOrPoint(rest[0])) rest.insert(0, "*");
-            text = head + numberText(inner.value) + rest;
-        }
-        std::string last;
-        trace("After Parenthesis : ", text, last, true);
-        detail::Part w{text, 0, 0};
-        CalcError e = detail::functionPass(w, ctx);
-        if (e != CalcError::None) return {0.0, e};
-        trace("      Functions   : ", text, last, false);
-        if ((e = detail::rootSquarePass(w)) != CalcError::None) return {0.0, e};
-        if ((e = detail::powerPass(w)) != CalcError::None) return {0.0, e};
-        trace("      Roots/Powers: ", text, last, false);
-        if ((e = detail::percentagePass(w)) != CalcError::None) return {0.0, e};
-        trace("      Percentages : ", text, last, false);
-        if ((e = detail::multiplyDividePass(w)) != CalcError::None) return {0.0, e};
-        trace("      Div/Mult    : ", text, last, false);
-        if ((e = detail::addSubtractPass(w)) != CalcError::None) return {0.0, e};
-        trace("      Add/Sub     : ", text, last, false);
-        const double value = leadingNumber(text);
-        if (!std::isfinite(value)) return {0.0, CalcError::OutOfRange};
-        return {value, CalcError::None};
-    }
-};
-
-TEST(Reference, GeneratedTextsEvaluateAsTheRecursiveDefinition) {
-    const std::vector<std::string> pieces = {
+// Random texts made of pieces that carry meaning, and of some that do not.
+std::string pieceText(std::mt19937& random, int maxPieces) {
+    static const std::vector<std::string> pieces = {
         "(", "(", ")",     ")",           "1",           "2", "7",    ".",   "+",  "-",
         "*", "/", "^",     "E",           ",",           "=", "dif(", "sin", "ln", "x",
         "%", "0", "fnInt", test::cp("√"), test::cp("²"), "d", "if(",  "3",   "-(", "9"};
-    std::mt19937 random(12345);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-    std::uniform_int_distribution<int> length(1, 24);
+    std::uniform_int_distribution<int> length(1, maxPieces);
+    std::string text;
+    for (int n = length(random); n > 0; --n)
+        text += pieces[pick(random)];
+    return text;
+}
+
+// Random expressions of the kind typed for plots and equations: operators, functions, groups,
+// numbers in all forms, signs in odd places, the variable everywhere.
+std::string expression(std::mt19937& random, int depth) {
+    auto chance = [&random](int percent) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+    };
+    auto pick = [&random](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    static const std::vector<std::string> numbers = {
+        "2", "3", "0", "1", ".5", "10", "2.5", "1E-5", "1E+20", "4", "100", "7", "0.1", "1E3"};
+    static const std::vector<std::string> functions = {
+        "sin", "cos", "tan", "ln", "log", "abs", "arctan", "arcsin", "arccos", "fnInt"};
+    static const std::vector<std::string> operators = {"+", "-", "*", "/", "^", "+", "-", "*"};
+    std::string out;
+    if (depth <= 0 || chance(30)) {
+        out = chance(55) ? "x" : pick(numbers);
+    } else if (chance(25)) {
+        out = pick(functions) +
+              (chance(70) ? "(" + expression(random, depth - 1) + ")" : expression(random, 0));
+    } else if (chance(20)) {
+        out = "(" + expression(random, depth - 1) + ")";
+    } else if (chance(12)) {
+        out = test::cp("√") + (chance(60) ? "(" + expression(random, depth - 1) + ")" : "x");
+    } else {
+        out = expression(random, depth - 1) + pick(operators) + expression(random, depth - 1);
+    }
+    if (chance(8)) out += test::cp("²");
+    if (chance(4)) out += "%";
+    if (chance(10)) out = "-" + out;
+    if (chance(5)) out = "2" + out;
+    return out;
+}
+
+// Values of every shape: signs, zero, exponent forms, the edges of the range, ties in the 15th
+// digit, and plain random numbers over many magnitudes.
+std::vector<double> values(std::mt19937& random) {
+    std::vector<double> v = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             0.5,
+                             -0.5,
+                             2.0,
+                             -2.0,
+                             3.0,
+                             1e-5,
+                             -1e-5,
+                             1e-20,
+                             -1e-20,
+                             1e15,
+                             -1e15,
+                             1e20,
+                             1e-4,
+                             9.99e-5,
+                             123.456,
+                             -7.25,
+                             1e300,
+                             -1e300,
+                             1e-300,
+                             4.0,
+                             0.1,
+                             1.0 / 3,
+                             -2.0 / 3,
+                             1e14,
+                             99999999999999.95,
+                             5e-324,
+                             2.5,
+                             45.0,
+                             90.0,
+                             180.0,
+                             1e-8,
+                             0.0001};
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-12, 18);
+    for (int k = 0; k < 16; ++k)
+        v.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    std::shuffle(v.begin(), v.end(), random);
+    return v;
+}
+
+TEST(Reference, GeneratedTextsEvaluateAsTheSpliceDefinition) {
+    std::mt19937 random(12345);
     ModeSettings settings;
     settings.showWork = true;
-    for (int i = 0; i < 40000; ++i) {
-        std::string text;
-        for (int n = length(random); n > 0; --n)
-            text += pieces[pick(random)];
+    for (int i = 0; i < 30000; ++i) {
+        const std::string text = pieceText(random, 24);
+        settings.radian = i % 2 == 0;
         test::RecordingSink sink;
         const Evaluation got = Evaluate(text, EvalContext{settings, &sink});
-        const EvalContext quiet{settings, nullptr};
-        Reference reference{quiet, {}};
-        const Evaluation want = reference.evaluate(text);
-        ASSERT_EQ(got.error, want.error) << text;
-        ASSERT_EQ(numberText(got.value), numberText(want.value)) << text;
-        ASSERT_EQ(sink.lines, reference.lines) << text;
+        const reference::Outcome want = reference::evaluate(text, settings);
+        expectSame(got, want, describe(text, 0));
+        ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
+    }
+}
+
+// The plot and the root finder evaluate one text at many values: the recorded programs must give
+// what the text gives at every value, whatever shapes came before.
+TEST(Reference, ValuesPutInEvaluateAsTheSpliceDefinition) {
+    std::mt19937 random(2024);
+    ModeSettings quiet;
+    ModeSettings traced;
+    traced.showWork = true;
+    for (int i = 0; i < 700; ++i) {
+        const std::string text = i % 4 == 3 ? pieceText(random, 16) : expression(random, 4);
+        quiet.radian = traced.radian = i % 3 == 0;
+        for (const double value : values(random)) {
+            const reference::Outcome want = reference::evaluateAt(text, value, quiet);
+            const std::string what = describe(text, value);
+            expectSame(EvaluateAt(text, value, EvalContext{quiet}), want, what);
+            // The same again: now from the program recorded for this shape.
+            expectSame(EvaluateAt(text, value, EvalContext{quiet}), want, what);
+            if (value == 2.0 || value == -0.5) {
+                test::RecordingSink sink;
+                expectSame(EvaluateAt(text, value, EvalContext{traced, &sink}), want, what);
+                ASSERT_EQ(sink.lines, want.lines) << what;
+            }
+        }
+    }
+}
+
+TEST(Reference, SubstitutedValuesEvaluateAsTheSpliceDefinition) {
+    std::mt19937 random(77);
+    ModeSettings quiet;
+    for (int i = 0; i < 300; ++i) {
+        std::string text = expression(random, 4);
+        for (char& c : text) {
+            if (c == 'x') c = 'y';
+        }
+        if (i % 5 == 0) text += "=x";
+        for (const double value : values(random)) {
+            const reference::Outcome want = reference::evaluateSubstituted(text, 'y', value, quiet);
+            const std::string what = describe(text, value);
+            expectSame(EvaluateSubstituted(text, 'y', value, EvalContext{quiet}), want, what);
+            expectSame(EvaluateSubstituted(text, 'y', value, EvalContext{quiet}), want, what);
+        }
+    }
+}
+
+// Two texts used in turn (a plot of two curves) and one text swept across zero and back (a plot
+// crossing the axis) keep giving the text's values.
+TEST(Reference, ProgramsFollowTextsAndShapesInTurn) {
+    ModeSettings settings;
+    settings.radian = true;
+    const std::vector<std::string> texts = {"x^2-4", "sin(x)+cos(x)", test::cp("√(4-x²)"), "1/x",
+                                            "2x-(x+1)=3"};
+    for (int sweep = 0; sweep < 3; ++sweep) {
+        for (double x = -3; x <= 3; x += 0.0625) {
+            for (const std::string& text : texts) {
+                expectSame(EvaluateAt(text, x, EvalContext{settings}),
+                           reference::evaluateAt(text, x, settings), describe(text, x));
+            }
+        }
+    }
+}
+
+// A long sum of x is one program of many additions; it must add up exactly as the text does,
+// also when the sign of the value changes between calls.
+TEST(Reference, LongSumOfValuesAddsUpAsTheText) {
+    std::string text = "x";
+    for (int i = 1; i < 600; ++i)
+        text += i % 7 == 0 ? "-x" : "+x";
+    text += "=1";
+    ModeSettings settings;
+    for (const double value : {0.1, 0.3, -0.7, 1.0 / 3, 0.0, 1e-9, 2.5, -1e12}) {
+        expectSame(EvaluateAt(text, value, EvalContext{settings}),
+                   reference::evaluateAt(text, value, settings), describe("long sum", value));
     }
 }
 

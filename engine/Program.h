@@ -1,0 +1,122 @@
+#pragma once
+
+// A recorded program: what one evaluation of a text with a value put in place of its letter
+// computed, operator by operator, with the value as register 0.
+//
+// The passes decide where operands begin and end, which operator comes next and what is written
+// around a result from the characters of the text alone, and a number's characters fall into
+// the same kinds (sign, digits and point, exponent mark and its sign) for every value of one
+// shape: negative, zero or positive, in exponent form or not, well inside the range of a double
+// or not. So every evaluation in which the value and each result have the shapes they had when
+// the program was recorded reads the same operands and runs the same operators in the same
+// order, and the program computes exactly what the text would: each result goes through the same
+// compute() and the same rounding to 15 significant digits as the text. When a shape differs
+// the program is left and the text is evaluated again, which records a new program.
+//
+// An operand that is not a number the evaluator wrote, or one of them with nothing but a sign
+// before it, cannot be replayed (a value written against an "E", two numbers run together); a
+// text that holds one is always evaluated as text.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/WorkText.h"
+
+namespace curv::detail {
+
+// Shape of a number's text: sign (bits 0-1: zero, negative, positive), exponent form (bit 2),
+// beyond 1E+290 or below 1E-290 where 15 digits need not read back as themselves (bit 3).
+inline std::uint8_t shapeOf(double rounded) {
+    if (rounded == 0) return 0;
+    const double a = std::fabs(rounded);
+    std::uint8_t s = rounded < 0 ? 1 : 2;
+    if (a >= 1e15 || a < 1e-4) s |= 4;
+    if (a < 1e-290 || a > 1e290) s |= 8;
+    return s;
+}
+
+// The shape of a result nothing reads but the final value: the last result of the last pass
+// when it is the whole text left. No character of it is looked at again.
+inline constexpr std::uint8_t kAnyShape = 0xFF;
+
+struct Op {
+    OpKind kind;
+    Fn fn;
+    std::uint8_t shape;  // of the rounded result
+    Operand a;
+    Operand b;
+};
+
+struct Program {
+    enum class End : std::uint8_t { Value, Error, Unknown };
+    std::vector<Op> ops;  // op k writes register k + 1
+    std::uint8_t valueShape = 0;
+    End end = End::Unknown;
+    Operand result;  // End::Value: the final read
+    CalcError error = CalcError::None;
+
+    void clear() {
+        ops.clear();
+        end = End::Unknown;
+        error = CalcError::None;
+    }
+};
+
+// Collects a program while the text is evaluated.
+class Recorder {
+public:
+    explicit Recorder(Program& p) : program_(p) { program_.clear(); }
+
+    bool ok() const { return ok_; }
+    // Something the program cannot express: the text stays the only way.
+    void fail() { ok_ = false; }
+
+    // The register of a value put in place of the letter.
+    std::int32_t valueRegister(double rounded) {
+        program_.valueShape = shapeOf(rounded);
+        return 0;
+    }
+    // A computed result: a new register, or kConstant when every operand is fixed by the text.
+    std::int32_t op(OpKind kind, Fn fn, const Operand& a, const Operand& b, double rounded) {
+        if (a.kind == Operand::Constant && b.kind == Operand::Constant) return kConstant;
+        program_.ops.push_back({kind, fn, shapeOf(rounded), a, b});
+        return static_cast<std::int32_t>(program_.ops.size());
+    }
+    // An operator that ended the evaluation with a code. With a register among its operands
+    // another value may pass it, and what would follow was never seen.
+    void failedOp(OpKind kind, Fn fn, const Operand& a, const Operand& b, CalcError e) {
+        if (a.kind == Operand::Constant && b.kind == Operand::Constant) {
+            endWithError(e);
+            return;
+        }
+        program_.ops.push_back({kind, fn, 0, a, b});
+        program_.end = Program::End::Unknown;
+    }
+    // A code decided by the characters of the text alone.
+    void endWithError(CalcError e) {
+        program_.end = Program::End::Error;
+        program_.error = e;
+    }
+    // From here on the passes of the whole text's last pass run.
+    void finalPassBegins() { finalFrom_ = program_.ops.size(); }
+    // wholeText: the text left is exactly one number the evaluator wrote.
+    void endWithValue(const Operand& v, bool wholeText) {
+        program_.end = Program::End::Value;
+        program_.result = v;
+        if (wholeText && v.kind == Operand::Register && v.reg == program_.ops.size() &&
+            v.reg > finalFrom_)
+            program_.ops.back().shape = kAnyShape;
+    }
+
+private:
+    Program& program_;
+    bool ok_ = true;
+    std::size_t finalFrom_ = static_cast<std::size_t>(-1);
+};
+
+// Runs a program for a value already rounded as its text reads back. False when the program
+// cannot say (a shape differs, or the recording ended where this value goes on).
+bool replay(const Program& p, double rounded, bool radian, std::vector<double>& registers,
+            Evaluation& out);
+
+}  // namespace curv::detail
