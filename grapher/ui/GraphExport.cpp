@@ -71,7 +71,12 @@ ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
             break;
         }
         case ExportFormat::Pdf: {
-            PdfSurface surface(file);
+            // A pixel of the picture is 1 / pixelsPerTwip twips on the page, 20 twips a point.
+            const double scale = pixelsPerTwip > 0.0
+                                     ? pixelsPerTwip
+                                     : pixels.width() / GraphRangeModel::kPictureWidthTwips;
+            const double pointsPerPixel = 1.0 / (scale * 20.0);
+            PdfSurface surface(file, QSizeF(pixels) * pointsPerPixel);
             GraphEnvironment env{surface, range, eval, host};
             result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
             break;

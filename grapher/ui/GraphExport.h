@@ -28,8 +28,10 @@ struct ExportResult {
 
 // Plots GraphEqn (code page 437) into fileName, in the busy state of `host` like any plot. An
 // empty text plots nothing and writes no file. A PNG is written through QSaveFile, so a failed
-// export leaves an earlier file of that name as it was. pixelsPerTwip sizes text and lines of a
-// PNG or SVG (see ImageSurface); 0 scales them with the picture.
+// export leaves an earlier file of that name as it was. pixelsPerTwip sizes text and lines (see
+// ImageSurface); 0 scales them with the picture as if it were the design picture of 441 pixels.
+// A PNG has `pixels`, an SVG that nominal size, and a PDF page shows the same picture at the
+// resolution that pixelsPerTwip gives (so text keeps its size in points).
 ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
                          const GraphRangeModel& range, const EvalContext& eval, GraphHost& host,
                          QSize pixels = kDefaultExportPixels, double pixelsPerTwip = 0.0);

@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "engine/Cp437.h"
+#include "engine/Engine.h"
 
 namespace curv::ui {
 
@@ -48,6 +50,11 @@ GraphRange::GraphRange(GraphRangeModel& model, QWidget* parent) : QDialog(parent
     cancel_->setObjectName(QStringLiteral("Cancel"));
     standard_ = new QPushButton(QStringLiteral("&Standard"));
     standard_->setObjectName(QStringLiteral("ZmStd"));
+    ok_->setAccessibleDescription(QStringLiteral("Apply the range and close"));
+    cancel_->setAccessibleDescription(QStringLiteral("Close without applying"));
+    standard_->setAccessibleName(QStringLiteral("Standard"));
+    standard_->setAccessibleDescription(
+        QStringLiteral("Put the standard range into every box; OK applies it"));
     // Enter anywhere in the dialog acts as OK.
     ok_->setDefault(true);
     cancel_->setAutoDefault(false);
@@ -59,6 +66,15 @@ GraphRange::GraphRange(GraphRangeModel& model, QWidget* parent) : QDialog(parent
     buttons->addSpacing(12);
     buttons->addWidget(standard_);
     buttons->addStretch(1);
+
+    problem_ = new QLabel;
+    problem_->setObjectName(QStringLiteral("RangeProblem"));
+    problem_->setWordWrap(true);
+    problem_->setStyleSheet(QStringLiteral("color: #b00000;"));
+    problem_->setAccessibleName(QStringLiteral("Range problem"));
+    problem_->setAccessibleDescription(QStringLiteral("Why the last OK applied nothing"));
+    problem_->hide();
+    frames->addWidget(problem_);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(frames, 1);
@@ -84,6 +100,21 @@ QWidget* GraphRange::createFrame(GraphRangeModel::Box first) {
             "xMinBox", "xMaxBox",  "xSclBox",  "yMinBox", "yMaxBox",
             "ySclBox", "tMinimum", "tMaximum", "tStep"};
         edit->setObjectName(QString::fromLatin1(names[i]));
+        static const char* const spoken[GraphRangeModel::kBoxCount] = {
+            "x minimum", "x maximum",     "x scale",       "y minimum", "y maximum",
+            "y scale",   "Theta minimum", "Theta maximum", "Theta step"};
+        static const char* const described[GraphRangeModel::kBoxCount] = {
+            "Left edge of the graph",
+            "Right edge of the graph",
+            "Spacing of the ticks on the x axis",
+            "Bottom edge of the graph",
+            "Top edge of the graph",
+            "Spacing of the ticks on the y axis",
+            "First angle of a polar graph, in degrees",
+            "Last angle of a polar graph, in degrees",
+            "Angle step of a polar graph, in degrees"};
+        edit->setAccessibleName(QString::fromLatin1(spoken[i]));
+        edit->setAccessibleDescription(QString::fromLatin1(described[i]));
         edit->setAlignment(Qt::AlignRight);
         edit->setMaxLength(32767);
         boxes_[which] = edit;
@@ -108,28 +139,54 @@ void GraphRange::showTexts() {
 }
 
 bool GraphRange::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
+    // While a refusal is shown the typed texts stay, so the user can mend them.
+    if (event->type() == QEvent::WindowActivate && problem_->isHidden()) {
         model_.activate();
         showTexts();
     }
     return QDialog::event(event);
 }
 
+GraphRangeModel::Box GraphRange::boxToFix(const std::string& reason) const {
+    const bool x = reason.front() == 'x';
+    const auto min = x ? GraphRangeModel::xMinBox : GraphRangeModel::yMinBox;
+    const auto max = x ? GraphRangeModel::xMaxBox : GraphRangeModel::yMaxBox;
+    // Too large: the end that a single cannot hold; equal ends: the maximum, to widen the range.
+    const double minValue = leadingNumber(model_.text(min));
+    if (!std::isfinite(static_cast<float>(minValue))) return min;
+    return max;
+}
+
+void GraphRange::showProblem(const QString& reason) {
+    problem_->setText(reason);
+    problem_->setVisible(!reason.isEmpty());
+}
+
 void GraphRange::clickOk() {
-    const std::string reason = model_.applyOk();
-    hide();
-    if (reason.empty()) {
-        emit rangeApplied();
-    } else {
+    // Tried on a copy first, so a refused OK changes nothing at all.
+    GraphRangeModel trial = model_;
+    const std::string reason = trial.applyOk();
+    if (!reason.empty()) {
+        showProblem(fromCp437(reason));
+        QLineEdit* fix = boxes_[boxToFix(reason)];
+        fix->setFocus();
+        fix->selectAll();
         emit rangeRefused(fromCp437(reason));
+        return;
     }
+    model_.applyOk();
+    showProblem(QString());
+    hide();
+    emit rangeApplied();
 }
 
 void GraphRange::clickCancel() {
+    showProblem(QString());
     hide();
 }
 
 void GraphRange::clickStandard() {
+    showProblem(QString());
     model_.standard();
     showTexts();
 }

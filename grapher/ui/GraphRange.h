@@ -5,6 +5,7 @@
 
 #include "grapher/GraphRange.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -14,6 +15,9 @@ namespace curv::ui {
 // "&Standard". Shown modeless; OK, Cancel, Escape and the close button only hide it, so the boxes
 // keep their texts. Whenever it becomes the active window the window and spacing boxes are
 // refilled with what is in force. Every edit of a box goes into the model at once.
+// An OK whose window no scale can hold (a minimum equal to its maximum, a value too large)
+// applies nothing: the dialog stays open with the typed texts, says why under the boxes and puts
+// the focus on the box to fix; they are not refilled until an OK applies or Cancel hides it.
 class GraphRange : public QDialog {
     Q_OBJECT
 public:
@@ -23,6 +27,8 @@ public:
     QPushButton* okButton() { return ok_; }
     QPushButton* cancelButton() { return cancel_; }
     QPushButton* standardButton() { return standard_; }
+    // Why the last OK was refused; hidden and empty when nothing is refused.
+    QLabel* problemLabel() { return problem_; }
 
     // The boxes show the model's texts (after something other than the dialog wrote them).
     void showTexts();
@@ -33,7 +39,7 @@ public slots:
     void clickStandard();
 
 signals:
-    // OK left an axis as it was (its minimum equals its maximum); the text says why.
+    // OK applied nothing (a minimum equals its maximum, a value is too large); the text says why.
     void rangeRefused(const QString& reason);
     void rangeApplied();
 
@@ -43,12 +49,15 @@ protected:
 
 private:
     QWidget* createFrame(GraphRangeModel::Box first);
+    GraphRangeModel::Box boxToFix(const std::string& reason) const;
+    void showProblem(const QString& reason);
 
     GraphRangeModel& model_;
     std::array<QLineEdit*, GraphRangeModel::kBoxCount> boxes_{};
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* standard_ = nullptr;
+    QLabel* problem_ = nullptr;
 };
 
 }  // namespace curv::ui

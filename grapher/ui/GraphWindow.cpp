@@ -1,5 +1,6 @@
 #include "grapher/ui/GraphWindow.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -38,6 +39,33 @@ GraphWindow::GraphWindow(const GraphRangeModel& range, const ModeSettings& setti
     graphInfo_->setAttribute(Qt::WA_TransparentForMouseEvents);
     graphInfo_->setAutoFillBackground(false);
     graphInfo_->setStyleSheet(QStringLiteral("background: transparent;"));
+    setAccessibleName(QStringLiteral("Graph"));
+    setAccessibleDescription(
+        QStringLiteral("The graph picture; Ctrl+S saves it, Ctrl+P prints it, Ctrl+C copies it"));
+    graphInfo_->setAccessibleName(QStringLiteral("Pointer coordinates"));
+    graphInfo_->setAccessibleDescription(QStringLiteral("x and y of the pointer over the graph"));
+    createOutputActions();
+}
+
+void GraphWindow::createOutputActions() {
+    auto make = [this](const QString& text, QKeySequence::StandardKey key,
+                       void (GraphWindow::*signal)()) {
+        auto* action = new QAction(text, this);
+        action->setShortcut(key);
+        // Only while the picture has the focus: Ctrl+C in an input line copies its text.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, signal);
+        addAction(action);
+        return action;
+    };
+    save_ = make(QStringLiteral("Save graph as\u2026"), QKeySequence::Save,
+                 &GraphWindow::saveRequested);
+    print_ = make(QStringLiteral("Print graph"), QKeySequence::Print, &GraphWindow::printRequested);
+    copy_ = make(QStringLiteral("Copy graph"), QKeySequence::Copy, &GraphWindow::copyRequested);
+    save_->setObjectName(QStringLiteral("SaveGraphAs"));
+    print_->setObjectName(QStringLiteral("PrintGraph"));
+    copy_->setObjectName(QStringLiteral("CopyGraph"));
 }
 
 QSize GraphWindow::sizeHint() const {
@@ -56,10 +84,20 @@ QPointF GraphWindow::toUser(QPointF position) const {
 }
 
 void GraphWindow::showPointer(QPointF position) {
+    pointer_ = position;
     const QPointF user = toUser(position);
     const std::string text =
         PointerText(static_cast<float>(user.x()), static_cast<float>(user.y()), settings_);
     graphInfo_->setText(QString::fromStdString(cp437::toUtf8(text)));
+}
+
+void GraphWindow::refreshPointer() {
+    if (pointer_ && isVisible() && rect().contains(pointer_->toPoint())) {
+        showPointer(*pointer_);
+    } else {
+        pointer_.reset();
+        graphInfo_->clear();
+    }
 }
 
 void GraphWindow::paintEvent(QPaintEvent*) {
@@ -71,6 +109,17 @@ void GraphWindow::paintEvent(QPaintEvent*) {
 void GraphWindow::mouseMoveEvent(QMouseEvent* event) {
     showPointer(event->position());
     QWidget::mouseMoveEvent(event);
+}
+
+void GraphWindow::leaveEvent(QEvent* event) {
+    // The read-out keeps its last text, but a later change of the picture empties it.
+    pointer_.reset();
+    QWidget::leaveEvent(event);
+}
+
+void GraphWindow::showEvent(QShowEvent* event) {
+    refreshPointer();
+    QWidget::showEvent(event);
 }
 
 void GraphWindow::resizeEvent(QResizeEvent* event) {
@@ -85,12 +134,19 @@ void GraphWindow::resizeEvent(QResizeEvent* event) {
     const int h = graphInfo_->sizeHint().height();
     graphInfo_->setGeometry(0, height() - h, width(), h);
     QWidget::resizeEvent(event);
+    refreshPointer();
+}
+
+void GraphWindow::addOutputEntries(QMenu& menu) {
+    menu.addAction(save_);
+    menu.addAction(print_);
+    menu.addAction(copy_);
 }
 
 void GraphWindow::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    QAction* save = menu.addAction(QStringLiteral("Save graph as\u2026"));
-    connect(save, &QAction::triggered, this, &GraphWindow::saveRequested);
+    menu.setObjectName(QStringLiteral("GraphMenu"));
+    addOutputEntries(menu);
     menu.exec(event->globalPos());
 }
 

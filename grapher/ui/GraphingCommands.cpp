@@ -1,8 +1,12 @@
 #include "grapher/ui/GraphingCommands.h"
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -39,6 +43,8 @@ GraphingCommands::GraphingCommands(GraphPageHost& host, QObject* parent)
     : QObject(parent), host_(host) {
     window_ = new GraphWindow(range_, host_.evalContext().settings);
     connect(window_, &GraphWindow::saveRequested, this, &GraphingCommands::askSaveGraph);
+    connect(window_, &GraphWindow::printRequested, this, &GraphingCommands::printGraph);
+    connect(window_, &GraphWindow::copyRequested, this, &GraphingCommands::copyGraph);
     messageBox_ = [this](const QString& text) {
         QMessageBox::warning(host_.dialogParent(), QStringLiteral("Curvimetry"), text,
                              QMessageBox::Ok);
@@ -52,8 +58,8 @@ GraphingCommands::~GraphingCommands() {
 GraphRange& GraphingCommands::rangeDialog() {
     if (!dialog_) {
         dialog_ = new GraphRange(range_, host_.dialogParent());
-        connect(dialog_, &GraphRange::rangeRefused, this,
-                [this](const QString& reason) { host_.setStatus(toCp437(reason)); });
+        // The window's scale moved under a pointer that may rest on the picture.
+        connect(dialog_, &GraphRange::rangeApplied, window_, &GraphWindow::refreshPointer);
     }
     return *dialog_;
 }
@@ -110,8 +116,10 @@ void GraphingCommands::showRange() {
 void GraphingCommands::showGraph() {
     host_.setKeyPadEnabled(false);
     const bool alreadyShown = host_.graphShown();
-    if (alreadyShown || graphDirty()) {
-        plotOnScreen(host_.graphText());
+    // The picture may show the solver page's line: this page's "graph" shows this page's list.
+    const bool showsOtherText = shown_ && !shown_->fromPageList;
+    if (alreadyShown || graphDirty() || showsOtherText) {
+        plot(host_.graphText(), true);
     } else {
         // The kept image of the last plot, unchanged.
         host_.setGraphShown(true);
@@ -119,22 +127,49 @@ void GraphingCommands::showGraph() {
 }
 
 GraphOutcome GraphingCommands::plotOnScreen(std::string_view GraphEqn) {
+    return plot(GraphEqn, false);
+}
+
+GraphOutcome GraphingCommands::plot(std::string_view GraphEqn, bool fromPageList) {
     if (running_) return GraphOutcome::Nothing;
     host_.setKeyPadEnabled(false);
     host_.setGraphShown(true);
     setGraphDirty(false);
     host_.setStatus(kGraphing);
     window_->prepareImage();
-    ImageSurface surface(
-        window_->image(), [this] { window_->update(); }, kScreenPixelsPerTwip);
-    const EvalContext eval = host_.evalContext();
-    GraphEnvironment env{surface, range_, eval, host_};
-    running_ = true;
-    const GraphOutcome outcome = GraphIt(OutputDevice::Screen, GraphEqn, env);
-    running_ = false;
-    surface.finish();
+    Picture picture{std::string(GraphEqn), range_, host_.evalContext().settings, window_->size(),
+                    fromPageList};
+    GraphOutcome outcome = GraphOutcome::Nothing;
+    if (GraphEqn.empty()) {
+        // An empty list draws nothing; the picture must not go on showing an earlier plot.
+        window_->image().fill(Qt::white);
+        host_.setStatus(kNothingToGraph);
+    } else {
+        ImageSurface surface(
+            window_->image(), [this] { window_->update(); }, kScreenPixelsPerTwip);
+        const EvalContext eval = host_.evalContext();
+        GraphEnvironment env{surface, range_, eval, host_};
+        running_ = true;
+        outcome = GraphIt(OutputDevice::Screen, GraphEqn, env);
+        running_ = false;
+        surface.finish();
+    }
+    shown_ = std::move(picture);
     window_->update();
+    window_->refreshPointer();
     return outcome;
+}
+
+GraphingCommands::Picture GraphingCommands::pageListPicture() const {
+    return Picture{host_.graphText(), range_, host_.evalContext().settings, window_->size(), true};
+}
+
+bool GraphingCommands::reproducesShownPicture() const {
+    return shown_ && (host_.graphShown() || (shown_->fromPageList && !graphDirty()));
+}
+
+GraphingCommands::Picture GraphingCommands::pictureToReproduce() const {
+    return reproducesShownPicture() ? *shown_ : pageListPicture();
 }
 
 std::unique_ptr<QPrinter> GraphingCommands::defaultPrinter() const {
@@ -150,25 +185,32 @@ void GraphingCommands::printGraph() {
         messageBox_(kCouldNotPrint);
         return;
     }
+    const Picture picture = pictureToReproduce();
+    if (picture.text.empty()) {
+        host_.setStatus(kNothingToPrint);
+        return;
+    }
     printer->setPageOrientation(QPageLayout::Landscape);
     host_.setStatus(kPrinting);
     PrinterSurface surface(*printer);
     // The graph window with two units of margin on every side, stretched over the page.
-    surface.setScale(range_.printerScale());
-    const EvalContext eval = host_.evalContext();
-    GraphEnvironment env{surface, range_, eval, host_};
+    surface.setScale(picture.range.printerScale());
+    const EvalContext eval{picture.settings, host_.evalContext().trace};
+    GraphEnvironment env{surface, picture.range, eval, host_};
     running_ = true;
-    GraphIt(OutputDevice::Printer, host_.graphText(), env);
+    GraphIt(OutputDevice::Printer, picture.text, env);
     running_ = false;
 }
 
 bool GraphingCommands::saveGraphAs(const QString& fileName) {
     if (running_) return false;
+    const Picture picture = pictureToReproduce();
     host_.setStatus(kSaving);
-    const EvalContext eval = host_.evalContext();
+    // Twice the picture's pixels, with text and lines twice their screen size: the same picture.
+    const EvalContext eval{picture.settings};
     running_ = true;
-    const ExportResult result =
-        exportGraph(fileName, host_.graphText(), range_, eval, host_, window_->size() * 2);
+    const ExportResult result = exportGraph(fileName, picture.text, picture.range, eval, host_,
+                                            picture.pixels * 2, 2 * kScreenPixelsPerTwip);
     running_ = false;
     if (result.written) {
         host_.setStatus(
@@ -177,6 +219,49 @@ bool GraphingCommands::saveGraphAs(const QString& fileName) {
         host_.setStatus(toCp437(result.error));
     }
     return result.written;
+}
+
+bool GraphingCommands::copyGraph() {
+    if (running_) return false;
+    const Picture picture = pictureToReproduce();
+    if (picture.text.empty()) {
+        host_.setStatus(kNothingToCopy);
+        return false;
+    }
+    // The image: the screen's own pixels when they are the picture, else drawn afresh.
+    QImage image;
+    host_.setStatus(kCopying);
+    running_ = true;
+    GraphOutcome outcome = GraphOutcome::Done;
+    if (reproducesShownPicture()) {
+        image = window_->image().copy();
+    } else {
+        image = QImage(picture.pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        ImageSurface surface(image, {}, kScreenPixelsPerTwip);
+        const EvalContext eval{picture.settings};
+        GraphEnvironment env{surface, picture.range, eval, host_};
+        outcome = GraphIt(OutputDevice::Screen, picture.text, env);
+        surface.finish();
+    }
+    QByteArray svg;
+    if (outcome == GraphOutcome::Done) {
+        QBuffer buffer(&svg);
+        buffer.open(QIODevice::WriteOnly);
+        SvgSurface surface(buffer, picture.pixels, kScreenPixelsPerTwip);
+        const EvalContext eval{picture.settings};
+        GraphEnvironment env{surface, picture.range, eval, host_};
+        outcome = GraphIt(OutputDevice::Screen, picture.text, env);
+        surface.finish();
+    }
+    running_ = false;
+    if (outcome != GraphOutcome::Done) return false;  // the plot told the status line why
+    auto* data = new QMimeData;
+    data->setImageData(image);
+    data->setData(QStringLiteral("image/svg+xml"), svg);
+    QGuiApplication::clipboard()->setMimeData(data);
+    host_.setStatus(kCopied);
+    return true;
 }
 
 void GraphingCommands::askSaveGraph() {

@@ -2,9 +2,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,7 +32,22 @@ public:
     static constexpr std::string_view kGraphing = "Graphing (ESC to abort), please wait...";
     static constexpr std::string_view kPrinting = "Printing graph (ESC to abort), please wait...";
     static constexpr std::string_view kSaving = "Saving graph (ESC to abort), please wait...";
+    static constexpr std::string_view kCopying = "Copying graph (ESC to abort), please wait...";
+    static constexpr std::string_view kNothingToGraph = "Nothing to graph";
+    static constexpr std::string_view kNothingToPrint = "Nothing to print";
+    static constexpr std::string_view kNothingToCopy = "Nothing to copy";
+    static constexpr std::string_view kCopied = "Graph copied to the clipboard";
     static inline const QString kCouldNotPrint = QStringLiteral("Could not print, check printer");
+
+    // What a picture is drawn from. The picture on screen keeps the one it was drawn with, so a
+    // print, an export or a copy shows exactly that picture, whatever has changed since.
+    struct Picture {
+        std::string text;          // the graphing text (code page 437)
+        GraphRangeModel range;     // window, tick spacings and Θ boxes
+        ModeSettings settings;     // accuracy, lines or dots, axes, labels, angle unit
+        QSize pixels;              // the picture's size on screen
+        bool fromPageList = true;  // the graphing page's own list, not the solver page's line
+    };
 
     explicit GraphingCommands(GraphPageHost& host, QObject* parent = nullptr);
     ~GraphingCommands() override;
@@ -56,8 +73,16 @@ public:
     // Shows the picture and plots the text at once (the solver page's graph command uses it
     // with "y=" and its equation).
     GraphOutcome plotOnScreen(std::string_view GraphEqn);
-    // Writes the current graph to a file (.png, .svg or .pdf); the status line tells the outcome.
+    // What made the picture now on screen; nothing before the first plot.
+    const std::optional<Picture>& shownPicture() const { return shown_; }
+    // What print, export and copy draw: the picture on screen while it is on view or still
+    // what "graph" would show; otherwise the page's list as "graph" would plot it now.
+    Picture pictureToReproduce() const;
+    // Writes the picture to a file (.png, .svg or .pdf) at twice its size on screen, text and
+    // lines scaled alike; the status line tells the outcome.
     bool saveGraphAs(const QString& fileName);
+    // Puts the picture on the clipboard: the image as on screen and an SVG drawing of it.
+    bool copyGraph();
 
 public slots:
     void clickGraphPad(int index);
@@ -79,12 +104,16 @@ private:
     };
     PlotSettings currentPlotSettings() const;
     std::unique_ptr<QPrinter> defaultPrinter() const;
+    GraphOutcome plot(std::string_view GraphEqn, bool fromPageList);
+    Picture pageListPicture() const;
+    bool reproducesShownPicture() const;
 
     GraphPageHost& host_;
     GraphRangeModel range_;
     QPointer<GraphWindow> window_;  // deleted here only while no window has taken it
     GraphRange* dialog_ = nullptr;
     PlotSettings plottedWith_;
+    std::optional<Picture> shown_;
     bool running_ = false;  // a plot, print or export of this page is under way
     PrinterFactory printerFactory_;
     std::function<void(const QString&)> messageBox_;

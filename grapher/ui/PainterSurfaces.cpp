@@ -205,14 +205,16 @@ double SvgSurface::pixelsPerTwip() const {
     return pixelsPerTwip_ > 0.0 ? pixelsPerTwip_ : pixels_.width() / PictureTwipsWidth;
 }
 
-PdfSurface::PdfSurface(QIODevice& output)
+PdfSurface::PdfSurface(QIODevice& output, QSizeF pagePoints)
     : PainterSurface(PictureTwipsWidth, PictureTwipsHeight, true),
       writer_(std::make_unique<QPdfWriter>(&output)) {
+    if (pagePoints.width() <= 0 || pagePoints.height() <= 0) {
+        pagePoints = QSizeF(PictureTwipsWidth / TwipsPerPoint, PictureTwipsHeight / TwipsPerPoint);
+    }
     writer_->setResolution(1200);
-    writer_->setPageLayout(QPageLayout(
-        QPageSize(QSizeF(PictureTwipsWidth / TwipsPerPoint, PictureTwipsHeight / TwipsPerPoint),
-                  QPageSize::Point, QString(), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    writer_->setPageLayout(
+        QPageLayout(QPageSize(pagePoints, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     writer_->setTitle(QStringLiteral("Graph"));
 }
 

@@ -141,11 +141,12 @@ private:
     double pixelsPerTwip_;
 };
 
-// The picture as a one-page PDF document of the picture's size (6615 by 4005 twips), written to
-// an open device by finish().
+// The picture as a one-page PDF document, written to an open device by finish(). The page is
+// pagePoints large; text and lines keep their printed sizes on it (8.25-point text, a pen of 15
+// twips), so a page of the screen picture's size at 96 dots an inch looks like the screen.
 class PdfSurface : public PainterSurface {
 public:
-    explicit PdfSurface(QIODevice& output);
+    PdfSurface(QIODevice& output, QSizeF pagePoints);
     ~PdfSurface() override;
 
 protected:

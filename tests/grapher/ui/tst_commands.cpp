@@ -1,14 +1,20 @@
 // The graphing page's commands: when "graph" plots, "function", "range", printing and saving,
 // on a page without the main window; and the picture's pointer read-out.
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "FakePage.h"
+#include "grapher/ui/GraphExport.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
@@ -34,6 +40,26 @@ bool anyInk(const QImage& image) {
     return false;
 }
 
+// How dark a picture is overall: the sum of (255 - grey) over its pixels.
+double inkOf(const QImage& image) {
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += 255 - qGray(image.pixel(x, y));
+    return ink;
+}
+
+// The PNG an export writes of `text` on its own, for comparison.
+QImage exportOf(const std::string& text, const GraphRangeModel& range, const ModeSettings& settings,
+                QSize pixels, double pixelsPerTwip, const QString& path) {
+    test::FakePage host;
+    const EvalContext eval{settings};
+    if (!ui::exportGraph(path, text, range, eval, host, pixels, pixelsPerTwip).written) return {};
+    return QImage(path);
+}
+
+constexpr double kScreenPixelsPerTwip = 96.0 / 1440.0;
+
 }  // namespace
 
 class CommandsTest : public QObject {
@@ -53,6 +79,16 @@ private slots:
     void printFailureLeavesTheBusyState();
     void saveGraphAsWritesAndReports_data();
     void saveGraphAsWritesAndReports();
+    void outputsReproduceThePictureOnScreen_data();
+    void outputsReproduceThePictureOnScreen();
+    void exportOfTheSolverLineIsThatPicture();
+    void nothingToPlotSaysSo_data();
+    void nothingToPlotSaysSo();
+    void graphShowsThisPagesListAfterTheSolverLine();
+    void readoutFollowsThePicture();
+    void exportLooksLikeTheScreen();
+    void pictureShortcutsAndMenu();
+    void copyPutsImageAndSvgOnTheClipboard();
 };
 
 void CommandsTest::graphPlotsOnlyWhenNeeded_data() {
@@ -152,9 +188,12 @@ void CommandsTest::rangeShowsTheDialogAndRefusalReachesStatus() {
     dialog.box(Box::yMinBox)->setText("2");
     dialog.box(Box::yMaxBox)->setText("2");
     dialog.clickOk();
-    QVERIFY(!dialog.isVisible());
+    // Refused inside the dialog: it stays open and the status line claims nothing.
+    QVERIFY(dialog.isVisible());
     QCOMPARE(commands.rangeModel().GetGraphRange().yMax, 10.0f);
-    QVERIFY(QString::fromStdString(page.status()).contains("yMinimum equals yMaximum"));
+    QVERIFY(dialog.problemLabel()->text().contains("yMinimum equals yMaximum"));
+    QVERIFY(page.statuses.empty());
+    dialog.clickCancel();
     commands.clickGraphPad(Commands::Range);
     QCOMPARE(&commands.rangeDialog(), &dialog);  // hidden, not destroyed
 }
@@ -305,6 +344,303 @@ void CommandsTest::saveGraphAsWritesAndReports() {
     QCOMPARE(QString::fromStdString(page.status()), status);
     QCOMPARE(page.busyEnters, page.busyLeaves);
     if (name.endsWith(".png")) QCOMPARE(QImage(dir.filePath(name)).size(), QSize(882, 534));
+}
+
+// Which picture print, export and copy draw, after each way a picture can come about.
+void CommandsTest::outputsReproduceThePictureOnScreen_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("xMax");
+    QTest::addColumn<bool>("dots");
+    // Each step: g = "graph", s = the solver page's graph, f = "function", e = edit the list,
+    // r = a new range applied, d = dots chosen.
+    QTest::newRow("page list on screen") << "g"
+                                         << "y=x^2" << 10.f << false;
+    QTest::newRow("solver line on screen") << "s"
+                                           << "y=3-x" << 10.f << false;
+    QTest::newRow("solver line, range and dots changed after") << "srd"
+                                                               << "y=3-x" << 10.f << false;
+    QTest::newRow("page list, range and dots changed after") << "grd"
+                                                             << "y=x^2" << 10.f << false;
+    QTest::newRow("solver line, then back to the list") << "sf"
+                                                        << "y=x^2" << 10.f << false;
+    QTest::newRow("list view, list unchanged") << "gf"
+                                               << "y=x^2" << 10.f << false;
+    QTest::newRow("list view, list edited") << "gfe"
+                                            << "y=2x" << 10.f << false;
+    QTest::newRow("list view, range changed") << "gfr"
+                                              << "y=x^2" << 20.f << false;
+    QTest::newRow("nothing plotted yet") << ""
+                                         << "y=x^2" << 10.f << false;
+    QTest::newRow("nothing plotted yet, dots") << "d"
+                                               << "y=x^2" << 10.f << true;
+}
+
+void CommandsTest::outputsReproduceThePictureOnScreen() {
+    QFETCH(QString, steps);
+    QFETCH(QString, text);
+    QFETCH(float, xMax);
+    QFETCH(bool, dots);
+    test::FakePage page;
+    page.text = "y=x^2";
+    Commands commands(page);
+    commands.graphWindow()->resize(400, 250);
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+            case 'g':
+                commands.clickGraphPad(Commands::Graph);
+                break;
+            case 's':
+                commands.plotOnScreen("y=3-x");
+                break;
+            case 'f':
+                commands.clickGraphPad(Commands::Function);
+                break;
+            case 'e':
+                page.text = "y=2x";
+                page.dirty = true;
+                break;
+            case 'r':
+                commands.rangeModel().SetGraphRange(-20, 20, -10, 10);
+                commands.rangeModel().setGraphDirty(true);
+                break;
+            case 'd':
+                page.settings.graphDots = true;
+                break;
+        }
+    }
+    const Commands::Picture picture = commands.pictureToReproduce();
+    QCOMPARE(QString::fromStdString(picture.text), text);
+    QCOMPARE(picture.range.GetGraphRange().xMax, xMax);
+    QCOMPARE(picture.settings.graphDots, dots);
+    QCOMPARE(picture.pixels, QSize(400, 250));
+}
+
+void CommandsTest::exportOfTheSolverLineIsThatPicture() {
+    QTemporaryDir dir;
+    test::FakePage page;
+    page.text = "y=x^2";
+    Commands commands(page);
+    commands.graphWindow()->resize(400, 250);
+    const GraphRangeModel plottedRange = commands.rangeModel();
+    const ModeSettings plottedSettings = page.settings;
+    commands.plotOnScreen("y=3-x");  // what the solver page's "graph" plots
+    // Changed after the plot: the picture on screen does not show them.
+    commands.rangeModel().SetGraphRange(0, 1, 0, 1);
+    page.settings.graphDots = true;
+    page.settings.axesFlag = false;
+
+    const QString saved = dir.filePath("saved.png");
+    QVERIFY(commands.saveGraphAs(saved));
+    const QImage got(saved);
+    QCOMPARE(got.size(), QSize(800, 500));
+    const QImage same = exportOf("y=3-x", plottedRange, plottedSettings, QSize(800, 500),
+                                 2 * kScreenPixelsPerTwip, dir.filePath("same.png"));
+    const QImage list = exportOf("y=x^2", plottedRange, plottedSettings, QSize(800, 500),
+                                 2 * kScreenPixelsPerTwip, dir.filePath("list.png"));
+    QCOMPARE(got, same);
+    QVERIFY(got != list);
+}
+
+void CommandsTest::nothingToPlotSaysSo_data() {
+    QTest::addColumn<int>("pad");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("graph") << int(Commands::Graph) << "Nothing to graph";
+    QTest::newRow("print") << int(Commands::Print) << "Nothing to print";
+}
+
+void CommandsTest::nothingToPlotSaysSo() {
+    QFETCH(int, pad);
+    QFETCH(QString, status);
+    QTemporaryDir dir;
+    test::FakePage page;
+    page.text = "y=x";
+    Commands commands(page);
+    commands.graphWindow()->resize(300, 200);
+    commands.setPrinterFactory([&dir] {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(dir.filePath("p.pdf"));
+        return printer;
+    });
+    commands.clickGraphPad(Commands::Graph);
+    QVERIFY(anyInk(commands.graphWindow()->image()));
+    commands.clickGraphPad(Commands::Function);
+    page.text.clear();
+    page.dirty = true;
+    const int busy = page.busyEnters;
+
+    commands.clickGraphPad(pad);
+    QCOMPARE(QString::fromStdString(page.status()), status);
+    QCOMPARE(page.busyEnters, busy);  // nothing ran
+    if (pad == Commands::Graph) {
+        // The picture no longer shows the list that is gone.
+        QVERIFY(page.shown);
+        QVERIFY(!anyInk(commands.graphWindow()->image()));
+        QVERIFY(!commands.copyGraph());
+        QCOMPARE(QString::fromStdString(page.status()), QString("Nothing to copy"));
+    }
+}
+
+void CommandsTest::graphShowsThisPagesListAfterTheSolverLine() {
+    test::FakePage page;
+    page.text = "y=x^2";
+    Commands commands(page);
+    commands.graphWindow()->resize(300, 200);
+    commands.clickGraphPad(Commands::Graph);
+    commands.clickGraphPad(Commands::Function);
+    commands.plotOnScreen("y=3-x");
+    page.dirty = false;  // the solver page's graph leaves the list marked clean
+    commands.clickGraphPad(Commands::Function);
+    QVERIFY(!commands.graphDirty());
+
+    commands.clickGraphPad(Commands::Graph);
+    QCOMPARE(plotsIn(page.statuses), 3);
+    QCOMPARE(commands.shownPicture()->text, std::string("y=x^2"));
+    QVERIFY(commands.shownPicture()->fromPageList);
+    // Now the list is on screen: "function" and "graph" show it without plotting again.
+    commands.clickGraphPad(Commands::Function);
+    commands.clickGraphPad(Commands::Graph);
+    QCOMPARE(plotsIn(page.statuses), 3);
+}
+
+void CommandsTest::readoutFollowsThePicture() {
+    test::FakePage page;
+    page.text = "y=x";
+    Commands commands(page);
+    ui::GraphWindow* window = commands.graphWindow();
+    window->resize(400, 200);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    commands.clickGraphPad(Commands::Graph);
+    window->showPointer(QPointF(0, 0));
+    QCOMPARE(window->graphInfo()->text(), QString("x=-10  y=10"));
+
+    // A re-plot on another window: the pointer has not moved, the read-out has.
+    commands.rangeModel().SetGraphRange(0, 40, 0, 20);
+    commands.clickGraphPad(Commands::Graph);
+    QCOMPARE(window->graphInfo()->text(), QString("x=0  y=20"));
+
+    // A range applied through the dialog.
+    commands.clickGraphPad(Commands::Range);
+    ui::GraphRange& dialog = commands.rangeDialog();
+    dialog.box(Box::xMinBox)->setText("100");
+    dialog.box(Box::xMaxBox)->setText("200");
+    dialog.box(Box::yMinBox)->setText("-1");
+    dialog.box(Box::yMaxBox)->setText("1");
+    dialog.clickOk();
+    QCOMPARE(window->graphInfo()->text(), QString("x=100  y=1"));
+
+    // The pointer left the picture: the next change empties the read-out.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window, &leave);
+    commands.clickGraphPad(Commands::Graph);
+    QCOMPARE(window->graphInfo()->text(), QString());
+}
+
+// Text, lines and ticks grow with the picture: twice the size has four times the ink.
+void CommandsTest::exportLooksLikeTheScreen() {
+    QTemporaryDir dir;
+    test::FakePage page;
+    page.text = "y=x^2\r\ny=3-x";
+    page.settings.axesLabel = true;  // forty labels: text weighs in the comparison
+    Commands commands(page);
+    commands.graphWindow()->resize(588, 330);
+    commands.clickGraphPad(Commands::Graph);
+    const QImage screen = commands.graphWindow()->image().copy();
+    QCOMPARE(screen.size(), QSize(588, 330));
+
+    const QString png = dir.filePath("g.png");
+    QVERIFY(commands.saveGraphAs(png));
+    const QImage exported(png);
+    QCOMPARE(exported.size(), QSize(1176, 660));
+    const double ratio = inkOf(exported) / inkOf(screen);
+    QVERIFY2(ratio > 3.4 && ratio < 4.6, qPrintable(QString("ink ratio %1").arg(ratio)));
+    // Brought back to the screen's size it is the screen's picture, give or take smoothing.
+    const QImage back =
+        exported.scaled(screen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double backRatio = inkOf(back) / inkOf(screen);
+    QVERIFY2(backRatio > 0.85 && backRatio < 1.15, qPrintable(QString("back %1").arg(backRatio)));
+
+    // A PDF page is the picture at the screen's 96 dots an inch: 588 by 330 pixels in points.
+    const QString pdf = dir.filePath("g.pdf");
+    QVERIFY(commands.saveGraphAs(pdf));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype box = bytes.indexOf("/MediaBox");
+    QVERIFY(box >= 0);
+    const QByteArray mediaBox = bytes.mid(box, bytes.indexOf(']', box) - box + 1);
+    // Page sizes are whole points: 588 by 330 pixels are 441 by 247.5 points.
+    const QList<QByteArray> numbers =
+        mediaBox.mid(mediaBox.indexOf('[') + 1).chopped(1).simplified().split(' ');
+    QCOMPARE(numbers.size(), 4);
+    QVERIFY2(qAbs(numbers[2].toDouble() - 441) <= 1 && qAbs(numbers[3].toDouble() - 247.5) <= 1,
+             mediaBox.constData());
+}
+
+void CommandsTest::pictureShortcutsAndMenu() {
+    test::FakePage page;
+    page.text = "y=x";
+    Commands commands(page);
+    ui::GraphWindow* window = commands.graphWindow();
+    QCOMPARE(window->saveAction()->shortcut(), QKeySequence(QKeySequence::Save));
+    QCOMPARE(window->printAction()->shortcut(), QKeySequence(QKeySequence::Print));
+    QCOMPARE(window->copyAction()->shortcut(), QKeySequence(QKeySequence::Copy));
+    QCOMPARE(window->saveAction()->text(), QString("Save graph as\u2026"));
+
+    // The context menu lists the three with their shortcuts.
+    window->resize(300, 200);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QStringList entries;
+    QTimer::singleShot(0, window, [&entries] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions()) {
+            if (action->isShortcutVisibleInContextMenu())
+                entries << action->text() + " " + action->shortcut().toString();
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
+                            window->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(window, &event);
+    QCOMPARE(entries, (QStringList{"Save graph as\u2026 Ctrl+S", "Print graph Ctrl+P",
+                                   "Copy graph Ctrl+C"}));
+
+    // The keys reach the commands while the picture has the focus.
+    commands.clickGraphPad(Commands::Graph);
+    window->activateWindow();
+    window->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QString::fromStdString(page.status()), QString("Graph copied to the clipboard"));
+    int boxes = 0;
+    commands.setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+    commands.setMessageBox([&boxes](const QString&) { ++boxes; });
+    QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(boxes, 1);
+}
+
+void CommandsTest::copyPutsImageAndSvgOnTheClipboard() {
+    test::FakePage page;
+    page.text = "y=x^2";
+    Commands commands(page);
+    commands.graphWindow()->resize(300, 200);
+    commands.plotOnScreen("y=3-x");
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(commands.copyGraph());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QVERIFY(data->hasImage());
+    QCOMPARE(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32),
+             commands.graphWindow()->image().convertToFormat(QImage::Format_ARGB32));
+    const QByteArray svg = data->data("image/svg+xml");
+    QVERIFY(svg.contains("<svg"));
+    QVERIFY(svg.contains("<polyline"));
+    QCOMPARE(page.busyEnters, page.busyLeaves);
 }
 
 QTEST_MAIN(CommandsTest)

@@ -35,6 +35,8 @@ private slots:
     void activationRefillsWindowBoxes();
     void editsMarkTheGraphDirty_data();
     void editsMarkTheGraphDirty();
+    void refusedRangeKeepsWhatWasTyped_data();
+    void refusedRangeKeepsWhatWasTyped();
 };
 
 void GraphRangeTest::showsLabelsAndStandardTexts() {
@@ -68,12 +70,11 @@ void GraphRangeTest::okAppliesTheBoxes_data() {
                                           << UserScale{100, 100, 10, 10} << 2.f << 0.5f << false;
     QTest::newRow("text without a number reads 0") << QStringList{"abc", "5", "1", "-1", "1", "x"}
                                                    << UserScale{0, -1, 5, 2} << 1.f << 0.f << false;
-    QTest::newRow("x minimum equals maximum keeps x")
-        << QStringList{"3", "3", "1", "-5", "5", "1"} << UserScale{-10, -5, 20, 10} << 1.f << 1.f
-        << true;
-    QTest::newRow("y minimum equals maximum keeps y")
-        << QStringList{"-2", "2", "1", "7", "7", "1"} << UserScale{-2, -10, 4, 20} << 1.f << 1.f
-        << true;
+    // A refused OK applies nothing at all, the other axis and the spacings included.
+    QTest::newRow("x minimum equals maximum") << QStringList{"3", "3", "2", "-5", "5", "1"}
+                                              << UserScale{-10, -10, 20, 20} << 1.f << 1.f << true;
+    QTest::newRow("y minimum equals maximum") << QStringList{"-2", "2", "1", "7", "7", "3"}
+                                              << UserScale{-10, -10, 20, 20} << 1.f << 1.f << true;
 }
 
 void GraphRangeTest::okAppliesTheBoxes() {
@@ -89,7 +90,8 @@ void GraphRangeTest::okAppliesTheBoxes() {
     for (int i = 0; i < 6; ++i)
         type(dialog, static_cast<Box>(i), texts[i]);
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
-    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.isVisible(), refused);
+    QCOMPARE(dialog.problemLabel()->isVisibleTo(&dialog), refused);
     QCOMPARE(model.scale(), scale);
     QCOMPARE(model.XScale(), xScale);
     QCOMPARE(model.YScale(), yScale);
@@ -176,6 +178,55 @@ void GraphRangeTest::editsMarkTheGraphDirty() {
     type(dialog, static_cast<Box>(box), "7");
     QVERIFY(model.GraphDirty());
     QCOMPARE(model.text(static_cast<Box>(box)), std::string("7"));
+}
+
+void GraphRangeTest::refusedRangeKeepsWhatWasTyped_data() {
+    QTest::addColumn<QStringList>("texts");  // xMin, xMax, yMin, yMax
+    QTest::addColumn<int>("fix");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("x ends equal") << QStringList{"5", "5", "-1", "1"} << int(Box::xMaxBox)
+                                  << "x range kept: xMinimum equals xMaximum";
+    QTest::newRow("y ends equal") << QStringList{"0", "4", "2", "2"} << int(Box::yMaxBox)
+                                  << "y range kept: yMinimum equals yMaximum";
+    QTest::newRow("x minimum too large")
+        << QStringList{"-1e300", "5", "-1", "1"} << int(Box::xMinBox)
+        << "xMinimum or xMaximum is too large";
+    QTest::newRow("y maximum too large") << QStringList{"0", "1", "0", "1e99"} << int(Box::yMaxBox)
+                                         << "yMinimum or yMaximum is too large";
+}
+
+void GraphRangeTest::refusedRangeKeepsWhatWasTyped() {
+    QFETCH(QStringList, texts);
+    QFETCH(int, fix);
+    QFETCH(QString, why);
+    GraphRangeModel model;
+    ui::GraphRange dialog(model);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const Box boxes[4] = {Box::xMinBox, Box::xMaxBox, Box::yMinBox, Box::yMaxBox};
+    for (int i = 0; i < 4; ++i)
+        type(dialog, boxes[i], texts[i]);
+    QTest::keyClick(dialog.box(Box::yMaxBox), Qt::Key_Return);
+
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.problemLabel()->isVisible());
+    QVERIFY2(dialog.problemLabel()->text().contains(why),
+             qPrintable(dialog.problemLabel()->text()));
+    QCOMPARE(QApplication::focusWidget(), dialog.box(static_cast<Box>(fix)));
+    QCOMPARE(model.scale(), (UserScale{-10, -10, 20, 20}));
+    // Activated again (the user looked at the main window), the typed texts are still there.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&dialog, &activate);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(dialog.box(boxes[i])->text(), texts[i]);
+
+    // Mended and OK again: applied, hidden, the problem gone.
+    type(dialog, static_cast<Box>(fix), fix == Box::xMinBox ? "-9" : "9");
+    QTest::keyClick(dialog.box(static_cast<Box>(fix)), Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.problemLabel()->isVisibleTo(&dialog));
+    QVERIFY(model.scale() != (UserScale{-10, -10, 20, 20}));
 }
 
 QTEST_MAIN(GraphRangeTest)
