@@ -20,6 +20,7 @@
 #include "calculator/ui/KeyPad.h"
 #include "shell/ui/CalcMode.h"
 #include "shell/ui/Pictures.h"
+#include "shell/ui/StatusLine.h"
 
 namespace curv {
 
@@ -72,10 +73,8 @@ Calc::Calc(QWidget* parent) : QWidget(parent) {
     auto* separator = new QFrame;
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);  // the etched line: dark above, white below
-    status_ = new QLabel;
+    status_ = new StatusLine;
     status_->setObjectName("StatusBar");
-    status_->setTextFormat(Qt::PlainText);
-    status_->setMinimumWidth(200);
 
     auto* top = new QHBoxLayout;
     top->addWidget(tabs_, 1);
@@ -86,8 +85,9 @@ Calc::Calc(QWidget* parent) : QWidget(parent) {
     layout->addLayout(top);
     layout->addWidget(separator);
     layout->addWidget(status_);
-    // Fixed size: the border cannot be dragged.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Fixed size: the border cannot be dragged, and nothing shown later (a long status text, a
+    // long history line) changes the size the controls first asked for.
+    setFixedSize(sizeHint());
 
     createConnections();
     setStartState();

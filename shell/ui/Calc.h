@@ -9,6 +9,7 @@
 #include "calculator/History.h"
 #include "engine/ModeSettings.h"
 #include "grapher/GraphHost.h"
+#include "shell/ui/StatusLine.h"
 #include "solver/Solver.h"
 
 class QAbstractButton;
@@ -77,7 +78,7 @@ public:
     QListView* textWindow();
     QListView* varListView();
     QTabWidget* tabBar() { return tabs_; }
-    QLabel* statusBar() { return status_; }
+    StatusLine* statusBar() { return status_; }
     QAbstractButton* openMemoryButton();
     QAbstractButton* saveMemoryButton();
     QAbstractButton* stopButton();
@@ -187,7 +188,7 @@ private:
     QToolButton* saveMemory_ = nullptr;
     QToolButton* stopCalc_ = nullptr;
     QPushButton* exit_ = nullptr;
-    QLabel* status_ = nullptr;
+    StatusLine* status_ = nullptr;
     CalcMode* modeDialog_ = nullptr;
     std::array<InputLine*, 3> inputs_{};
 };

@@ -7,6 +7,7 @@
 
 #include "shell/ui/Calc.h"
 #include "shell/ui/StartUp.h"
+#include "shell/ui/StatusLine.h"
 
 namespace curv {
 
@@ -48,7 +49,7 @@ QString ShellCommands::defaultMemoryFile() const {
 
 void ShellCommands::setStatus(const QString& text) {
     // File names may hold characters the code page cannot, so the label gets Unicode directly.
-    QLabel* status = calc_.statusBar();
+    StatusLine* status = calc_.statusBar();
     status->setText(text);
     status->repaint();
 }
