@@ -14,12 +14,15 @@
 #include <QVBoxLayout>
 
 #include "calculator/CommandLine.h"
+#include "calculator/ui/EditSteps.h"
 #include "calculator/ui/HistoryListModel.h"
 #include "calculator/ui/HistoryView.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
+#include "shell/ui/AccessibleText.h"
 #include "shell/ui/CalcMode.h"
 #include "shell/ui/Pictures.h"
+#include "shell/ui/SessionUndo.h"
 #include "shell/ui/StatusLine.h"
 
 namespace curv {
@@ -90,7 +93,9 @@ Calc::Calc(QWidget* parent) : QWidget(parent) {
     setFixedSize(sizeHint());
 
     createConnections();
+    createUndo();
     setStartState();
+    describeControls(*this);
     qApp->installEventFilter(this);
 }
 
@@ -288,14 +293,49 @@ void Calc::createConnections() {
         focusCurrentInputLine();
     });
     // Every change of the variable list's selection counts as a click on it.
-    connect(varListModel_.get(), &HistoryListModel::currentRowChanged, this, [this](int row) {
-        if (row >= 0) emit varListClicked(row);
-    });
+    connect(varListModel_.get(), &HistoryListModel::currentRowChanged, this,
+            &Calc::showVarListValue);
     connect(varListView_, &HistoryView::selectedLineClicked, this, &Calc::varListClicked);
     // The variable list never keeps the focus: typing always goes to the solver's input line.
     connect(varListView_, &HistoryView::focusEntered, this, [this] { solverLine_->setFocus(); });
     // Any change of the equation list, typed or inserted, means the graph must be drawn anew.
     connect(graphLine_, &QPlainTextEdit::textChanged, this, [this] { graphDirty_ = true; });
+}
+
+void Calc::createUndo() {
+    SessionUndo::Window hooks;
+    hooks.currentPage = [this] { return currentPage(); };
+    hooks.busy = [this] { return busy_; };
+    hooks.showPage = [this](int page) { return showPageForUndo(page); };
+    undo_ = new SessionUndo(*this, std::move(hooks));
+    undo_->watch(*calcLine_, CalculatorPage);
+    undo_->watch(*graphLine_, GraphingPage);
+    undo_->watch(*solverLine_, SolverPage);
+}
+
+// A step is undone where it was made, with that page's input line on view.
+bool Calc::showPageForUndo(int page) {
+    if (page != currentPage()) {
+        if (!tabs_->tabBar()->isEnabled()) return false;
+        setCurrentPage(page);
+    }
+    if (page == GraphingPage && graphShown()) {
+        // As "function" does: the equation list comes back into view with the key pad.
+        ButtonPadEnable();
+        setGraphShown(false);
+        graphLine_->setFocus();
+    }
+    return true;
+}
+
+// Every change of the variable list's selection counts as a click on it, except while a step
+// is undone or redone: the steps put the solver's line back themselves.
+void Calc::showVarListValue(int row) {
+    if (row < 0 || undo_->applyingStep()) return;
+    LineRecorder* recorder = undo_->recorder(SolverPage);
+    recorder->beginShowValue();
+    emit varListClicked(row);
+    recorder->endShowValue();
 }
 
 void Calc::setStartState() {
@@ -327,8 +367,14 @@ void Calc::applyPageRules(int page) {
     const bool equationsOnView = page != GraphingPage || !graphShown();
     for (QPushButton* button : buttonPad_)
         button->setEnabled(equationsOnView);
+    updateDelButton();
     if (equationsOnView) inputLineWidget(page)->setFocus();
     emit currentPageChanged(page);
+}
+
+// "Del" deletes a history line, so it acts only where the history is on view.
+void Calc::updateDelButton() {
+    if (currentPage() != CalculatorPage) buttonPad_[keypad::Del]->setEnabled(false);
 }
 
 void Calc::setGraphWidget(QWidget* graph) {
@@ -411,6 +457,7 @@ QAbstractButton* Calc::exitButton() {
 CalcMode& Calc::modeDialog() {
     if (!modeDialog_) {
         modeDialog_ = new CalcMode(settings_, this);
+        describeControls(*modeDialog_);
         connect(modeDialog_, &CalcMode::aboutClicked, this, [this] {
             stopFlag_ = true;  // a running computation ends at its next poll
             emit aboutRequested();
@@ -453,6 +500,7 @@ void Calc::ButtonPadDisable() {
 void Calc::ButtonPadEnable() {
     for (QPushButton* button : buttonPad_)
         button->setEnabled(true);
+    updateDelButton();
 }
 
 void Calc::setMemoryButtonsEnabled(bool enabled) {

@@ -24,6 +24,7 @@ namespace curv {
 
 class CalcMode;
 class HistoryListModel;
+class SessionUndo;
 class HistoryView;
 class InputLine;
 class MultiLineInput;
@@ -59,6 +60,8 @@ public:
     EvalContext evalContext() { return EvalContext{settings_, &history_}; }
 
     History& history() { return history_; }  // TextWindow, the calculator history
+    // Undo and redo of what is done on the pages.
+    SessionUndo& undo() { return *undo_; }
     History& varList() { return varList_; }  // VarList, the solver page's variables
 
     // ---- input lines (code page 437 text) ----
@@ -145,7 +148,14 @@ private:
     QWidget* createRightColumn();
     QWidget* createKeyPad();
     void createConnections();
+    void createUndo();
     void setStartState();
+    bool showPageForUndo(int page);
+    void showVarListValue(int row);
+    void clearHistory();
+    void deleteHistoryLine();
+    void enterSolverLine();
+    void updateDelButton();
 
     void applyPageRules(int page);
     void clickKeyPad(int index);
@@ -190,6 +200,7 @@ private:
     QPushButton* exit_ = nullptr;
     StatusLine* status_ = nullptr;
     CalcMode* modeDialog_ = nullptr;
+    SessionUndo* undo_ = nullptr;
     std::array<InputLine*, 3> inputs_{};
 };
 

@@ -6,11 +6,14 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 
 #include "calculator/CommandLine.h"
+#include "calculator/ui/EditSteps.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
 #include "shell/ui/Calc.h"
+#include "shell/ui/SessionUndo.h"
 
 namespace curv {
 
@@ -78,7 +81,7 @@ bool Calc::handleInputKeyPress(QObject* line, QKeyEvent* event) {
             return true;
         }
         if (line == solverLine_ && currentPage() == SolverPage) {
-            emit solverLineEntered();
+            enterSolverLine();
             return true;
         }
         return false;  // the equation list takes Enter as a line break
@@ -124,9 +127,47 @@ void Calc::stepSelection(History& list, int step) {
 }
 
 void Calc::enterCalculatorLine() {
-    const std::string text = inputText(currentPage());
-    EnterCalculatorLine(text, history_, settings_, *this);
-    setInputText(currentPage(), "");
+    const int page = currentPage();
+    undo_->step(page, QStringLiteral("Enter"), [this, page] {
+        const std::string text = inputText(page);
+        const int count = history_.count();
+        const int current = history_.current();
+        EnterCalculatorLine(text, history_, settings_, *this);
+        const auto& lines = history_.lines();
+        new ListEditStep(history_, page, count, {},
+                         std::vector<std::string>(lines.begin() + std::min(count, history_.count()),
+                                                  lines.end()),
+                         current, history_.current(), undo_->openStep());
+        setInputText(page, "");
+    });
+}
+
+void Calc::enterSolverLine() {
+    // A new equation rebuilds the list and a value replaces a line: one step with the line's
+    // own changes.
+    const std::vector<std::string> before = varList_.lines();
+    const int current = varList_.current();
+    undo_->step(SolverPage, QStringLiteral("Enter"), [&] {
+        emit solverLineEntered();
+        ListEditStep::between(varList_, SolverPage, before, current, undo_->openStep());
+    });
+}
+
+void Calc::clearHistory() {
+    if (history_.count() == 0) return;
+    const int current = history_.current();
+    std::vector<std::string> lines = history_.lines();
+    history_.clear();
+    undo_->addStep(new ListEditStep(history_, currentPage(), 0, std::move(lines), {}, current, -1));
+}
+
+void Calc::deleteHistoryLine() {
+    const int k = history_.current();
+    if (history_.count() == 0 || k < 0) return;
+    std::string line = history_.line(k);
+    keypad::deleteSelectedLine(history_);
+    undo_->addStep(
+        new ListEditStep(history_, currentPage(), k, {std::move(line)}, {}, k, history_.current()));
 }
 
 void Calc::insertSelectedHistoryValue() {
@@ -145,14 +186,14 @@ void Calc::clickKeyPad(int index) {
             if (!inputLine(currentPage()).isEmpty()) {
                 setInputText(currentPage(), "");
             } else {
-                history_.clear();
+                clearHistory();
             }
             break;
         case keypad::Entry:
             insertSelectedHistoryValue();
             break;
         case keypad::Del:
-            keypad::deleteSelectedLine(history_);
+            deleteHistoryLine();
             break;
         default:
             AddInputLine(keypad::key(index).text);
@@ -172,7 +213,17 @@ void Calc::clickSolverPad(int index) {
         showModeDialog();
         return;
     }
-    emit solverPadClicked(index);
+    if (index != 1) {
+        emit solverPadClicked(index);
+        return;
+    }
+    // "solve" writes its answer over the selected line's value: a step, with the line shown.
+    const std::vector<std::string> before = varList_.lines();
+    const int current = varList_.current();
+    undo_->step(SolverPage, QStringLiteral("Solve"), [&] {
+        emit solverPadClicked(index);
+        ListEditStep::between(varList_, SolverPage, before, current, undo_->openStep());
+    });
 }
 
 }  // namespace curv

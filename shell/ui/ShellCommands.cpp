@@ -6,6 +6,8 @@
 #include <QMessageBox>
 
 #include "shell/ui/Calc.h"
+#include "shell/ui/OpenStep.h"
+#include "shell/ui/SessionUndo.h"
 #include "shell/ui/StartUp.h"
 #include "shell/ui/StatusLine.h"
 
@@ -32,7 +34,7 @@ QString couldNotOpen(const QString& fileName, const QString& reason) {
 }  // namespace
 
 ShellCommands::ShellCommands(Calc& calc, GraphRangeModel& range, const QString& startFolder)
-    : QObject(&calc), calc_(calc), memory_(calc, range), startFolder_(startFolder) {
+    : QObject(&calc), calc_(calc), range_(range), memory_(calc, range), startFolder_(startFolder) {
     fileNames_ = [this](FileDialogMode mode) { return askFileName(mode); };
     warn_ = [this](const QString& text) {
         QMessageBox::warning(&calc_, QStringLiteral("Curvimetry"), text);
@@ -78,16 +80,28 @@ MemoryFileLoad ShellCommands::load(const QString& fileName) {
 }
 
 void ShellCommands::loadAtStart() {
-    const MemoryFileLoad loaded = load(defaultMemoryFile());
+    MemoryFileLoad loaded;
+    // The session starts here: nothing before it to undo.
+    calc_.undo().withoutSteps([&] { loaded = load(defaultMemoryFile()); });
     if (!loaded.ok) setStatus(couldNotOpen(defaultMemoryFile(), loaded.reason));
 }
 
 void ShellCommands::openFile(const QString& fileName) {
-    const MemoryFileLoad loaded = load(fileName);
-    if (loaded.ok)
-        setStatus(QStringLiteral("Loaded memory image from: ") + shown(fileName));
-    else
+    SessionState before = captureSession(memory_, range_, calc_.settings());
+    MemoryFileLoad loaded;
+    // The load's changes of the lines are one step, the whole session before and after it.
+    calc_.undo().applying([&] { loaded = load(fileName); });
+    if (!loaded.ok) {
         setStatus(couldNotOpen(fileName, loaded.reason));
+        return;
+    }
+    setStatus(QStringLiteral("Loaded memory image from: ") + shown(fileName));
+    calc_.undo().addStep(new OpenStep(calc_, memory_, range_, std::move(before),
+                                      captureSession(memory_, range_, calc_.settings()), fileName,
+                                      [this](const QString& status) {
+                                          if (afterLoad_) afterLoad_();
+                                          setStatus(status);
+                                      }));
 }
 
 void ShellCommands::openMemory() {

@@ -59,6 +59,7 @@ private:
     void setStatus(const QString& text);
 
     Calc& calc_;
+    GraphRangeModel& range_;
     WindowMemory memory_;
     QString startFolder_;
     FileNameProvider fileNames_;

@@ -42,7 +42,7 @@ void CalcPageTest::graphButtonPlotsAndFunctionReturns() {
     QTest::mouseClick(calc.graphPad(0), Qt::LeftButton);
     QVERIFY(!calc.graphShown());
     for (int i = 0; i < 24; ++i)
-        QVERIFY(calc.buttonPad(i)->isEnabled());
+        QCOMPARE(calc.buttonPad(i)->isEnabled(), i != 8);  // "Del" only on the calculator page
 }
 
 void CalcPageTest::editingTheListMarksTheGraphDirty() {

@@ -216,8 +216,9 @@ void CalcWindowTest::pageSwitch() {
     QCOMPARE(changed.count(), 1);
     QCOMPARE(calc.currentPage(), page);
     QCOMPARE(calc.buttonPad(8)->isVisibleTo(&calc), delShown);
+    // "Del" acts only on the calculator page, where the history is on view.
     for (int i = 0; i < 24; ++i)
-        QCOMPARE(calc.buttonPad(i)->isEnabled(), padEnabled);
+        QCOMPARE(calc.buttonPad(i)->isEnabled(), padEnabled && (i != 8 || page == 0));
     if (focusToLine) {
         QCOMPARE(calc.focusWidget(), calc.inputLineWidget(page));
     } else {

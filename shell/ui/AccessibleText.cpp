@@ -1,0 +1,127 @@
+#include "shell/ui/AccessibleText.h"
+
+#include <QAbstractButton>
+#include <QHash>
+#include <QString>
+#include <QTabWidget>
+#include <QWidget>
+
+namespace curv {
+
+namespace {
+
+struct Text {
+    const char* name;  // nullptr: the control's own caption says it
+    const char* description;
+};
+
+const QHash<QString, Text>& table() {
+    static const QHash<QString, Text> texts = {
+        // The main window.
+        {"TabBar", {"Pages", "Calculator, graphing and solver pages"}},
+        {"InputLine0",
+         {"Calculator line",
+          "Expression to evaluate or equation in x to solve; Enter computes it"}},
+        {"InputLine1",
+         {"Equation list", "Equations to graph, one a line, each with optional restrictions"}},
+        {"InputLine2",
+         {"Solver line",
+          "Equation for the equation line, or a value for the selected variable; Enter puts it "
+          "in"}},
+        {"TextWindow",
+         {"History", "Each command and its answer; double-click a line to insert its value"}},
+        {"VarList",
+         {"Variables",
+          "The equation and one line per variable with its value; select the variable to solve "
+          "for"}},
+        {"OpenMemory", {nullptr, "Open a memory image file"}},
+        {"SaveMemory", {nullptr, "Save the session as a memory image file"}},
+        {"StopCalc", {nullptr, "Stop the running computation (also Escape)"}},
+        {"Exit", {nullptr, "Save the session to CURVIM.MEM and quit"}},
+        {"StatusBar", {"Status", "Progress and outcome of the last command"}},
+        {"CalcPad0", {nullptr, "Calculus functions (not available)"}},
+        {"CalcPad1", {nullptr, "Math functions (not available)"}},
+        {"CalcPad2", {nullptr, "Constants (not available)"}},
+        {"CalcPad3", {nullptr, "Unit conversion (not available)"}},
+        {"CalcPad4", {nullptr, "Boolean operations (not available)"}},
+        {"CalcPad5", {"Mode settings", "Show the Mode Settings dialog"}},
+        {"CalcPad6", {nullptr, "Print (not available)"}},
+        {"CalcPad7", {nullptr, "Function catalog (not available)"}},
+        {"GraphPad0", {"Function list", "Show the equation list again"}},
+        {"GraphPad1", {"Mode settings", "Show the Mode Settings dialog"}},
+        {"GraphPad2", {nullptr, "Trace (not available)"}},
+        {"GraphPad3", {"Graph range", "Show the Graphing Range dialog"}},
+        {"GraphPad4", {nullptr, "Evaluate (not available)"}},
+        {"GraphPad5", {nullptr, "Math (not available)"}},
+        {"GraphPad6", {"Print graph", "Print the graph on the default printer"}},
+        {"GraphPad7", {"Graph", "Show the graph of the equation list, plotting it when needed"}},
+        {"SolverPad0", {"Graph equation", "Graph the equation over the selected variable"}},
+        {"SolverPad1", {"Solve", "Solve the equation for the selected variable"}},
+        {"SolverPad2", {"Mode settings", "Show the Mode Settings dialog"}},
+        {"SolverPad3", {"Graph range", "Show the Graphing Range dialog"}},
+        {"SolverPad5", {nullptr, "Trace (not available)"}},
+        // The key pad.
+        {"ButtonPad0", {"Clear", "Empty the input line; on an empty line, clear the history"}},
+        {"ButtonPad1", {"Entry", "Insert the value of the selected history line"}},
+        {"ButtonPad2", {"x variable", "Insert x"}},
+        {"ButtonPad3", {"Square root", "Insert the root sign"}},
+        {"ButtonPad4", {"Square", "Insert the square sign"}},
+        {"ButtonPad5", {"Power", "Insert ^"}},
+        {"ButtonPad6", {"e to the power", "Insert e^"}},
+        {"ButtonPad7", {"Exponent", "Insert E, the exponent mark of a number"}},
+        {"ButtonPad8", {"Delete line", "Delete the selected history line"}},
+        {"ButtonPad9", {"Natural logarithm", "Insert ln"}},
+        {"ButtonPad10", {"Common logarithm", "Insert log"}},
+        {"ButtonPad11", {"Pi", "Insert pi"}},
+        {"ButtonPad12", {"Sine", "Insert sin"}},
+        {"ButtonPad13", {"Cosine", "Insert cos"}},
+        {"ButtonPad14", {"Tangent", "Insert tan"}},
+        {"ButtonPad15", {"Absolute value", "Insert abs"}},
+        {"ButtonPad16", {"Arc tangent", "Insert arctan"}},
+        {"ButtonPad17", {"Arc cosine", "Insert arccos"}},
+        {"ButtonPad18", {"Arc sine", "Insert arcsin"}},
+        {"ButtonPad19", {"Plus or minus", "Insert the plus-or-minus sign"}},
+        {"ButtonPad20", {"Less than or equal", "Insert the less-or-equal sign"}},
+        {"ButtonPad21", {"Greater than or equal", "Insert the greater-or-equal sign"}},
+        {"ButtonPad22", {"Theta variable", "Insert theta, the angle of a polar equation"}},
+        {"ButtonPad23", {"t variable", "Insert t"}},
+        // Mode Settings.
+        {"ShowWork", {nullptr, "Write every step of an evaluation into the history"}},
+        {"TrigMode0", {nullptr, "Angles of sin, cos, tan and their inverses in radians"}},
+        {"TrigMode1", {nullptr, "Angles of sin, cos, tan and their inverses in degrees"}},
+        {"Notation0", {nullptr, "Number notation (shown only)"}},
+        {"Notation1", {nullptr, "Number notation (shown only)"}},
+        {"Notation2", {nullptr, "Number notation (shown only)"}},
+        {"Notation3", {nullptr, "Number notation (shown only)"}},
+        {"Notation4", {nullptr, "Number notation (shown only)"}},
+        {"EqnAcc", {"Eqn accuracy", "Accuracy of the equation solver, 1 to 100"}},
+        {"AxesFlag", {nullptr, "Draw the x and y axes with their ticks"}},
+        {"AxesLabel", {nullptr, "Write a number beside each tick"}},
+        {"ShowCoord", {nullptr, "Show the pointer's coordinates under the graph"}},
+        {"GraphLine0", {nullptr, "Join the points of a curve with lines"}},
+        {"GraphLine1", {nullptr, "Draw each point of a curve as a dot"}},
+        {"SimulGraph0", {nullptr, "Graph all equations at once (shown only)"}},
+        {"SimulGraph1", {nullptr, "Graph the equations one after another"}},
+        {"GraphAcc", {"Graphing accuracy", "Sample density of graphs, 1 to 100"}},
+        {"OK", {nullptr, "Close the dialog"}},
+        {"About", {nullptr, "About Curvimetry"}},
+    };
+    return texts;
+}
+
+void describe(QWidget& widget) {
+    const auto found = table().constFind(widget.objectName());
+    if (found == table().constEnd()) return;
+    if (found->name) widget.setAccessibleName(QString::fromUtf8(found->name));
+    widget.setAccessibleDescription(QString::fromUtf8(found->description));
+}
+
+}  // namespace
+
+void describeControls(QWidget& root) {
+    describe(root);
+    for (QWidget* child : root.findChildren<QWidget*>())
+        describe(*child);
+}
+
+}  // namespace curv

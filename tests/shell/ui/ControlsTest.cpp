@@ -1,0 +1,112 @@
+// The window's controls as a user and a screen reader meet them: "Del" acts only on the page
+// that shows the history, and every control has an accessible name and description.
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "grapher/ui/GraphRange.h"
+#include "grapher/ui/GraphWindow.h"
+#include "grapher/ui/GraphingCommands.h"
+#include "shell/ui/Calc.h"
+#include "shell/ui/CalcMode.h"
+#include "shell/ui/GraphingPage.h"
+
+using curv::Calc;
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void delOnlyOnTheCalculatorPage_data();
+    void delOnlyOnTheCalculatorPage();
+    void everyControlIsNamedAndDescribed();
+};
+
+void ControlsTest::delOnlyOnTheCalculatorPage_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("after");
+    for (int page : {0, 1, 2}) {
+        for (const char* after : {"page switch", "solve", "graph"}) {
+            QTest::addRow("page %d, after %s", page, after) << page << QString(after);
+        }
+    }
+    QTest::newRow("start") << 2 << "start";
+}
+
+void ControlsTest::delOnlyOnTheCalculatorPage() {
+    QFETCH(int, page);
+    QFETCH(QString, after);
+    Calc calc;
+    curv::attachGraphingPage(calc);
+    calc.show();
+    calc.history().assign({"Eqn: 1", "Ans: 1", ""}, 1);
+    if (after != "start") calc.setCurrentPage(page == 0 ? 1 : 0);
+    if (after != "start") calc.setCurrentPage(page);
+    if (after == "solve") {
+        // The end of a search's busy state enables the key pad again.
+        calc.DisableSolver();
+        calc.EnableSolver();
+    }
+    if (after == "graph") {
+        calc.enterGraphBusy();
+        calc.leaveGraphBusy();
+        calc.ButtonPadEnable();
+    }
+    QAbstractButton* del = calc.buttonPad(8);
+    QCOMPARE(del->isEnabled(), page == 0);
+    // The other buttons follow their own rules: enabled after any of these.
+    QVERIFY(calc.buttonPad(0)->isEnabled());
+    QTest::mouseClick(del, Qt::LeftButton);
+    QCOMPARE(calc.history().count(), page == 0 ? 2 : 3);
+}
+
+void ControlsTest::everyControlIsNamedAndDescribed() {
+    Calc calc;
+    curv::ui::GraphingCommands& graphing = curv::attachGraphingPage(calc);
+    calc.show();
+    // The dialogs are made on first need; they are looked at too.
+    QWidget* mode = &calc.modeDialog();
+    QWidget* range = &graphing.rangeDialog();
+
+    QStringList missing;
+    int looked = 0;
+    for (QWidget* root : {static_cast<QWidget*>(&calc), mode, range}) {
+        QList<QWidget*> widgets = root->findChildren<QWidget*>();
+        widgets.prepend(root);
+        for (QWidget* w : widgets) {
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                                 qobject_cast<QPlainTextEdit*>(w) ||
+                                 qobject_cast<QAbstractItemView*>(w) ||
+                                 w->objectName() == "StatusBar" ||
+                                 w->objectName() == "GraphWindow" || w->objectName() == "GraphInfo";
+            // The tab bar's own scroll arrows (never shown with three tabs) are Qt's.
+            if (!control || w->objectName().isEmpty() || qobject_cast<QTabBar*>(w->parent()))
+                continue;
+            ++looked;
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(face);
+            const QString name = face->text(QAccessible::Name);
+            const QString description = face->text(QAccessible::Description);
+            if (name.trimmed().isEmpty() || description.trimmed().isEmpty())
+                missing << w->objectName();
+        }
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+    QVERIFY(looked > 80);
+    // Glyph buttons are spoken as words, not as their glyphs.
+    QCOMPARE(QAccessible::queryAccessibleInterface(calc.buttonPad(3))->text(QAccessible::Name),
+             QString("Square root"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(calc.buttonPad(11))->text(QAccessible::Name),
+             QString("Pi"));
+}
+
+QTEST_MAIN(ControlsTest)
+#include "ControlsTest.moc"
