@@ -8,6 +8,7 @@
 
 #include "grapher/Axes.h"
 #include "grapher/GraphText.h"
+#include "grapher/ImplicitCurves.h"
 #include "grapher/SingleText.h"
 #include "solver/Solver.h"
 
@@ -145,7 +146,11 @@ public:
                 break;
             }
             case EntryKind::Implicit:
-                sampleImplicit(body(parsed.equation), r);
+                if (env_.allImplicitBranches) {
+                    drawImplicitBranches(body(parsed.equation), r);
+                } else {
+                    sampleImplicit(body(parsed.equation), r);
+                }
                 break;
         }
         return !stopped_ && !budgetSpent();
@@ -411,6 +416,25 @@ private:
                 return;
             }
         }
+    }
+
+    // Implicit equations with every branch: each branch a dot and then lines, with the kind's
+    // restriction, band and limits applied point by point as the row-by-row roots have them.
+    void drawImplicitBranches(const std::string& body, const Restriction& r) {
+        const ViewBox window{window_.xMin, window_.xMax, window_.yMin, window_.yMax};
+        const ImplicitGrid grid = ImplicitGridFor(window, steps_.dx, steps_.dy);
+        bool started = false;
+        for (const Polyline& branch : ImplicitBranches(body, grid, env_.eval, &env_.host)) {
+            bool pieceStarts = true;
+            for (const PlanePoint& q : branch) {
+                const Point p{toSingle(q.x), toSingle(q.y)};
+                const bool allowed = PointAllowed(r, p.x, p.y);
+                drawPoint(r, p, p.y, pieceStarts, inBandX(p.x), started);
+                pieceStarts = !allowed;
+                if (pollStop()) return;
+            }
+        }
+        if (env_.host.stopFlag()) stopped_ = true;
     }
 
     const bool screen_;

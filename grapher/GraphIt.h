@@ -43,6 +43,9 @@ struct GraphEnvironment {
     // Samples a restricted range to its end even where nothing more can be drawn or seen (the
     // plot otherwise ends an equation there); for comparing the two.
     bool wholeRange = false;
+    // Implicit equations drawn with every branch inside the window instead of one root per row
+    // from the last answer (an option of the window's own, off unless chosen).
+    bool allImplicitBranches = false;
 };
 
 // Status line texts of a plot.

@@ -1,0 +1,368 @@
+#include "grapher/PointsOfInterest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "grapher/ImplicitCurves.h"
+
+namespace curv {
+
+namespace {
+
+// A function of the sampling variable; false where it is undefined.
+using Function = std::function<bool(double t, double& value)>;
+
+// Bisection steps are bounded, though the bracket stops shrinking long before.
+constexpr int kMostBisections = 200;
+constexpr int kMostGoldenSteps = 200;
+// A refined root must bring the value down to this part of the larger bracketing sample:
+// anything more is a jump or a pole, not a crossing.
+constexpr double kRootResidual = 1e-6;
+// A root is placed to this part of its bracket before it is rounded to a short decimal: well
+// below the engine's fifteen digits of the bracket, well above its rounding of the value.
+constexpr double kRootPlace = 1e-12;
+// An extremum is placed to this part of its bracket before it is rounded to a short decimal.
+constexpr double kExtremumPlace = 1e-6;
+// Pairs of curves equal at more samples than this are taken as the same curve.
+constexpr int kMostExactMeetings = 3;
+
+// The value the engine reads back from the number's fifteen-digit text.
+double fifteenDigits(double v) {
+    return leadingNumber(numberText(v));
+}
+
+bool sameSide(double a, double b) {
+    return (a < 0.0) == (b < 0.0);
+}
+
+// The shortest decimal within `tolerance` of x that scores no worse than x (the score: how far
+// from a root, or how far from the extremum); x in fifteen digits when there is none.
+double shortDecimal(const std::function<bool(double, double&)>& score, double x, double tolerance) {
+    double sx = 0.0;
+    if (!(tolerance > 0.0) || !score(x, sx)) return fifteenDigits(x);
+    const int top = static_cast<int>(std::floor(std::log10(std::max(std::fabs(x), tolerance)))) + 1;
+    const int bottom = static_cast<int>(std::floor(std::log10(tolerance)));
+    for (int k = top; k >= bottom; --k) {
+        const double p = std::pow(10.0, k);
+        const double c = fifteenDigits(std::nearbyint(x / p) * p);
+        if (std::fabs(c - x) > tolerance) continue;
+        double sc = 0.0;
+        if (score(c, sc) && sc <= sx) return c;
+    }
+    return fifteenDigits(x);
+}
+
+// The root of f between a and b, whose values fa and fb differ in sign, to full precision (the
+// fifteen digits the engine reads), as a short decimal where one is as good.
+std::optional<double> refineRoot(const Function& f, double a, double b, double fa, double fb) {
+    const double limit = std::max(std::fabs(fa), std::fabs(fb));
+    const double width = b - a;
+    for (int n = 0; n < kMostBisections && b - a > width * 1e-15; ++n) {
+        const double m = a + (b - a) / 2.0;
+        if (!(m > a && m < b)) break;
+        double fm = 0.0;
+        if (!f(m, fm)) return std::nullopt;
+        if (fm == 0.0) {
+            a = b = m;
+            fa = fb = 0.0;
+            break;
+        }
+        if (sameSide(fm, fa)) {
+            a = m;
+            fa = fm;
+        } else {
+            b = m;
+            fb = fm;
+        }
+    }
+    const auto distance = [&f](double t, double& score) {
+        double v = 0.0;
+        if (!f(t, v)) return false;
+        score = std::fabs(v);
+        return true;
+    };
+    const double root =
+        shortDecimal(distance, std::fabs(fa) <= std::fabs(fb) ? a : b, width * kRootPlace);
+    double value = 0.0;
+    if (!f(root, value) || std::fabs(value) > kRootResidual * limit) return std::nullopt;
+    return root;
+}
+
+// The minimum (sign 1) or maximum (sign -1) of f inside [a, b], by golden-section search.
+std::optional<double> refineExtremum(const Function& f, double a, double b, double sign) {
+    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+    const double width = b - a;
+    double c = b - ratio * (b - a);
+    double d = a + ratio * (b - a);
+    double fc = 0.0;
+    double fd = 0.0;
+    if (!f(c, fc) || !f(d, fd)) return std::nullopt;
+    for (int n = 0; n < kMostGoldenSteps && b - a > width * 1e-12; ++n) {
+        if (sign * fc < sign * fd) {
+            b = d;
+            d = c;
+            fd = fc;
+            c = b - ratio * (b - a);
+            if (!f(c, fc)) return std::nullopt;
+        } else {
+            a = c;
+            c = d;
+            fc = fd;
+            d = a + ratio * (b - a);
+            if (!f(d, fd)) return std::nullopt;
+        }
+    }
+    const auto height = [&f, sign](double t, double& score) {
+        double v = 0.0;
+        if (!f(t, v)) return false;
+        score = sign * v;
+        return true;
+    };
+    return shortDecimal(height, (a + b) / 2.0, width * kExtremumPlace);
+}
+
+bool visible(const ViewBox& w, double x, double y) {
+    const double ex = w.width() * 1e-9;
+    const double ey = w.height() * 1e-9;
+    return x >= w.xMin - ex && x <= w.xMax + ex && y >= w.yMin - ey && y <= w.yMax + ey;
+}
+
+bool isFunction(const Curve& c) {
+    return c.kind == EntryKind::YOfX || c.kind == EntryKind::XOfY;
+}
+
+// The plane point of a y= or x= curve at t with value v.
+PlanePoint pointOf(const Curve& c, double t, double v) {
+    return c.kind == EntryKind::YOfX ? PlanePoint{t, v} : PlanePoint{v, t};
+}
+
+struct Found {
+    double t = 0.0;
+    PointOfInterest point;
+};
+
+// An extremum lies beyond its samples by less than their steps: a value far beyond them is a
+// pole the samples straddle, not a turn of the curve.
+bool nearSamples(const std::vector<CurvePoint>& pts, std::size_t from, std::size_t to, double v,
+                 double sign) {
+    double extreme = sign * pts[from].value;
+    double step = 0.0;
+    for (std::size_t k = from; k <= to; ++k) {
+        extreme = std::min(extreme, sign * pts[k].value);
+        if (k > from) step = std::max(step, std::fabs(pts[k].value - pts[k - 1].value));
+    }
+    return sign * v >= extreme - 2.0 * step;
+}
+
+class Finder {
+public:
+    Finder(const ViewBox& window, const EvalContext& eval) : window_(window), eval_(eval) {}
+
+    Function valueOf(const Curve& c) const {
+        return [&c, this](double t, double& v) { return CurveValueAt(c, t, eval_, v); };
+    }
+
+    // Roots and extrema of one curve, in its sampling order.
+    std::vector<PointOfInterest> ofCurve(const Curve& c) const {
+        std::vector<Found> found;
+        const Function f = valueOf(c);
+        const auto& pts = c.points;
+        // Roots: a sample that is 0, or a change of sign between neighbours of one piece.
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            if (pts[i].value == 0.0) {
+                add(found, c, PointKind::Root, pts[i].t, 0.0);
+                continue;
+            }
+            if (i + 1 < pts.size() && !pts[i + 1].startsPiece && pts[i + 1].value != 0.0 &&
+                !sameSide(pts[i].value, pts[i + 1].value)) {
+                if (auto t =
+                        refineRoot(f, pts[i].t, pts[i + 1].t, pts[i].value, pts[i + 1].value)) {
+                    add(found, c, PointKind::Root, *t, 0.0);
+                }
+            }
+        }
+        // Extrema: the direction of change turns between two changes, flat stretches passed
+        // over; the bracket runs from where the last change began to where this one ends.
+        int lastSign = 0;
+        std::size_t lastStart = 0;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            if (pts[i + 1].startsPiece) {
+                lastSign = 0;
+                continue;
+            }
+            const double d = pts[i + 1].value - pts[i].value;
+            if (d == 0.0) continue;
+            const int sign = d > 0.0 ? 1 : -1;
+            if (lastSign != 0 && sign != lastSign) {
+                const double extremumSign = lastSign < 0 ? 1.0 : -1.0;  // falling then rising: min
+                if (auto t = refineExtremum(f, pts[lastStart].t, pts[i + 1].t, extremumSign)) {
+                    double v = 0.0;
+                    if (f(*t, v) && nearSamples(pts, lastStart, i + 1, v, extremumSign)) {
+                        add(found, c, extremumSign > 0 ? PointKind::Minimum : PointKind::Maximum,
+                            *t, v);
+                    }
+                }
+            }
+            lastSign = sign;
+            lastStart = i;
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Found& a, const Found& b) { return a.t < b.t; });
+        return unique(found);
+    }
+
+    // Where curves a and b meet, along a's samples.
+    std::vector<PointOfInterest> ofPair(const Curve& first, const Curve& second) const {
+        // Along a y= curve when there is one, so a mixed pair has one form.
+        const bool swap = first.kind == EntryKind::XOfY && second.kind == EntryKind::YOfX;
+        const Curve& a = swap ? second : first;
+        const Curve& b = swap ? first : second;
+        const Function fa = valueOf(a);
+        const Function fb = valueOf(b);
+        // The difference of the two curves at a's t: directly when both are functions of the
+        // same variable; else (a y=, b x=) how far x lies from b's x at a's y.
+        const bool sameVariable = a.kind == b.kind;
+        const Function h = [&](double t, double& v) {
+            double va = 0.0;
+            double vb = 0.0;
+            if (!fa(t, va)) return false;
+            if (sameVariable) {
+                if (!fb(t, vb)) return false;
+                v = va - vb;
+            } else {
+                if (!fb(va, vb)) return false;
+                v = t - vb;
+            }
+            return std::isfinite(v);
+        };
+        std::vector<Found> found;
+        std::vector<std::optional<double>> hs;
+        int exact = 0;
+        for (const CurvePoint& p : a.points) {
+            double v = 0.0;
+            hs.push_back(h(p.t, v) ? std::optional<double>(v) : std::nullopt);
+            if (hs.back() && *hs.back() == 0.0) ++exact;
+        }
+        if (exact > kMostExactMeetings) return {};
+        const auto& pts = a.points;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            if (!hs[i]) continue;
+            if (*hs[i] == 0.0) {
+                meet(found, a, b, fa, pts[i].t);
+                continue;
+            }
+            if (i + 1 < pts.size() && !pts[i + 1].startsPiece && hs[i + 1] && *hs[i + 1] != 0.0 &&
+                !sameSide(*hs[i], *hs[i + 1])) {
+                if (auto t = refineRoot(h, pts[i].t, pts[i + 1].t, *hs[i], *hs[i + 1])) {
+                    meet(found, a, b, fa, *t);
+                }
+            }
+        }
+        std::vector<PointOfInterest> points = unique(found);
+        for (PointOfInterest& p : points) {
+            p.equation = std::min(first.equation, second.equation);
+            p.other = std::max(first.equation, second.equation);
+        }
+        return points;
+    }
+
+private:
+    void meet(std::vector<Found>& found, const Curve& a, const Curve& b, const Function& fa,
+              double t) const {
+        double v = 0.0;
+        if (!fa(t, v)) return;
+        const PlanePoint p = pointOf(a, t, v);
+        if (!PointAllowed(b.restriction, p.x, p.y)) return;
+        add(found, a, PointKind::Intersection, t, v);
+    }
+
+    // Adds the point of curve c at t (value v) when it is visible and allowed.
+    void add(std::vector<Found>& found, const Curve& c, PointKind kind, double t, double v) const {
+        const PlanePoint p = pointOf(c, t, v);
+        if (!visible(window_, p.x, p.y) || !PointAllowed(c.restriction, p.x, p.y)) return;
+        found.push_back(Found{t, PointOfInterest{kind, c.equation, 0, p.x, p.y}});
+    }
+
+    // Drops repeats: the same kind at the same place (a root met both as a zero sample and as
+    // the end of a refined bracket).
+    std::vector<PointOfInterest> unique(const std::vector<Found>& found) const {
+        std::vector<PointOfInterest> out;
+        const double ex = window_.width() * 1e-9;
+        const double ey = window_.height() * 1e-9;
+        for (const Found& f : found) {
+            bool repeat = false;
+            for (const PointOfInterest& p : out) {
+                if (p.kind == f.point.kind && std::fabs(p.x - f.point.x) <= ex &&
+                    std::fabs(p.y - f.point.y) <= ey) {
+                    repeat = true;
+                    break;
+                }
+            }
+            if (!repeat) out.push_back(f.point);
+        }
+        return out;
+    }
+
+    const ViewBox& window_;
+    const EvalContext& eval_;
+};
+
+}  // namespace
+
+std::string_view PointKindName(PointKind kind) {
+    switch (kind) {
+        case PointKind::Root:
+            return "root";
+        case PointKind::Minimum:
+            return "minimum";
+        case PointKind::Maximum:
+            return "maximum";
+        case PointKind::Intersection:
+            return "intersection";
+    }
+    return "root";
+}
+
+std::vector<PointOfInterest> FindPointsOfInterest(const std::vector<Curve>& curves,
+                                                  const ViewBox& window, const EvalContext& eval) {
+    const Finder finder(window, eval);
+    std::vector<PointOfInterest> points;
+    for (const Curve& c : curves) {
+        if (!isFunction(c)) continue;
+        for (const PointOfInterest& p : finder.ofCurve(c))
+            points.push_back(p);
+    }
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (!isFunction(curves[i])) continue;
+        for (std::size_t j = i + 1; j < curves.size(); ++j) {
+            if (!isFunction(curves[j])) continue;
+            for (const PointOfInterest& p : finder.ofPair(curves[i], curves[j]))
+                points.push_back(p);
+        }
+    }
+    return points;
+}
+
+std::string PointLine(const PointOfInterest& point) {
+    std::string equations = std::to_string(point.equation);
+    if (point.kind == PointKind::Intersection) equations += "," + std::to_string(point.other);
+    return std::string(PointKindName(point.kind)) + " " + equations + " " + displayText(point.x) +
+           " " + displayText(point.y);
+}
+
+std::string PointLabel(const PointOfInterest& point) {
+    std::string name(PointKindName(point.kind));
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    std::string text = name;
+    if (point.kind == PointKind::Intersection) {
+        text += " of equations " + std::to_string(point.equation) + " and " +
+                std::to_string(point.other);
+    } else {
+        text += " of equation " + std::to_string(point.equation);
+    }
+    return text + ":  x=" + displayText(point.x) + "  y=" + displayText(point.y);
+}
+
+}  // namespace curv
