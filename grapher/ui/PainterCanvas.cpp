@@ -10,6 +10,10 @@ namespace {
 
 constexpr double TwipsPerPoint = 20.0;
 constexpr double TwipsPerScreenPixel = 15.0;
+// A pen of exactly one pixel takes the rasteriser's quick hairline path, which leaves every join
+// of a polyline lighter than the line; a hair wider takes the outline path, which covers a
+// polyline evenly. Single segments (axes, ticks) keep the hairline.
+constexpr double kThinnestPen = 1.001;
 
 // Cuts the segment a-b to the rectangle (Liang-Barsky). Curves may run far outside the picture
 // (the plot draws up to 50 units beyond the window, which on a narrow window is millions of
@@ -60,9 +64,13 @@ PainterCanvas::PainterCanvas(QPainter& painter, QRectF target, double twipsWidth
     setFont(QStringLiteral("Times New Roman"), 8.25, false);
 }
 
-QPen PainterCanvas::pen(QColor color) const {
+PainterCanvas::~PainterCanvas() {
+    flush();
+}
+
+QPen PainterCanvas::pen(QColor color, bool joined) const {
     QPen p(color);
-    p.setWidthF(std::max(1.0, TwipsPerScreenPixel * pixelsPerTwip_));
+    p.setWidthF(std::max(joined ? kThinnestPen : 1.0, TwipsPerScreenPixel * pixelsPerTwip_));
     p.setCapStyle(Qt::SquareCap);
     p.setJoinStyle(Qt::MiterJoin);
     return p;
@@ -86,7 +94,20 @@ QPointF PainterCanvas::map(float x, float y) const {
             target_.top() + (static_cast<double>(y) - scale_.top) * sy};
 }
 
+void PainterCanvas::flush() {
+    if (run_.size() == 2) {
+        // One segment has no join: the quicker hairline serves.
+        painter_.setPen(pen(runColor_, false));
+        painter_.drawLine(run_[0], run_[1]);
+    } else if (run_.size() > 2) {
+        painter_.setPen(pen(runColor_, true));
+        painter_.drawPolyline(run_);
+    }
+    run_.clear();
+}
+
 void PainterCanvas::clear() {
+    run_.clear();
     painter_.fillRect(target_, back_);
     curX_ = 0.0f;
     curY_ = 0.0f;
@@ -99,9 +120,20 @@ void PainterCanvas::line(float x1, float y1, float x2, float y2, QColor color) {
     QPointF b = map(x2, y2);
     if (!finite(a) || !finite(b)) return;
     const double margin = 4.0 * pen(color).widthF();
-    if (!clipSegment(a, b, target_.adjusted(-margin, -margin, margin, margin))) return;
-    painter_.setPen(pen(color));
-    painter_.drawLine(a, b);
+    const QPointF end = b;
+    if (!clipSegment(a, b, target_.adjusted(-margin, -margin, margin, margin))) {
+        flush();
+        return;
+    }
+    // The segment continues the run when it starts where the run ends, in the same colour.
+    if (run_.isEmpty() || color != runColor_ || run_.constLast() != a) {
+        flush();
+        run_ << a;
+        runColor_ = color;
+    }
+    run_ << b;
+    // Cut short at the edge: whatever follows starts a new run.
+    if (b != end) flush();
 }
 
 void PainterCanvas::lineTo(float x2, float y2, QColor color) {
@@ -109,6 +141,7 @@ void PainterCanvas::lineTo(float x2, float y2, QColor color) {
 }
 
 void PainterCanvas::point(float x, float y, QColor color) {
+    flush();
     curX_ = x;
     curY_ = y;
     const QPointF p = map(x, y);
@@ -123,6 +156,7 @@ void PainterCanvas::moveTo(float x, float y) {
 }
 
 void PainterCanvas::print(const QString& text) {
+    flush();
     const QPointF p = map(curX_, curY_);
     const QFontMetricsF metrics(painter_.font(), painter_.device());
     if (finite(p)) {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPointF>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 
@@ -22,8 +23,15 @@ public:
     // the device's resolution (a screen image: its pixel width over the picture's twips).
     PainterCanvas(QPainter& painter, QRectF target, double twipsWidth, double twipsHeight,
                   double pixelsPerTwip);
+    // Draws what is still held back (see flush()).
+    ~PainterCanvas();
+    PainterCanvas(const PainterCanvas&) = delete;
+    PainterCanvas& operator=(const PainterCanvas&) = delete;
 
-    void setScale(const UserScale& scale) { scale_ = scale; }
+    void setScale(const UserScale& scale) {
+        flush();
+        scale_ = scale;
+    }
     const UserScale& scale() const { return scale_; }
     double twipsWidth() const { return twipsWidth_; }
     double twipsHeight() const { return twipsHeight_; }
@@ -36,6 +44,10 @@ public:
     void setFont(const QString& name, double points, bool bold);
 
     void clear();
+    // Segments that continue one another in one colour are held back and drawn as one polyline,
+    // so the joins of an antialiased curve are not painted twice (which shows as beads along a
+    // flat curve). Anything else drawn, a change of colour or scale, and flush() draw them.
+    void flush();
     void line(float x1, float y1, float x2, float y2, QColor color);
     void lineTo(float x2, float y2, QColor color);
     void point(float x, float y, QColor color);
@@ -50,7 +62,8 @@ public:
     QPointF map(float x, float y) const;
 
 private:
-    QPen pen(QColor color) const;
+    // The pen of a line; `joined` for a polyline with joins to cover evenly.
+    QPen pen(QColor color, bool joined = false) const;
 
     QPainter& painter_;
     QRectF target_;
@@ -58,6 +71,8 @@ private:
     double twipsHeight_;
     double pixelsPerTwip_;
     UserScale scale_;
+    QPolygonF run_;  // the polyline held back, in device pixels
+    QColor runColor_;
     QColor fore_ = Qt::black;
     QColor back_ = Qt::white;
     float curX_ = 0.0f;

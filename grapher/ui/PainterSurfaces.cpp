@@ -123,15 +123,24 @@ bool ImageSurface::beginPainting(QPainter& painter) {
 }
 
 QRectF ImageSurface::target() const {
-    return QRectF(0, 0, image_.width(), image_.height());
+    return QRectF(QPointF(0, 0), image_.deviceIndependentSize());
 }
 
 double ImageSurface::pixelsPerTwip() const {
-    return pixelsPerTwip_ > 0.0 ? pixelsPerTwip_ : image_.width() / PictureTwipsWidth;
+    return pixelsPerTwip_ > 0.0 ? pixelsPerTwip_
+                                : image_.deviceIndependentSize().width() / PictureTwipsWidth;
 }
 
 void ImageSurface::refresh() {
-    if (onRefresh_) onRefresh_();
+    if (!onRefresh_) return;
+    constexpr qint64 kShowEveryMs = 50;
+    if (!sinceShown_.isValid()) {
+        sinceShown_.start();
+    } else if (sinceShown_.elapsed() >= kShowEveryMs) {
+        flushDrawing();
+        sinceShown_.restart();
+    }
+    onRefresh_();
 }
 
 // --- the printer ---

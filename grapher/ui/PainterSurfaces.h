@@ -4,6 +4,7 @@
 // the vector files a graph is exported to. All share the drawing of PainterCanvas; they differ in
 // the device, its size in twips and when the document begins and ends.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -63,6 +64,10 @@ protected:
     QPainter& painter() { return *painter_; }
     // The canvas, opening the painter first; nothing when the device failed.
     PainterCanvas* canvas();
+    // Draws the part of a curve the canvas still holds back.
+    void flushDrawing() {
+        if (canvas_) canvas_->flush();
+    }
     void closePainter();
 
 private:
@@ -80,7 +85,10 @@ private:
 };
 
 // The graph picture's kept image: 6615 by 4005 twips whatever its pixels, text in bold as the
-// picture's design font has it. refresh() calls onRefresh so the widget can show the image.
+// picture's design font has it. refresh() calls onRefresh so the widget can show the image; the
+// curve held back for one polyline goes into the image at most every 50 ms of a plot, so a long
+// plot still grows on the screen. An image with a device pixel ratio is drawn in its
+// device-independent size, at its full resolution.
 // Text size and pen width follow pixelsPerTwip: on the screen that is the screen's own (96 dots
 // an inch, so 8.25-point text is 11 pixels high however large the picture is); 0 ties them to
 // the image, as if its width were the picture's 6615 twips.
@@ -101,6 +109,7 @@ private:
     QImage& image_;
     std::function<void()> onRefresh_;
     double pixelsPerTwip_;
+    QElapsedTimer sinceShown_;
 };
 
 // A printed page: the printer's own size in twips; the document begins with the first drawing

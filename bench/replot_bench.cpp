@@ -1,0 +1,194 @@
+// Re-plot speed on the graph picture's image surface, as zooming and panning re-plot it: the
+// standard set of curves at the picture's size (1x and at 200% scaling), each curve alone with
+// its time against its evaluations times one EvaluateAt, and a re-plot after each step of a zoom.
+//
+// Goals: a re-plot of the whole set within 16 ms; a plot at most 1.3 times its evaluations.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "grapher/GraphIt.h"
+#include "grapher/GraphView.h"
+#include "grapher/SingleText.h"
+#include "grapher/ui/PainterSurfaces.h"
+
+namespace {
+
+// A plot outside any window: nothing to yield to, never stopped.
+class BenchHost : public curv::GraphHost {
+public:
+    void enterGraphBusy() override { stop_ = false; }
+    void leaveGraphBusy() override { stop_ = true; }
+    void setStatus(std::string_view) override {}
+    void yieldToEvents() override {}
+    bool stopFlag() const override { return stop_; }
+
+private:
+    bool stop_ = true;
+};
+
+const std::string kStandardSet =
+    "y=x^2\r\ny=\xFB(x)\r\ny=1/x\r\nx=y^2-3\r\nr=2\r\ny=sin(x), -5<x<5";
+
+constexpr double kScreenPixelsPerTwip = 96.0 / 1440.0;
+
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+QImage picture(double ratio) {
+    QImage image(QSize(441, 267) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+// The whole standard set re-plotted, as one view change re-plots it.
+void standardSet(benchmark::State& state, double ratio) {
+    curv::ModeSettings settings;
+    const curv::EvalContext ctx{settings, nullptr};
+    const curv::GraphRangeModel range;
+    BenchHost host;
+    QImage image = picture(ratio);
+    for (auto _ : state) {
+        curv::ui::ImageSurface surface(
+            image, [] {}, kScreenPixelsPerTwip);
+        curv::GraphEnvironment env{surface, range, ctx, host};
+        benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, kStandardSet, env));
+    }
+}
+
+// Seconds for one EvaluateAt of the body at the plot's own kind of values.
+double secondsPerEvaluation(const std::string& body, const curv::EvalContext& ctx) {
+    constexpr int kRounds = 3000;
+    const float dx = 20.0f / (6615.0f / 46.0f);
+    std::vector<double> values;
+    for (float v = -10.0f; v <= 10.0f; v += dx)
+        values.push_back(curv::singleDigits(v));
+    const double start = cpuSeconds();
+    for (int i = 0; i < kRounds; ++i)
+        benchmark::DoNotOptimize(curv::EvaluateAt(body, values[i % values.size()], ctx));
+    return (cpuSeconds() - start) / kRounds;
+}
+
+// CPU seconds of a plot that draws the axes and no curve.
+double emptyPlotSeconds() {
+    static const double seconds = [] {
+        curv::ModeSettings settings;
+        const curv::EvalContext ctx{settings, nullptr};
+        const curv::GraphRangeModel range;
+        BenchHost host;
+        QImage image = picture(1.0);
+        constexpr int kRounds = 300;
+        const double start = cpuSeconds();
+        for (int i = 0; i < kRounds; ++i) {
+            curv::ui::ImageSurface surface(
+                image, [] {}, kScreenPixelsPerTwip);
+            curv::GraphEnvironment env{surface, range, ctx, host};
+            benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, "'", env));
+            surface.finish();
+        }
+        return (cpuSeconds() - start) / kRounds;
+    }();
+    return seconds;
+}
+
+// One curve on the image surface, with its ratio to its evaluations.
+void oneCurve(benchmark::State& state, const std::string& text, const std::string& bodyInX) {
+    curv::ModeSettings settings;
+    const curv::EvalContext ctx{settings, nullptr};
+    const curv::GraphRangeModel range;
+    BenchHost host;
+    QImage image = picture(1.0);
+    curv::GraphStats stats;
+    double plotSeconds = 0.0;
+    long long runs = 0;
+    for (auto _ : state) {
+        curv::ui::ImageSurface surface(
+            image, [] {}, kScreenPixelsPerTwip);
+        stats = curv::GraphStats{};
+        curv::GraphEnvironment env{surface, range, ctx, host, &stats};
+        const double start = cpuSeconds();
+        benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, text, env));
+        surface.finish();
+        plotSeconds += cpuSeconds() - start;
+        ++runs;
+    }
+    const double perEvaluation = secondsPerEvaluation(curv::PrepareEquation(bodyInX).text, ctx);
+    const double perPlot = plotSeconds / static_cast<double>(runs);
+    const double evaluations = static_cast<double>(stats.evaluations) * perEvaluation;
+    state.counters["evaluations"] = static_cast<double>(stats.evaluations);
+    state.counters["us_per_eval"] = perEvaluation * 1e6;
+    state.counters["ratio"] = perPlot / evaluations;
+    // What the curve adds to a plot of the axes alone, against its evaluations: the cost of
+    // sampling and drawing each point, without the picture's clearing and axes.
+    state.counters["curve_ratio"] = (perPlot - emptyPlotSeconds()) / evaluations;
+}
+
+// A wheel zoom: ten steps in about a point, each re-plotted; time per step.
+void zoomSteps(benchmark::State& state) {
+    curv::ModeSettings settings;
+    const curv::EvalContext ctx{settings, nullptr};
+    BenchHost host;
+    QImage image = picture(1.0);
+    for (auto _ : state) {
+        curv::GraphRangeModel range;
+        curv::ViewBox box;
+        for (int step = 0; step < 10; ++step) {
+            box = *curv::ZoomAbout(box, 1.5, 0.5, 1.0 / 1.2);
+            range.SetGraphRange(box.xMin, box.xMax, box.yMin, box.yMax);
+            curv::ui::ImageSurface surface(
+                image, [] {}, kScreenPixelsPerTwip);
+            curv::GraphEnvironment env{surface, range, ctx, host};
+            benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, kStandardSet, env));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+
+void registerAll() {
+    benchmark::RegisterBenchmark("standard_set/1x", [](benchmark::State& s) {
+        standardSet(s, 1.0);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("standard_set/2x", [](benchmark::State& s) {
+        standardSet(s, 2.0);
+    })->Unit(benchmark::kMillisecond);
+    const std::pair<const char*, const char*> curves[][2] = {
+        {{"y=x^2", "y=x^2"}, {"", "x^2"}},
+        {{"y=sqrt(x)", "y=\xFB(x)"}, {"", "\xFB(x)"}},
+        {{"y=1/x", "y=1/x"}, {"", "1/x"}},
+        {{"x=y^2-3", "x=y^2-3"}, {"", "x^2-3"}},
+        {{"r=2", "r=2"}, {"", "2"}},
+        {{"y=sin(x),-5<x<5", "y=sin(x), -5<x<5"}, {"", "sin(x)"}},
+    };
+    for (const auto& c : curves) {
+        const std::string text = c[0].second;
+        const std::string body = c[1].second;
+        benchmark::RegisterBenchmark((std::string("curve/") + c[0].first).c_str(),
+                                     [text, body](benchmark::State& s) { oneCurve(s, text, body); })
+            ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime();
+    }
+    benchmark::RegisterBenchmark("zoom_10_steps", zoomSteps)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char name[] = "replot_bench";
+    char* qtArgv[] = {name, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
