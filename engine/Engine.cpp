@@ -420,6 +420,7 @@ struct CachedProgram {
     bool used = false;
     bool substituted = false;  // EvaluateSubstituted (else EvaluateAt)
     char letter = 0;
+    bool radian = false;  // functions of numbers fixed by the text were computed in this mode
     bool replayable = false;
     std::string text;
     detail::Program program;
@@ -427,10 +428,11 @@ struct CachedProgram {
 
 class ProgramCache {
 public:
-    CachedProgram& find(std::string_view text, bool substituted, char letter) {
+    CachedProgram& find(std::string_view text, bool substituted, char letter, bool radian) {
         for (std::size_t k = 0; k < kEntries; ++k) {
             CachedProgram& c = entries_[k];
-            if (c.used && c.substituted == substituted && c.letter == letter && c.text == text) {
+            if (c.used && c.substituted == substituted && c.letter == letter &&
+                c.radian == radian && c.text == text) {
                 latest_ = k;
                 return c;
             }
@@ -440,6 +442,7 @@ public:
         c.used = true;
         c.substituted = substituted;
         c.letter = letter;
+        c.radian = radian;
         c.replayable = false;
         c.text.assign(text);
         c.program.clear();
@@ -470,7 +473,7 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
         struct Release {
             ~Release() { tProgramCacheInUse = false; }
         } release;
-        CachedProgram& cached = tProgramCache.find(text, substituted, letter);
+        CachedProgram& cached = tProgramCache.find(text, substituted, letter, ctx.settings.radian);
         Evaluation out;
         if (cached.replayable &&
             detail::replay(cached.program, detail::roundedValue(value), ctx.settings.radian,

@@ -200,6 +200,19 @@ TEST(Reference, ProgramsFollowTextsAndShapesInTurn) {
     }
 }
 
+// A function of a number the text fixes is computed once, when the program is recorded, in the
+// angle mode of that moment: a change of mode must not reuse it.
+TEST(Reference, AngleModeChangeIsNotReplayedFromTheOtherMode) {
+    for (const bool radian : {false, true, false}) {
+        ModeSettings settings;
+        settings.radian = radian;
+        for (const double value : {2.0, 3.0}) {
+            expectSame(EvaluateAt("sin3+x", value, EvalContext{settings}),
+                       reference::evaluateAt("sin3+x", value, settings), describe("sin3+x", value));
+        }
+    }
+}
+
 // A long sum of x is one program of many additions; it must add up exactly as the text does,
 // also when the sign of the value changes between calls.
 TEST(Reference, LongSumOfValuesAddsUpAsTheText) {
