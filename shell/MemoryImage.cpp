@@ -282,10 +282,22 @@ std::string MemorySpanSource::read(std::uint64_t offset, std::size_t count) {
     return std::string(reinterpret_cast<const char*>(first), n);
 }
 
+bool startsWithMemorySignature(std::string_view firstBytes) {
+    const std::size_t n = std::min(firstBytes.size(), kMemorySignature.size());
+    return firstBytes.substr(0, n) == kMemorySignature.substr(0, n);
+}
+
 LoadedMemoryImage readMemoryImage(MemoryByteSource& source) {
     LoadedMemoryImage out;
     if (source.size() == 0) return out;
-    const HeaderPrefix h(source.read(0, kMemoryHeaderSize));
+    std::string headerBytes = source.read(0, kMemoryHeaderSize);
+    // Settings taken from some other file would be nonsense (a random accuracy, infinite tick
+    // spacings), so a file that is not an image gives nothing at all.
+    if (!startsWithMemorySignature(headerBytes)) {
+        out.foreign = true;
+        return out;
+    }
+    const HeaderPrefix h(std::move(headerBytes));
 
     out.version = h.get<std::int16_t>(off::Version);
 

@@ -123,11 +123,16 @@ private:
     std::span<const unsigned char> bytes_;
 };
 
+// Whether the first bytes of a file are the signature. A file cut inside the signature passes
+// when the bytes it has are the signature's own, so a truncated image still loads what it holds.
+bool startsWithMemorySignature(std::string_view firstBytes);
+
 // What a read found. Every field is present only when the file held it: a page or setting whose
 // part is missing (an empty file, a header cut short, a block of an older version) is left as it
 // was. Blocks are cut at the end of the file; a negative length or a position before the file
-// reads as an empty block.
+// reads as an empty block. A file that does not begin with the signature is not read at all.
 struct LoadedMemoryImage {
+    bool foreign = false;  // not a memory image: nothing else is filled in
     std::optional<std::int16_t> version;
     std::optional<std::string> eqnList;  // InputLine(1)
     // The calculator block was read: the history is emptied and refilled from historyLines;

@@ -1,5 +1,8 @@
 #include "shell/MemoryState.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/Engine.h"
 
 namespace curv {
@@ -44,6 +47,7 @@ MemoryImage imageFromState(const MemoryState& state) {
 }
 
 void applyMemoryImage(const LoadedMemoryImage& image, MemoryTarget& target) {
+    if (image.foreign) return;
     if (image.eqnList) target.setEquationList(*image.eqnList);
     if (image.calcRead) {
         // A block without any carriage return leaves the input line as it was.
@@ -56,17 +60,23 @@ void applyMemoryImage(const LoadedMemoryImage& image, MemoryTarget& target) {
     if (image.showWork) target.setShowWork(*image.showWork);
     // The stored accuracy comes back in signed text form: 75 becomes " 75".
     if (image.eqnAcc) target.setEqnAccText(signedText(*image.eqnAcc));
-    if (image.tMin) target.setRangeBox(RangeBox::tMin, signedText(*image.tMin));
-    if (image.tMax) target.setRangeBox(RangeBox::tMax, signedText(*image.tMax));
-    if (image.tStep) target.setRangeBox(RangeBox::tStep, signedText(*image.tStep));
-    if (image.xMin && image.xMax && image.yMin && image.yMax)
+    // A value that is not a finite number (a damaged header) is not put into its box: the box
+    // keeps what it had, and so does the graph window or the pair of tick spacings it belongs to.
+    const auto finite = [](const std::optional<double>& v) { return v && std::isfinite(*v); };
+    if (finite(image.tMin)) target.setRangeBox(RangeBox::tMin, signedText(*image.tMin));
+    if (finite(image.tMax)) target.setRangeBox(RangeBox::tMax, signedText(*image.tMax));
+    if (finite(image.tStep)) target.setRangeBox(RangeBox::tStep, signedText(*image.tStep));
+    if (finite(image.xMin) && finite(image.xMax) && finite(image.yMin) && finite(image.yMax))
         target.setGraphRange(*image.xMin, *image.xMax, *image.yMin, *image.yMax);
-    if (image.yMin) target.setRangeBox(RangeBox::yMin, signedText(*image.yMin));
-    if (image.yMax) target.setRangeBox(RangeBox::yMax, signedText(*image.yMax));
-    if (image.xMin) target.setRangeBox(RangeBox::xMin, signedText(*image.xMin));
-    if (image.xMax) target.setRangeBox(RangeBox::xMax, signedText(*image.xMax));
-    if (image.xScl && image.yScl) {
-        // The tick spacings are single precision.
+    if (finite(image.yMin)) target.setRangeBox(RangeBox::yMin, signedText(*image.yMin));
+    if (finite(image.yMax)) target.setRangeBox(RangeBox::yMax, signedText(*image.yMax));
+    if (finite(image.xMin)) target.setRangeBox(RangeBox::xMin, signedText(*image.xMin));
+    if (finite(image.xMax)) target.setRangeBox(RangeBox::xMax, signedText(*image.xMax));
+    // The tick spacings are single precision: a double beyond its range would become infinite.
+    const auto finiteSingle = [&](const std::optional<double>& v) {
+        return finite(v) && std::fabs(*v) <= std::numeric_limits<float>::max();
+    };
+    if (finiteSingle(image.xScl) && finiteSingle(image.yScl)) {
         target.setAxisSpacing(static_cast<float>(*image.xScl), static_cast<float>(*image.yScl));
         // The boxes get the stored spacings too, so a save before the range dialog is next
         // opened does not write the dialog's old texts over them.

@@ -69,7 +69,9 @@ public:
 // the y and x minimum and maximum boxes, the tick spacings with their boxes, Graphing accuracy,
 // "Show coordinates"; then, for a file of a version above 0, the solver input line and variable
 // list, the history selection and the variable selection. A stored index of 0 is not restored;
-// an index beyond its list selects nothing. Parts the file did not hold are left alone.
+// an index beyond its list selects nothing. Parts the file did not hold are left alone, and so
+// are range values that are not finite numbers (tick spacings: not finite in single precision).
+// A foreign file (not a memory image) hands over nothing.
 void applyMemoryImage(const LoadedMemoryImage& image, MemoryTarget& target);
 
 }  // namespace curv

@@ -1,5 +1,6 @@
 #include "calculator/ui/HistoryView.h"
 
+#include <QAction>
 #include <QMouseEvent>
 
 #include "calculator/ui/HistoryListModel.h"
@@ -28,6 +29,11 @@ HistoryView::HistoryView(HistoryListModel& model, QWidget* parent)
     showHistoryCurrent();
 }
 
+void HistoryView::addContextAction(QAction* action) {
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(action);
+}
+
 void HistoryView::showHistoryCurrent() {
     const int row = model_.history().current();
     following_ = true;
@@ -49,6 +55,11 @@ void HistoryView::takeViewCurrent(const QModelIndex& current) {
 }
 
 void HistoryView::mousePressEvent(QMouseEvent* event) {
+    // The right button opens the context menu and leaves the selection where it is.
+    if (event->button() == Qt::RightButton && !actions().isEmpty()) {
+        event->accept();
+        return;
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid()) {
         event->accept();  // empty space: the selection stays

@@ -16,6 +16,10 @@ public:
 
     HistoryListModel& historyModel() { return model_; }
 
+    // Adds a command to the list's context menu (the right button, or the menu key); the list
+    // has no menu until something is added.
+    void addContextAction(QAction* action);
+
 signals:
     // A click on the line that was already selected (a click that selects another line shows up
     // as the model's currentRowChanged instead).

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 
 #include "shell/ui/Calc.h"
+#include "shell/ui/HistoryKeeper.h"
 #include "shell/ui/OpenStep.h"
 #include "shell/ui/SessionUndo.h"
 #include "shell/ui/StartUp.h"
@@ -31,6 +33,29 @@ QString couldNotOpen(const QString& fileName, const QString& reason) {
     return text;
 }
 
+// A load that failed, with where a file that was not read will be kept.
+QString loadFailure(const QString& fileName, const MemoryFileLoad& loaded) {
+    QString text = couldNotOpen(fileName, loaded.reason);
+    if (!loaded.keepAs.isEmpty())
+        text +=
+            QStringLiteral("; the next save keeps it as ") + QFileInfo(loaded.keepAs).fileName();
+    return text;
+}
+
+// Where the last save of an image kept the whole history it could not hold, if it did.
+QString historyNotice(const QString& imageFileName) {
+    const QString file = lastHistoryFile(imageFileName);
+    if (file.isEmpty()) return {};
+    return QStringLiteral("The history was longer than the memory image holds: all of it is in ") +
+           shown(file);
+}
+
+QString joined(const QString& first, const QString& second) {
+    if (first.isEmpty()) return second;
+    if (second.isEmpty()) return first;
+    return first + QStringLiteral("; ") + second;
+}
+
 }  // namespace
 
 ShellCommands::ShellCommands(Calc& calc, GraphRangeModel& range, const QString& startFolder)
@@ -43,6 +68,8 @@ ShellCommands::ShellCommands(Calc& calc, GraphRangeModel& range, const QString& 
     connect(&calc, &Calc::saveMemoryClicked, this, &ShellCommands::saveMemory);
     connect(&calc, &Calc::exitRequested, this, &ShellCommands::saveOnExit);
     connect(&calc, &Calc::aboutRequested, this, &ShellCommands::showAbout);
+    history_ = new HistoryKeeper(calc, defaultMemoryFile(),
+                                 [this](const QString& text) { setStatus(text); });
 }
 
 QString ShellCommands::defaultMemoryFile() const {
@@ -83,7 +110,9 @@ void ShellCommands::loadAtStart() {
     MemoryFileLoad loaded;
     // The session starts here: nothing before it to undo.
     calc_.undo().withoutSteps([&] { loaded = load(defaultMemoryFile()); });
-    if (!loaded.ok) setStatus(couldNotOpen(defaultMemoryFile(), loaded.reason));
+    const QString text = joined(loaded.ok ? QString() : loadFailure(defaultMemoryFile(), loaded),
+                                historyNotice(defaultMemoryFile()));
+    if (!text.isEmpty()) setStatus(text);
 }
 
 void ShellCommands::openFile(const QString& fileName) {
@@ -92,10 +121,11 @@ void ShellCommands::openFile(const QString& fileName) {
     // The load's changes of the lines are one step, the whole session before and after it.
     calc_.undo().applying([&] { loaded = load(fileName); });
     if (!loaded.ok) {
-        setStatus(couldNotOpen(fileName, loaded.reason));
+        setStatus(loadFailure(fileName, loaded));
         return;
     }
-    setStatus(QStringLiteral("Loaded memory image from: ") + shown(fileName));
+    setStatus(joined(QStringLiteral("Loaded memory image from: ") + shown(fileName),
+                     historyNotice(fileName)));
     calc_.undo().addStep(new OpenStep(calc_, memory_, range_, std::move(before),
                                       captureSession(memory_, range_, calc_.settings()), fileName,
                                       [this](const QString& status) {
@@ -120,14 +150,24 @@ void ShellCommands::saveMemory() {
     }
     QString text = QStringLiteral("Saved memory image to: ") + shown(name);
     if (saved.droppedHistoryLines > 0)
-        text += QStringLiteral(" (the %1 oldest history lines were left out to fit)")
+        text += QStringLiteral(
+                    " (the %1 oldest history lines were left out to fit; "
+                    "right-click the history to save all of it)")
                     .arg(saved.droppedHistoryLines);
+    if (!saved.keptAs.isEmpty())
+        text += QStringLiteral("; the file that was there is now ") + shown(saved.keptAs);
     setStatus(text);
 }
 
 void ShellCommands::saveOnExit() {
-    const MemoryFileSave saved = memory_.SaveMemory(defaultMemoryFile());
-    if (!saved.ok) warn_(couldNotSave(defaultMemoryFile(), saved.reason));
+    const MemoryFileSave saved = memory_.saveAtEnd(defaultMemoryFile());
+    // The status line is no longer seen: only what went wrong is told, in a message box.
+    QString text;
+    if (!saved.historyNotKept.isEmpty())
+        text = QStringLiteral("Could not keep the whole history beside the memory image (%1)")
+                   .arg(saved.historyNotKept);
+    if (!saved.ok) text = joined(couldNotSave(defaultMemoryFile(), saved.reason), text);
+    if (!text.isEmpty()) warn_(text);
 }
 
 void ShellCommands::showAbout() {

@@ -14,6 +14,7 @@ namespace curv {
 
 class Calc;
 class GraphRangeModel;
+class HistoryKeeper;
 
 // The main window's Open, Save and Exit, the saving of CURVIM.MEM whenever the window closes,
 // and the About box. CURVIM.MEM always lives in the folder the program started in, whatever
@@ -40,14 +41,17 @@ public:
 
     QString defaultMemoryFile() const;
     WindowMemory& memory() { return memory_; }
+    HistoryKeeper& historyKeeper() { return *history_; }
 
-    // Start-up: reads CURVIM.MEM (an empty one is created when there is none).
+    // Start-up: reads CURVIM.MEM (an empty one is created when there is none). The status line
+    // tells of a file that could not be loaded and of a history file the last session left.
     void loadAtStart();
     // Loads a named image and says so in the status line, as Open does after its dialog.
     void openFile(const QString& fileName);
     void openMemory();
     void saveMemory();
-    // Saves CURVIM.MEM once, before the program ends.
+    // Saves CURVIM.MEM once, before the program ends, the whole history beside it when the
+    // image cannot hold all of it.
     void saveOnExit();
     // The start-up window, taller, as a modeless About box; made afresh after its OK.
     void showAbout();
@@ -67,6 +71,7 @@ private:
     std::function<void()> afterLoad_;
     QFileDialog* openFile_ = nullptr;  // OpenFile, made on first use
     QPointer<StartUp> about_;
+    HistoryKeeper* history_ = nullptr;  // owned by the window
 };
 
 }  // namespace curv

@@ -1,5 +1,8 @@
 #include "shell/ui/WindowMemory.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include "grapher/GraphRange.h"
 #include "shell/ui/Calc.h"
 
@@ -40,13 +43,66 @@ MemoryState WindowMemory::captureState() const {
     return s;
 }
 
+namespace {
+
+// The key under which a name's pending keep is remembered: the file it stands for.
+QString fileKey(const QString& fileName) {
+    return QFileInfo(memoryFileTarget(fileName)).absoluteFilePath();
+}
+
+}  // namespace
+
+MemoryFileSave WindowMemory::saveState(const QString& fileName, const MemoryState& state) {
+    auto& pending = pendingKeeps_;
+    const QString key = fileKey(fileName);
+    MemoryFileSaveOptions options;
+    if (const auto it = pending.find(key); it != pending.end()) {
+        options.keep = it->second.reason;
+        options.keepAs = it->second.keepAs;
+    }
+    MemoryFileSave saved = writeMemoryFile(fileName, imageFromState(state), options);
+    if (saved.ok) pending.erase(key);
+    return saved;
+}
+
 MemoryFileSave WindowMemory::SaveMemory(const QString& FileName) {
-    return writeMemoryFile(FileName, imageFromState(captureState()));
+    return saveState(FileName, captureState());
+}
+
+MemoryFileSave WindowMemory::saveAtEnd(const QString& FileName) {
+    const MemoryState state = captureState();
+    QString keptIn;
+    QString notKept;
+    if (calculatorBlockSize(state.calcInput, state.history) > kMemoryBlockLimit) {
+        const HistoryKeep keep = keepWholeHistory(FileName, state.history);
+        keptIn = keep.fileName;
+        notKept = keep.reason;
+    }
+    MemoryFileSave saved = saveState(FileName, state);
+    if (saved.ok && !keptIn.isEmpty()) stampHistoryFile(keptIn, memoryFileTarget(FileName));
+    saved.historyKeptIn = keptIn;
+    saved.historyNotKept = notKept;
+    return saved;
 }
 
 MemoryFileLoad WindowMemory::LoadMemory(const QString& FileName) {
     MemoryFileLoad loaded = readMemoryFile(FileName);
-    if (loaded.ok) applyMemoryImage(loaded.image, *this);
+    const QString key = fileKey(FileName);
+    if (loaded.ok) {
+        pendingKeeps_.erase(key);
+        applyMemoryImage(loaded.image, *this);
+    } else if (loaded.keep) {
+        // Named now, when it was found, so the user learns at once where it will be.
+        const auto it = pendingKeeps_.find(key);
+        if (it != pendingKeeps_.end() && it->second.reason == *loaded.keep) {
+            loaded.keepAs = it->second.keepAs;
+        } else {
+            loaded.keepAs = QString::fromStdString(
+                keptFileName(memoryFileTarget(FileName).toStdString(), *loaded.keep,
+                             fileStamp(QDateTime::currentDateTime())));
+            pendingKeeps_[key] = PendingKeep{*loaded.keep, loaded.keepAs};
+        }
+    }
     return loaded;
 }
 

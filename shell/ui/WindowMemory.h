@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <map>
 
 #include "shell/MemoryState.h"
 #include "shell/ui/MemoryFile.h"
@@ -15,14 +16,22 @@ class GraphRangeModel;
 // every value to its control as the user's own edit would, so the window's change handling runs:
 // the equation list and the range boxes mark the graph dirty, a selected variable line fills the
 // solver's input line.
+//
+// A file that exists but was not loaded (unreadable, or no memory image) is remembered by the
+// file it stands for, with the name it will be kept under; the next save of that file first moves
+// it there, so no file the program did not read is ever overwritten.
 class WindowMemory : public MemoryTarget {
 public:
     WindowMemory(Calc& calc, GraphRangeModel& range);
 
     MemoryState captureState() const;
     MemoryFileSave SaveMemory(const QString& FileName);
-    // Nothing is applied unless the whole file could be read.
+    // Nothing is applied unless the whole file could be read. A file that was not loaded gets
+    // its keepAs name here.
     MemoryFileLoad LoadMemory(const QString& FileName);
+    // The save before the program ends: when the image cannot hold the whole history, all of it
+    // goes into a text file beside the image first (historyKeptIn, or historyNotKept on failure).
+    MemoryFileSave saveAtEnd(const QString& FileName);
 
     void setEquationList(const std::string& text) override;
     void setCalcInput(const std::string& text) override;
@@ -42,9 +51,16 @@ public:
 
 private:
     void settingsChanged();
+    MemoryFileSave saveState(const QString& fileName, const MemoryState& state);
+
+    struct PendingKeep {
+        KeepReason reason;
+        QString keepAs;
+    };
 
     Calc& calc_;
     GraphRangeModel& range_;
+    std::map<QString, PendingKeep> pendingKeeps_;  // by the file a name stands for
 };
 
 }  // namespace curv

@@ -2,6 +2,7 @@
 // written as a new image and read back, which must give the same pages and settings again. The
 // same bytes are also handed to a window stand-in in the load order and saved from its state, as
 // the program's Open followed by Save does.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/MemoryImage.h"
@@ -139,6 +141,14 @@ void openThenSave(const curv::LoadedMemoryImage& loaded) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const unsigned char> bytes(data, size);
     const curv::LoadedMemoryImage loaded = curv::readMemoryImage(bytes);
+
+    // Only a file that begins with the signature is read, and a foreign one gives nothing.
+    const std::string_view head(reinterpret_cast<const char*>(data),
+                                std::min(size, curv::kMemorySignature.size()));
+    if (loaded.foreign != (curv::kMemorySignature.substr(0, head.size()) != head)) fail();
+    if (loaded.foreign && (loaded.version || loaded.calcRead || loaded.eqnAcc || loaded.xMin ||
+                           loaded.graphAcc || loaded.solverRead))
+        fail();
 
     // Blocks are 16-bit long at most, and a piece of a split block never holds its separator.
     if (loaded.eqnList && loaded.eqnList->size() > curv::kMemoryBlockLimit) fail();

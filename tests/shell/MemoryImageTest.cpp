@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -275,13 +276,88 @@ TEST(MemoryImageRoundTrip, OldTailBeyondTheLastBlockIsIgnored) {
     EXPECT_EQ(r.eqnList, m.eqnList);
 }
 
-TEST(MemoryImageRoundTrip, WrongSignatureLoadsNormally) {
-    Bytes b = writeMemoryImage(fullImage()).bytes;
-    std::memcpy(b.data(), "Some Other File Format", 22);
-    const LoadedMemoryImage r = readMemoryImage(b);
-    EXPECT_EQ(r.history, fullImage().history);
-    EXPECT_EQ(r.varList, fullImage().varList);
+// Only a file that begins with the signature is read; anything else gives nothing at all.
+struct SignatureCase {
+    const char* name;
+    std::function<Bytes()> file;
+    bool foreign;
+};
+
+void PrintTo(const SignatureCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class SignatureTest : public ::testing::TestWithParam<SignatureCase> {};
+
+TEST_P(SignatureTest, OnlyImagesAreRead) {
+    const Bytes b = GetParam().file();
+    const LoadedMemoryImage r = readMemoryImage(b);
+    EXPECT_EQ(r.foreign, GetParam().foreign);
+    if (r.foreign) {
+        EXPECT_FALSE(r.version);
+        EXPECT_FALSE(r.eqnList);
+        EXPECT_FALSE(r.calcRead);
+        EXPECT_FALSE(r.showWork);
+        EXPECT_FALSE(r.eqnAcc);
+        EXPECT_FALSE(r.xScl);
+        EXPECT_FALSE(r.graphAcc);
+        EXPECT_FALSE(r.solverRead);
+        EXPECT_FALSE(r.textWindowIndex);
+    }
+}
+
+Bytes withFirstBytes(Bytes b, std::string_view first) {
+    std::memcpy(b.data(), first.data(), first.size());
+    return b;
+}
+
+Bytes randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (auto& c : b)
+        c = static_cast<unsigned char>(rng());
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MemoryImage, SignatureTest,
+    ::testing::Values(SignatureCase{"WrittenImage",
+                                    [] { return writeMemoryImage(fullImage()).bytes; }, false},
+                      SignatureCase{"OtherSignatureOnASoundHeader",
+                                    [] {
+                                        return withFirstBytes(writeMemoryImage(fullImage()).bytes,
+                                                              "Some Other File Format");
+                                    },
+                                    true},
+                      SignatureCase{"EscapeMissing",
+                                    [] {
+                                        return withFirstBytes(writeMemoryImage(fullImage()).bytes,
+                                                              "Curvimetry Save File\r ");
+                                    },
+                                    true},
+                      SignatureCase{"LowerCaseSignature",
+                                    [] {
+                                        return withFirstBytes(writeMemoryImage(fullImage()).bytes,
+                                                              "curvimetry save file");
+                                    },
+                                    true},
+                      SignatureCase{"RandomBytes", [] { return randomBytes(2000, 7); }, true},
+                      SignatureCase{"OneForeignByte", [] { return Bytes{'x'}; }, true},
+                      SignatureCase{"TextFile",
+                                    [] {
+                                        const std::string t = "y=x^2\n";
+                                        return Bytes(t.begin(), t.end());
+                                    },
+                                    true},
+                      SignatureCase{"ImageCutInsideItsSignature",
+                                    [] {
+                                        Bytes b = writeMemoryImage(fullImage()).bytes;
+                                        b.resize(12);
+                                        return b;
+                                    },
+                                    false},
+                      SignatureCase{"EmptyFile", [] { return Bytes{}; }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct SplitCase {
     const char* name;
@@ -723,9 +799,12 @@ TEST(MemoryImageRead, RandomAndTruncatedBytesNeverReachOutside) {
                 b[rng() % (round % 2 ? kMemoryHeaderSize : b.size())] =
                     static_cast<unsigned char>(byte(rng));
         } else {
+            // Random bytes behind the signature, so the reader goes past its first check.
             b.resize(rng() % 400);
             for (auto& c : b)
                 c = static_cast<unsigned char>(byte(rng));
+            std::memcpy(b.data(), kMemorySignature.data(),
+                        std::min(b.size(), kMemorySignature.size()));
         }
         CheckingSource src(b);
         const LoadedMemoryImage r = readMemoryImage(src);

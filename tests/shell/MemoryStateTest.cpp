@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -326,6 +328,78 @@ TEST(MemoryStateLoad, CalculatorBlockWithoutCarriageReturnKeepsTheInputLine) {
     EXPECT_EQ(t.calls, std::vector<std::string>{"TextWindow="});
     EXPECT_EQ(t.state.calcInput, "kept");
 }
+
+TEST(MemoryStateLoad, ForeignFileHandsOverNothing) {
+    LoadedMemoryImage image = saveAndRead(sampleState());
+    ASSERT_FALSE(image.foreign);
+    image.foreign = true;
+    RecordingTarget t;
+    applyMemoryImage(image, t);
+    EXPECT_TRUE(t.calls.empty());
+}
+
+// A header value that is not a finite number never reaches its box, nor the graph window or the
+// tick spacings it belongs to; the other values of the same file load as usual.
+struct NonFiniteCase {
+    const char* name;
+    std::optional<double> LoadedMemoryImage::*field;
+    double value;
+    std::vector<std::string> absent;  // calls that must not be made
+};
+
+void PrintTo(const NonFiniteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NonFiniteRangeTest : public ::testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P(NonFiniteRangeTest, ValueIsNotLoaded) {
+    const NonFiniteCase& c = GetParam();
+    LoadedMemoryImage image = saveAndRead(sampleState());
+    image.*c.field = c.value;
+    RecordingTarget t;
+    applyMemoryImage(image, t);
+    for (const auto& prefix : c.absent)
+        for (const auto& call : t.calls)
+            EXPECT_NE(call.rfind(prefix, 0), 0u) << call;
+    // Everything else still arrives: the settings, both pages and some box of the range.
+    const auto made = [&](const std::string& prefix) {
+        for (const auto& call : t.calls)
+            if (call.rfind(prefix, 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(made("EqnAcc="));
+    EXPECT_TRUE(made("GraphAcc="));
+    EXPECT_TRUE(made("VarList="));
+    EXPECT_TRUE(made(c.absent.front() == "tMinimum=" ? "tMaximum=" : "tMinimum="));
+    for (const auto& call : t.calls) {
+        EXPECT_EQ(call.find("inf"), std::string::npos) << call;
+        EXPECT_EQ(call.find("nan"), std::string::npos) << call;
+    }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    MemoryState, NonFiniteRangeTest,
+    ::testing::Values(
+        NonFiniteCase{"xMinNaN", &LoadedMemoryImage::xMin, kNaN, {"xMinBox=", "SetGraphRange"}},
+        NonFiniteCase{
+            "xMaxInfinite", &LoadedMemoryImage::xMax, kInf, {"xMaxBox=", "SetGraphRange"}},
+        NonFiniteCase{
+            "yMinMinusInfinite", &LoadedMemoryImage::yMin, -kInf, {"yMinBox=", "SetGraphRange"}},
+        NonFiniteCase{"yMaxNaN", &LoadedMemoryImage::yMax, kNaN, {"yMaxBox=", "SetGraphRange"}},
+        NonFiniteCase{
+            "xSclInfinite", &LoadedMemoryImage::xScl, kInf, {"xSclBox=", "ySclBox=", "XScale="}},
+        NonFiniteCase{"ySclBeyondSinglePrecision",
+                      &LoadedMemoryImage::yScl,
+                      1e300,
+                      {"xSclBox=", "ySclBox=", "XScale="}},
+        NonFiniteCase{"tMinNaN", &LoadedMemoryImage::tMin, kNaN, {"tMinimum="}},
+        NonFiniteCase{"tMaxInfinite", &LoadedMemoryImage::tMax, kInf, {"tMaximum="}},
+        NonFiniteCase{"tStepNaN", &LoadedMemoryImage::tStep, -kNaN, {"tStep="}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MemoryStateSave, FreshStartImageIs145Bytes) {
     MemoryState s;

@@ -187,7 +187,9 @@ private slots:
         QVERIFY2(w.status().startsWith(
                      "Saved memory image to: " + QDir::toNativeSeparators(w.answer) + " (the "),
                  qPrintable(w.status()));
-        QVERIFY(w.status().endsWith(" oldest history lines were left out to fit)"));
+        QVERIFY(
+            w.status().endsWith(" oldest history lines were left out to fit; right-click the "
+                                "history to save all of it)"));
         Window b(dir_->path());
         QVERIFY(b.commands->memory().LoadMemory(w.answer).ok);
         QCOMPARE(b.calc->history().lines().back(), std::string("Ans: 4999"));
