@@ -82,7 +82,7 @@ private slots:
         a.calc->saveMemoryButton()->click();
         QCOMPARE(a.calc->statusBar()->text(),
                  QStringLiteral("Saved memory image to: %1 (the %2 oldest history lines were left "
-                                "out to fit)")
+                                "out to fit; right-click the history to save all of it)")
                      .arg(QDir::toNativeSeparators(a.answer))
                      .arg(dropped));
         QFile file(a.answer);
@@ -113,6 +113,14 @@ private slots:
         QCOMPARE(b.calc->history().count(), kLines - dropped);
         QCOMPARE(b.calc->history().lines().back(), lines.back());
         QCOMPARE(b.calc->history().current(), -1);
+        // The whole history went into a text file beside the image, which the start names.
+        const QStringList kept =
+            QDir(dir_->path()).entryList({"CURVIM.MEM.history-*.txt"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile text(QDir(dir_->path()).filePath(kept.front()));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        QCOMPARE(text.readAll().count('\n'), qsizetype(kLines));
+        QVERIFY(b.calc->statusBar()->text().endsWith(kept.front()));
     }
 
 private:
