@@ -33,7 +33,8 @@ constexpr std::string_view kUsage =
     "  -e LINE          a line to enter; may be given many times\n"
     "  --help           show this text\n"
     "\n"
-    "Other commands: curvimetry-cli solve --help, curvimetry-cli plot --help\n";
+    "Other commands: curvimetry-cli solve --help, curvimetry-cli plot --help,\n"
+    "curvimetry-cli notation (the notation reference)\n";
 
 // Remembers where the lines added since the last reset stand, as the history shifts under them.
 class AddedLines : public History::Listener {

@@ -16,5 +16,7 @@ inline constexpr int kInterruptedStatus = 130;
 int runCalc(std::span<const std::string_view> args, const std::atomic<bool>& interrupt);
 int runSolve(std::span<const std::string_view> args, const std::atomic<bool>& interrupt);
 int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& interrupt);
+// Prints the notation reference; its examples are quick, so there is nothing to interrupt.
+int runNotation(std::span<const std::string_view> args);
 
 }  // namespace curv::cli

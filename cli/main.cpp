@@ -38,6 +38,9 @@ int run(const std::vector<std::string_view>& args) {
     if (!args.empty() && args.front() == "plot") {
         return curv::cli::runPlot(std::span(args).subspan(1), interrupted);
     }
+    if (!args.empty() && args.front() == "notation") {
+        return curv::cli::runNotation(std::span(args).subspan(1));
+    }
     return curv::cli::runCalc(args, interrupted);
 }
 
@@ -46,6 +49,7 @@ int run(const std::vector<std::string_view>& args) {
 // curvimetry-cli [calc options]     the calculator line, from -e or standard input
 // curvimetry-cli solve ...          the solver page
 // curvimetry-cli plot ...           the grapher
+// curvimetry-cli notation [--roff]   the notation reference with its examples worked out
 int main(int argc, char** argv) {
     catchInterrupt();
     const std::vector<std::string_view> args(argv + 1, argv + argc);

@@ -21,6 +21,7 @@
 #include "calculator/ui/KeyPad.h"
 #include "shell/ui/AccessibleText.h"
 #include "shell/ui/CalcMode.h"
+#include "shell/ui/NotationWindow.h"
 #include "shell/ui/Pictures.h"
 #include "shell/ui/SessionUndo.h"
 #include "shell/ui/StatusLine.h"
@@ -96,6 +97,7 @@ Calc::Calc(QWidget* parent) : QWidget(parent) {
     createUndo();
     setStartState();
     describeControls(*this);
+    installNotationReference(this);  // F1
     qApp->installEventFilter(this);
 }
 

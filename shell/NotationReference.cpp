@@ -1,0 +1,530 @@
+#include "shell/NotationReference.h"
+
+#include <array>
+#include <cstdio>
+#include <optional>
+
+#include "calculator/CommandLine.h"
+#include "calculator/History.h"
+#include "engine/Cp437.h"
+#include "engine/Engine.h"
+#include "grapher/GraphIt.h"
+#include "grapher/GraphRange.h"
+#include "grapher/GraphText.h"
+#include "solver/Solver.h"
+#include "solver/VarList.h"
+
+namespace curv::notation {
+
+namespace {
+
+using enum ExampleKind;
+
+constexpr std::array kTopics{
+    Topic{"Order of operations",
+          "A line is worked out in passes, each over the whole line from left to right: "
+          "parentheses first, then functions, then √ and ² (together), then ^, then %, then * "
+          "and / (together), and last + and - (together). Every step keeps 15 significant "
+          "digits.",
+          Calculator, "1+2*3^2|8/2*4|2-3-4"},
+    Topic{"Powers group from the left",
+          "A chain of powers is worked out from left to right: 2^3^2 is (2^3)^2 = 64, not 2^9. "
+          "A sign in front of the base belongs to the base when no number stands before it: "
+          "-2^2 is 4, while in 3-2^2 the minus subtracts. ² comes before ^, so 2^3² is 2^9.",
+          Calculator, "2^3^2|-2^2|3-2^2|2^3²"},
+    Topic{"Percent",
+          "% divides the number just before it by 100, and nothing else: it never takes a "
+          "percentage of another term. 50+5% is 50 + 0.05, and 200*5% is 200 × 0.05.",
+          Calculator, "50+5%|200*5%"},
+    Topic{"Implicit products",
+          "A number written against a parenthesis, a function name or √ multiplies it: 2(3+4), "
+          "(2)(3), 2sin30, 2√9 and 2π need no *. The letter e is always Euler's number, never an "
+          "exponent, so 1e5 is 1 × e × 5; write exponents with a capital E.",
+          Calculator, "2(3+4)|2sin30|2√9|2π|1e5"},
+    Topic{"Numbers and constants",
+          "A capital E marks an exponent: 1E-5, 2.5E+20 (the key pad's exp types E). π and e are "
+          "constants with 15 digits (keys π and e^), which is why ln(e) is not quite 1.",
+          Calculator, "2E3+1|e^2|ln(e)|1/3"},
+    Topic{"Functions and angles",
+          "sin, cos, tan, arcsin, arccos, arctan, ln, log (base 10) and abs take the number "
+          "written right after them: sin30, sin(30) and sin-30 all work. Angles are in degrees "
+          "unless Radian is chosen under mode; these examples use degrees. Names are lower case "
+          "(SIN30 is no function). The key pad's function keys type the name and a blank; asin, "
+          "acos and atan type arcsin, arccos and arctan.",
+          Calculator, "sin30|arctan1|log1000|abs(2-5)"},
+    Topic{"Glyphs and the keys that type them",
+          "√ is the square root of the number after it: key pad √, or Ctrl+2. ² squares the "
+          "number before it: key pad x², or Shift+2 (on an empty line the selected answer goes "
+          "in first). π: key pad π. ± (two curves), ≤ and ≥ (restrictions) and Θ (the polar "
+          "angle) belong to the graphing page: key pad ±, ≤, ≥ and Θ-var. Each glyph can also "
+          "be typed or pasted as its own character.",
+          Calculator, "√16+3²|√4√9|√(√16)"},
+    Topic{"Comments",
+          "On the calculator line a line that begins with an apostrophe ' is a note: it goes "
+          "into the history as it is, after the selected line, and nothing is worked out. On "
+          "the graphing page everything from ' to the end of a line is a comment.",
+          Calculator, "'first try"},
+    Topic{"Answers reused by key",
+          "The history keeps every answer. Typing * + / = or ^ into an empty input line puts the "
+          "value of the selected history line in first, so after 6*7 the key * goes on from "
+          "42. Shift+2 does the same before ². The key pad's Entry, or a double-click on a "
+          "history line, puts its value in at the caret; Up and Down move the selection. Minus "
+          "is not such a key: it starts a negative number.",
+          Calculator, "6*7\n*2|2+3\n^2"},
+    Topic{"Equations solved for x",
+          "A line that holds = and a lower-case x is solved for x: the solver walks out from 0 "
+          "in both directions until left minus right changes sign, then closes in on the root; "
+          "x =: shows the answer, and Left-Right: what is left over when the two sides still "
+          "differ in the last digits. The accuracy under mode sets how far it closes in. An "
+          "equation without x is worked out as left minus right, and a capital X is no unknown.",
+          Calculator, "x²=2|2x+1=7|2+2=5"},
+    Topic{"dif(",
+          "dif(expression,variable) is accepted but differentiates nothing: the construct is "
+          "removed before the rest of the line is worked out.",
+          Calculator, "2+dif(t^2,t)|3*dif(a,b)+1"},
+    Topic{"Show all work",
+          "With Show all work ticked under mode, every pass that changes the line writes it into "
+          "the history, one line per pass, innermost parentheses first.",
+          CalculatorWork, "2*(3+4)|50+5%"},
+    Topic{"When there is no answer",
+          "A root or logarithm of a negative number, a power of a negative base by an exponent "
+          "of 1 or less, and a division by zero give Ans: undefined and an error in the status "
+          "line. More ) than ( is reported as an error; a missing ) is added at the end.",
+          Calculator, "1/0|√(0-4)|(-8)^(1/3)|2+3)", true},
+    Topic{"Solver page: variable lines",
+          "With the EQN: line selected, type an equation and press Enter: the list gets one line "
+          "per name in it (a*b=c gives a=, b= and c=). Select a line and type its value; Enter "
+          "moves on to the next line. Select the unknown and press solve: every other name takes "
+          "its value and the answer is written into the chosen line. graph plots left minus "
+          "right over the chosen name, so its zero crossings are the answers.",
+          SolverPage, "a*b=c; a=2; b=3; solve c|a*b=c; b=4; c=10; solve a"},
+    Topic{"Solver page: eqn",
+          "A formula without = gets one more line, eqn=, that stands for its value: solve eqn to "
+          "work the formula out, or give eqn a value and solve for one of the names to turn the "
+          "formula round.",
+          SolverPage, "2*r+h; r=1; h=3; solve eqn|2*r+h; h=3; eqn=11; solve r"},
+    Topic{"Graphing page: the equation list",
+          "One equation a line: y= draws y of x, x= draws x of y, r= draws a polar curve, and "
+          "anything else is an implicit equation. Blank lines are skipped, ' starts a comment, "
+          "and a line END stops the list. A ± draws two curves, one with + and one with -. "
+          "Press graph to draw, function to come back to the text.",
+          GraphList, "y=x^2\n'a parabola\ny=±√(4-x²)\nEND\ny=x"},
+    Topic{"Restrictions",
+          "After a comma, bounds on x and y limit where a curve is drawn: y=x^2, -2<x<3. The "
+          "comparisons are = < ≤ > ≥ (≤ and ≥ from the key pad) and the bounds are plain "
+          "numbers. The first comma of a line starts the restriction, even inside parentheses.",
+          Restriction, "y=x^2, -2<x<3|y=√x, x≤4, y>1"},
+    Topic{"Polar equations",
+          "r= draws r as a function of the angle Θ (key pad Θ-var) from ΘMin to ΘMax in steps "
+          "of ΘStep, as set under range (0 to 360 by 1). Θ counts in degrees whatever the angle "
+          "mode, though a function of it, such as cosΘ, follows the mode.",
+          GraphKind, "r=1+cosΘ|r=Θ/90"},
+    Topic{"Implicit equations",
+          "A line that starts with neither y=, x= nor r= is an equation in x and y: for each y "
+          "the solver looks for one x where the two sides meet, starting from the x it found "
+          "for the y before, within the x range (or the restriction's bounds). So it draws one "
+          "branch of a curve, and Y=x is implicit too, since case counts.",
+          GraphKind, "x²+y²=9|y^2=x+1"},
+    Topic{"Graphing range",
+          "range opens the Graphing Range dialog: the window (standard: x and y from -10 to 10), "
+          "the spacing of the axis ticks (1) and the Θ range of polar curves (0 to 360 by 1); "
+          "Standard puts these back. The graphing accuracy under mode (1 to 100, standard 55) "
+          "sets how close the samples lie: higher is finer and slower. Esc or Stop ends a long "
+          "plot or solve early.",
+          GraphRange, "Standard"},
+};
+
+// A search run for a reference example: nothing to yield to, never stopped.
+class QuietHost : public SolverHost {
+public:
+    void yieldToEvents() override {}
+    bool stopFlag() const override { return false; }
+    void DisableSolver() override {}
+    void EnableSolver() override {}
+    void setStatus(std::string_view text) override { status_ = text; }
+    const std::string& status() const { return status_; }
+
+private:
+    std::string status_;
+};
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// Example texts are UTF-8; the cores work on code page 437. The table only holds characters
+// the code page has, which the tests check by working every example out.
+std::string cp(std::string_view utf8) {
+    return cp437::fromUtf8(utf8).value_or(std::string());
+}
+
+std::string utf8(std::string_view cp437Text) {
+    return cp437::toUtf8(cp437Text);
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+bool isErrorStatus(std::string_view status) {
+    return status.starts_with("Error") || status.starts_with("Solver Error");
+}
+
+ExampleResult workCalculator(std::string_view example, bool showWork) {
+    ModeSettings settings;
+    QuietHost host;
+    History history;
+    std::vector<std::string_view> lines = split(example, '\n');
+    int before = 0;
+    std::string typed;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        settings.showWork = showWork && i + 1 == lines.size();
+        typed = cp(lines[i]);
+        // The answer keys on an empty line: the selected answer goes in first.
+        if (!typed.empty() && std::string_view("*+/=^").find(typed.front()) != std::string::npos) {
+            typed = history.selectedValue() + typed;
+        }
+        before = history.count();
+        EnterCalculatorLine(typed, history, settings, host);
+    }
+    std::vector<std::string> shown;
+    for (int i = before; i < history.count(); ++i) {
+        const std::string& line = history.line(i);
+        if (line.empty()) continue;
+        // The line as typed is only worth showing when a key put an answer in front of it.
+        if (line.starts_with("Eqn: ") && line.substr(5) == cp(lines.back())) continue;
+        shown.push_back(utf8(showWork ? trimmed(line) : std::string_view(line)));
+    }
+    ExampleResult result;
+    result.failed = isErrorStatus(host.status());
+    if (result.failed) shown.push_back("(" + utf8(host.status()) + ")");
+    result.text = join(shown, showWork ? "  |  " : "   ");
+    return result;
+}
+
+// "EQUATION; name=value; ...; solve name" on the solver page.
+ExampleResult workSolverPage(std::string_view example) {
+    ModeSettings settings;
+    QuietHost host;
+    History list;
+    std::vector<std::string_view> steps = split(example, ';');
+    ListVariables(cp(trimmed(steps.front())), list);
+    std::string unknown;
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        const std::string_view step = trimmed(steps[i]);
+        if (step.starts_with("solve ")) {
+            unknown = cp(trimmed(step.substr(6)));
+            continue;
+        }
+        const std::size_t eq = step.find('=');
+        const std::string name = cp(step.substr(0, eq));
+        for (int k = 1; k < list.count(); ++k) {
+            if (splitVarLine(list.line(k)).name == name) {
+                list.setCurrent(k);
+                EnterSolverLine(cp(step.substr(eq + 1)), list);
+            }
+        }
+    }
+    ExampleResult result;
+    int target = -1;
+    for (int k = 1; k < list.count(); ++k) {
+        if (splitVarLine(list.line(k)).name == unknown) target = k;
+    }
+    if (target < 0) return {"(no line " + utf8(unknown) + ")", true};
+    list.setCurrent(target);
+    const EvalContext ctx{settings, nullptr};
+    const SolverPageSolve solve = SolveSelected(list, ctx, host);
+    result.failed = !solve.ran || solve.error != CalcError::None || isErrorStatus(host.status());
+    result.text = utf8(list.line(target));
+    if (result.failed) result.text += "   (" + utf8(host.status()) + ")";
+    return result;
+}
+
+ExampleResult workGraphList(std::string_view example) {
+    // The page's text has CR LF line ends.
+    std::string text;
+    for (char c : cp(example)) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    std::vector<std::string> curves;
+    for (const std::string& entry : SplitGraphText(text)) {
+        if (IsEndEntry(entry)) break;
+        if (!entry.empty()) curves.push_back(utf8(entry));
+    }
+    ExampleResult result;
+    result.text = std::to_string(curves.size()) + (curves.size() == 1 ? " curve: " : " curves: ") +
+                  join(curves, ";  ");
+    result.failed = curves.empty();
+    return result;
+}
+
+std::string boundText(const RestrictionSlot& slot, char letter) {
+    static constexpr std::array<std::string_view, 6> kOperators{"", "=", "<", "≤", ">", "≥"};
+    return std::string(1, letter) + " " + std::string(kOperators[slot.code]) + " " +
+           displayText(slot.bound);
+}
+
+ExampleResult workRestriction(std::string_view example) {
+    const ParsedEntry parsed = ParseRestriction(cp(example));
+    const auto& s = parsed.restriction.slots;
+    std::vector<std::string> bounds;
+    // The start of a range reads better before its end.
+    for (int slot : {1, 0, 3, 2}) {
+        if (s[slot].code != 0) bounds.push_back(boundText(s[slot], slot < 2 ? 'x' : 'y'));
+    }
+    ExampleResult result;
+    result.text = "draws " + utf8(parsed.equation) + " where " + join(bounds, " and ");
+    result.failed = bounds.empty();
+    return result;
+}
+
+std::string pointText(std::string_view name, double value) {
+    return std::string(name) + "=" + displayText(value);
+}
+
+ExampleResult workGraphKind(std::string_view example) {
+    const ModeSettings settings;
+    const EvalContext ctx{settings, nullptr};
+    const std::string entry = cp(example);
+    const ParsedEntry parsed = ParseRestriction(entry);
+    ExampleResult result;
+    Evaluation e;
+    switch (KindOf(parsed.equation)) {
+        case EntryKind::YOfX:
+            e = EvaluateSubstituted(PrepareEquation(parsed.equation.substr(2)).text, 'x', 2, ctx);
+            result.text = "y of x; at " + pointText("x", 2) + ": " + pointText("y", e.value);
+            break;
+        case EntryKind::XOfY:
+            e = EvaluateSubstituted(PrepareEquation(parsed.equation.substr(2)).text, 'y', 2, ctx);
+            result.text = "x of y; at " + pointText("y", 2) + ": " + pointText("x", e.value);
+            break;
+        case EntryKind::Polar:
+            e = EvaluateSubstituted(PrepareEquation(parsed.equation.substr(2)).text, glyph::Theta,
+                                    90, ctx);
+            result.text =
+                "polar, r of Θ; at " + pointText("Θ", 90) + ": " + pointText("r", e.value);
+            break;
+        case EntryKind::Implicit: {
+            // As the plot does for one sample: y put in, x searched for within the window.
+            const std::string body = PrepareEquation(parsed.equation).text;
+            QuietHost host;
+            double guess = 0;
+            const SolveResult found =
+                solveForPlot(SubstituteValue(body, 'y', "0"), guess, -10, 10, ctx, host);
+            e.error = found.error;
+            result.text = "implicit, x found for each y; at " + pointText("y", 0) + ": " +
+                          pointText("x", found.answer.value_or(0));
+            break;
+        }
+    }
+    result.failed = e.error != CalcError::None;
+    return result;
+}
+
+std::string shortNumber(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4g", value);
+    return buffer;
+}
+
+ExampleResult workGraphRange() {
+    GraphRangeModel range;
+    const GraphWindow w = range.GetGraphRange();
+    const ModeSettings settings;
+    const SampleSteps steps = ComputeSampleSteps(range.scale(), settings.graphAcc);
+    using B = GraphRangeModel;
+    ExampleResult result;
+    result.text = "x from " + displayText(w.xMin) + " to " + displayText(w.xMax) + ", y from " +
+                  displayText(w.yMin) + " to " + displayText(w.yMax) + ", ticks every " +
+                  std::string(B::standardText(B::xSclBox)) + ", Θ from " +
+                  std::string(B::standardText(B::tMinimum)) + " to " +
+                  std::string(B::standardText(B::tMaximum)) + " by " +
+                  std::string(B::standardText(B::tStep)) + "; accuracy " + settings.graphAcc +
+                  " samples every " + shortNumber(steps.dx) + " in x";
+    return result;
+}
+
+// Code points of UTF-8 text.
+std::size_t width(std::string_view text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) ++n;
+    }
+    return n;
+}
+
+// Words wrapped to lines of at most `columns` code points, each line starting with `indent`.
+std::string wrapped(std::string_view text, std::size_t columns, std::string_view indent) {
+    std::string out;
+    std::string line(indent);
+    std::size_t used = width(indent);
+    for (std::string_view word : split(text, ' ')) {
+        if (word.empty()) continue;
+        const std::size_t w = width(word);
+        if (used > width(indent) && used + 1 + w > columns) {
+            out += line + "\n";
+            line = std::string(indent);
+            used = width(indent);
+        }
+        if (used > width(indent)) {
+            line += ' ';
+            ++used;
+        }
+        line += word;
+        used += w;
+    }
+    return out + line + "\n";
+}
+
+// UTF-8 text for roff: the glyphs by their groff names, and every "-" and "\" escaped.
+std::string roffEscaped(std::string_view text) {
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kGlyphs{{
+        {"√", "\\(sr"},
+        {"²", "\\(S2"},
+        {"±", "\\(+-"},
+        {"π", "\\(*p"},
+        {"≤", "\\(<="},
+        {"≥", "\\(>="},
+        {"Θ", "\\(*H"},
+        {"×", "\\(mu"},
+        {"⏎", "\\[u23CE]"},
+        {"→", "\\(->"},
+        {"…", "\\&..."},
+    }};
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const auto& [glyph, name] : kGlyphs) {
+            if (text.substr(i).starts_with(glyph)) {
+                out += name;
+                i += glyph.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (replaced) continue;
+        if (text[i] == '-') {
+            out += "\\-";
+        } else if (text[i] == '\\') {
+            out += "\\e";
+        } else {
+            out += text[i];
+        }
+        ++i;
+    }
+    // A line may not start with a control character.
+    if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+}  // namespace
+
+std::span<const Topic> topics() {
+    return kTopics;
+}
+
+std::vector<std::string_view> examplesOf(const Topic& topic) {
+    return split(topic.examples, '|');
+}
+
+ExampleResult workExample(ExampleKind kind, std::string_view example) {
+    switch (kind) {
+        case Calculator:
+            return workCalculator(example, false);
+        case CalculatorWork:
+            return workCalculator(example, true);
+        case SolverPage:
+            return workSolverPage(example);
+        case GraphList:
+            return workGraphList(example);
+        case Restriction:
+            return workRestriction(example);
+        case GraphKind:
+            return workGraphKind(example);
+        case GraphRange:
+            return workGraphRange();
+    }
+    return {};
+}
+
+std::string exampleInput(std::string_view example) {
+    return join(
+        [&] {
+            std::vector<std::string> lines;
+            for (std::string_view line : split(example, '\n'))
+                lines.emplace_back(line);
+            return lines;
+        }(),
+        "  ⏎  ");
+}
+
+bool topicMatches(const Topic& topic, std::string_view filter) {
+    const auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    };
+    const std::string haystack =
+        lower(topic.title) + "\n" + lower(topic.text) + "\n" + lower(topic.examples);
+    for (std::string_view word : split(filter, ' ')) {
+        if (!word.empty() && haystack.find(lower(word)) == std::string::npos) return false;
+    }
+    return true;
+}
+
+std::string referenceText() {
+    std::string out;
+    for (const Topic& topic : kTopics) {
+        out += topic.title;
+        out += "\n";
+        out += wrapped(topic.text, 78, "  ");
+        for (std::string_view example : examplesOf(topic)) {
+            out += "    " + exampleInput(example) + "   →   " +
+                   workExample(topic.kind, example).text + "\n";
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string referenceRoff() {
+    std::string out;
+    for (const Topic& topic : kTopics) {
+        out += ".SS " + roffEscaped(topic.title) + "\n";
+        out += roffEscaped(topic.text) + "\n";
+        out += ".PP\n.RS\n.nf\n";
+        for (std::string_view example : examplesOf(topic)) {
+            out += roffEscaped(exampleInput(example) + "   →   " +
+                               workExample(topic.kind, example).text) +
+                   "\n";
+        }
+        out += ".fi\n.RE\n";
+    }
+    return out;
+}
+
+}  // namespace curv::notation
