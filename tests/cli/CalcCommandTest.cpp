@@ -199,4 +199,22 @@ TEST_P(CliUsage, ExitTwoWithUsageAndNothingRun) {
 INSTANTIATE_TEST_SUITE_P(Calc, CliUsage, testing::ValuesIn(kUsageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The notation reference, with its examples worked out, as text or as manual page text.
+TEST(Notation, PrintsTheReferenceWithResults) {
+    const Outcome text = run({"notation"});
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("Powers group from the left\n"), std::string::npos);
+    EXPECT_NE(text.out.find("    2^3^2   \u2192   Ans: 64\n"), std::string::npos);
+    EXPECT_EQ(text.err, "");
+
+    const Outcome roff = run({"notation", "--roff"});
+    EXPECT_EQ(roff.exitCode, 0);
+    EXPECT_TRUE(roff.out.starts_with(".SS Order of operations\n")) << roff.out.substr(0, 80);
+
+    const Outcome wrong = run({"notation", "--html"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_NE(wrong.err.find("unknown argument --html"), std::string::npos);
+}
+
 }  // namespace
