@@ -48,6 +48,12 @@ public:
     virtual ~PollHost() = default;
     virtual void yieldToEvents() = 0;
     virtual bool stopFlag() const = 0;  // true: no computation runs, or a stop was requested
+    // How far the work has got, told right before each yield so the window can show it beside
+    // the busy text. A plot tells the part of it done, 0 to 1; an interactive search tells the
+    // iterations done and how many it may make (a search for one sample of a plot tells
+    // nothing: the plot's own progress covers it).
+    virtual void plotProgress(double /*fraction*/) {}
+    virtual void searchProgress(std::uint64_t /*done*/, std::uint64_t /*total*/) {}
 };
 
 // What one evaluation needs from its caller: the settings (read at the moment of use) and where

@@ -100,6 +100,12 @@ public:
         steps_ = ComputeSampleSteps(env_.range.scale(), env_.eval.settings.graphAcc);
     }
 
+    // Which of how many entries plotEntry draws next, for the progress told at each yield.
+    void setEntry(int index, int count) {
+        entryIndex_ = index;
+        entryCount_ = count;
+    }
+
     // Plots one entry of the list; false when the plot must end (stop requested).
     bool plotEntry(std::string_view entry) {
         ParsedEntry parsed = ParseRestriction(entry);
@@ -277,9 +283,10 @@ private:
         }
     }
 
-    // Yields every eleventh sample; true when the sampling loop must end (a stop request, or the
-    // plot's budget spent).
-    bool pollStop() {
+    // Yields every eleventh sample, after telling how far the plot has got (the sample at `at`
+    // of the entry's range from `start` to `end`); true when the sampling loop must end (a stop
+    // request, or the plot's budget spent).
+    bool pollStop(double at, double start, double end) {
         if (env_.stats) ++env_.stats->samples;
         if (budgetSpent()) {
             if (evaluations_ >= kMaxEvaluations) {
@@ -291,11 +298,21 @@ private:
             return true;
         }
         if (++poll_ > kPollEvery) {
+            env_.host.plotProgress(progress(at, start, end));
             env_.host.yieldToEvents();
             poll_ = 0;
             if (env_.host.stopFlag()) stopped_ = true;
         }
         return stopped_;
+    }
+
+    // The part of the whole plot done: the entries before this one, and the part of this one's
+    // sampling range behind the sample at `at`.
+    double progress(double at, double start, double end) const {
+        double part = end != start ? (at - start) / (end - start) : 0.0;
+        if (!(part > 0.0)) part = 0.0;  // NaN too
+        if (part > 1.0) part = 1.0;
+        return entryCount_ > 0 ? (entryIndex_ + part) / entryCount_ : part;
     }
 
     // Sampling ends early where nothing later can show: once v has left the zone by more than a
@@ -363,7 +380,9 @@ private:
                           started);
             }
             previous = code;
-            if (pollStop()) return;
+            if (pollStop(static_cast<double>(v), static_cast<double>(start),
+                         static_cast<double>(end)))
+                return;
             const V before = v;
             v += step;
             // A step too small to move v in its precision would sample one point for ever.
@@ -408,7 +427,7 @@ private:
                 drawPoint(r, p, y, previous == kNoSignChange || y == start, inBandX(p.x), started);
             }
             previous = found.error;
-            if (pollStop()) return;
+            if (pollStop(y, start, end)) return;
             const float before = y;
             y += step;
             if (y == before) {
@@ -447,6 +466,8 @@ private:
     long long evaluations_ = 0;
     long long operations_ = 0;
     std::string incomplete_;
+    int entryIndex_ = 0;
+    int entryCount_ = 0;
 };
 
 void SearchPoll::yieldToEvents() {
@@ -491,10 +512,17 @@ GraphOutcome GraphIt(OutputDevice OutputDevice, std::string_view GraphEqn,
     GraphOutcome outcome = GraphOutcome::Done;
     try {
         const std::vector<std::string> entries = SplitGraphText(GraphEqn);
+        int toPlot = 0;
+        for (const std::string& entry : entries) {
+            if (IsEndEntry(entry)) break;
+            if (!entry.empty()) ++toPlot;
+        }
         plotter.prepareDevice();
+        int plotted = 0;
         for (const std::string& entry : entries) {
             if (IsEndEntry(entry)) break;
             if (entry.empty()) continue;
+            plotter.setEntry(plotted++, toPlot);
             const bool goOn = plotter.plotEntry(entry);
             if (env.host.stopFlag() || !goOn) break;
         }

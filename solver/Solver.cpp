@@ -137,6 +137,7 @@ SolveResult search(std::string_view eqn, double guess, double lowerLimit, double
             break;
         }
         if (++yieldCounter > 10) {
+            if (interactive) interactive->searchProgress(i + 1, iterations);
             poll.yieldToEvents();
             yieldCounter = 0;
             if (poll.stopFlag()) break;

@@ -20,11 +20,14 @@
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
 #include "shell/ui/AccessibleText.h"
+#include "calculator/ui/KeyPadTips.h"
 #include "shell/ui/CalcMode.h"
+#include "shell/ui/CommandTips.h"
 #include "shell/ui/NotationWindow.h"
 #include "shell/ui/Pictures.h"
 #include "shell/ui/SessionUndo.h"
 #include "shell/ui/StatusLine.h"
+#include "shell/ui/WorkProgress.h"
 
 namespace curv {
 
@@ -88,7 +91,13 @@ Calc::Calc(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(8, 8, 8, 4);
     layout->addLayout(top);
     layout->addWidget(separator);
-    layout->addWidget(status_);
+    // How far a long plot or search has got shows beside the status line, never in it.
+    progress_ = new WorkProgress;
+    progress_->setMaximumHeight(status_->sizeHint().height() + 4);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(status_, 1);
+    statusRow->addWidget(progress_);
+    layout->addLayout(statusRow);
     // Fixed size: the border cannot be dragged, and nothing shown later (a long status text, a
     // long history line) changes the size the controls first asked for.
     setFixedSize(sizeHint());
@@ -97,6 +106,7 @@ Calc::Calc(QWidget* parent) : QWidget(parent) {
     createUndo();
     setStartState();
     describeControls(*this);
+    applyToolTips();
     installNotationReference(this);  // F1
     qApp->installEventFilter(this);
 }
@@ -525,6 +535,7 @@ void Calc::DisableSolver() {
         solverPad_[i]->setEnabled(false);
     ButtonPadDisable();
     busy_ = true;
+    progress_->start();
 }
 
 void Calc::EnableSolver() {
@@ -536,6 +547,7 @@ void Calc::EnableSolver() {
         solverPad_[i]->setEnabled(true);
     ButtonPadEnable();
     busy_ = false;
+    progress_->finish();
 }
 
 void Calc::enterGraphBusy() {
@@ -546,6 +558,7 @@ void Calc::enterGraphBusy() {
     for (QPushButton* button : graphPad_)
         button->setEnabled(false);
     busy_ = true;
+    progress_->start();
 }
 
 void Calc::leaveGraphBusy() {
@@ -557,6 +570,38 @@ void Calc::leaveGraphBusy() {
         button->setEnabled(true);
     if (graphShown()) graphWidget_->setFocus();
     busy_ = false;
+    progress_->finish();
+}
+
+void Calc::plotProgress(double fraction) {
+    progress_->plotProgress(fraction);
+}
+
+void Calc::searchProgress(std::uint64_t done, std::uint64_t total) {
+    progress_->searchProgress(done, total);
+}
+
+// ---- tool tips ----
+
+void Calc::applyToolTips() {
+    const auto tip = [](QWidget* widget, const char* text) {
+        if (widget && text) widget->setToolTip(QString::fromUtf8(text));
+    };
+    for (int i = 0; i < keypad::Count; ++i)
+        tip(buttonPad_[i], keypad::toolTip(i));
+    for (int i = 0; i < 8; ++i) {
+        tip(calcPad_[i], tips::calcPad(i));
+        tip(graphPad_[i], tips::graphPad(i));
+        tip(solverPad_[i], tips::solverPad(i));
+    }
+    for (int page = 0; page < 3; ++page) {
+        tabs_->setTabToolTip(page, QString::fromUtf8(tips::pageTab(page)));
+        tip(inputs_[page]->widget(), tips::inputLine(page));
+    }
+    tip(openMemory_, tips::OpenMemory);
+    tip(saveMemory_, tips::SaveMemory);
+    tip(stopCalc_, tips::StopCalc);
+    tip(exit_, tips::ExitProgram);
 }
 
 // ---- shutdown ----

@@ -29,6 +29,7 @@ class HistoryView;
 class InputLine;
 class MultiLineInput;
 class OneLineInput;
+class WorkProgress;
 
 // The main window: three pages on a tab control (calculator, graphing, solver), each with its
 // input line, content area and row of eight command slots; the key pad that serves every page;
@@ -117,6 +118,10 @@ public:
     std::string statusText() const;
     void ButtonPadDisable();
     void ButtonPadEnable();
+    // Shown beside the status line while a long plot or search runs.
+    void plotProgress(double fraction) override;
+    void searchProgress(std::uint64_t done, std::uint64_t total) override;
+    WorkProgress* workProgress() { return progress_; }
 
 signals:
     void graphPadClicked(int index);   // every GraphPad button
@@ -156,6 +161,7 @@ private:
     void deleteHistoryLine();
     void enterSolverLine();
     void updateDelButton();
+    void applyToolTips();
 
     void applyPageRules(int page);
     void clickKeyPad(int index);
@@ -199,6 +205,7 @@ private:
     QToolButton* stopCalc_ = nullptr;
     QPushButton* exit_ = nullptr;
     StatusLine* status_ = nullptr;
+    WorkProgress* progress_ = nullptr;
     CalcMode* modeDialog_ = nullptr;
     SessionUndo* undo_ = nullptr;
     std::array<InputLine*, 3> inputs_{};
