@@ -11,6 +11,9 @@ PACKAGES=(
     fonts-dejavu-core
 )
 
+# What scripts/screenshots.sh needs besides: a virtual display, a typist and a camera.
+SCREENSHOT_PACKAGES=(xvfb xdotool imagemagick)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
