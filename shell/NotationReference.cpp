@@ -11,6 +11,7 @@
 #include "grapher/GraphIt.h"
 #include "grapher/GraphRange.h"
 #include "grapher/GraphText.h"
+#include "grapher/QuietHost.h"
 #include "solver/Solver.h"
 #include "solver/VarList.h"
 
@@ -132,20 +133,6 @@ constexpr std::array kTopics{
           "sets how close the samples lie: higher is finer and slower. Esc or Stop ends a long "
           "plot or solve early.",
           GraphRange, "Standard"},
-};
-
-// A search run for a reference example: nothing to yield to, never stopped.
-class QuietHost : public SolverHost {
-public:
-    void yieldToEvents() override {}
-    bool stopFlag() const override { return false; }
-    void DisableSolver() override {}
-    void EnableSolver() override {}
-    void setStatus(std::string_view text) override { status_ = text; }
-    const std::string& status() const { return status_; }
-
-private:
-    std::string status_;
 };
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
@@ -331,8 +318,8 @@ ExampleResult workGraphKind(std::string_view example) {
             const std::string body = PrepareEquation(parsed.equation).text;
             QuietHost host;
             double guess = 0;
-            const SolveResult found =
-                solveForPlot(SubstituteValue(body, 'y', "0"), guess, -10, 10, ctx, host);
+            const SolveResult found = solveForPlot(SubstituteValue(body, 'y', "0"), guess, -10, 10,
+                                                   ctx, static_cast<SolverHost&>(host));
             e.error = found.error;
             result.text = "implicit, x found for each y; at " + pointText("y", 0) + ": " +
                           pointText("x", found.answer.value_or(0));
