@@ -36,6 +36,7 @@ public:
     QWidget* dialogParent() override { return &calc_; }
 
     void yieldToEvents() override { calc_.yieldToEvents(); }
+    void plotProgress(double fraction) override { calc_.plotProgress(fraction); }
     bool stopFlag() const override { return calc_.stopFlag(); }
     void enterGraphBusy() override { calc_.enterGraphBusy(); }
     void leaveGraphBusy() override { calc_.leaveGraphBusy(); }

@@ -37,12 +37,12 @@ public:
     std::vector<int> yieldsBefore;
 };
 
-struct Run {
+struct PlotRun {
     ProgressHost host;
     GraphOutcome outcome = GraphOutcome::Nothing;
 };
 
-void plot(std::string_view text, Run& run, ModeSettings settings = {}) {
+void plot(std::string_view text, PlotRun& run, ModeSettings settings = {}) {
     settings.axesFlag = false;
     GraphRangeModel range;
     RecordingSurface surface;
@@ -52,19 +52,21 @@ void plot(std::string_view text, Run& run, ModeSettings settings = {}) {
 }
 
 // One report right before each yield, rising, within 0 to 1.
-void expectOneRisingReportPerYield(const Run& run) {
+void expectOneRisingReportPerYield(const PlotRun& run) {
     ASSERT_FALSE(run.host.fractions.empty());
     EXPECT_EQ(run.host.fractions.size(), static_cast<std::size_t>(run.host.yields));
     for (std::size_t i = 0; i < run.host.fractions.size(); ++i) {
         EXPECT_EQ(run.host.yieldsBefore[i], static_cast<int>(i));
         EXPECT_GE(run.host.fractions[i], 0.0);
         EXPECT_LE(run.host.fractions[i], 1.0);
-        if (i > 0) EXPECT_GE(run.host.fractions[i], run.host.fractions[i - 1]);
+        if (i > 0) {
+            EXPECT_GE(run.host.fractions[i], run.host.fractions[i - 1]);
+        }
     }
 }
 
 TEST(PlotProgress, OneEntryRisesAcrossItsRange) {
-    Run run;
+    PlotRun run;
     plot("y=x", run);
     ASSERT_EQ(run.outcome, GraphOutcome::Done);
     expectOneRisingReportPerYield(run);
@@ -76,7 +78,7 @@ TEST(PlotProgress, OneEntryRisesAcrossItsRange) {
 }
 
 TEST(PlotProgress, EntriesShareTheWayInOrder) {
-    Run run;
+    PlotRun run;
     plot("y=x\r\n'a comment\r\nx=y\r\nend\r\ny=2x", run);
     ASSERT_EQ(run.outcome, GraphOutcome::Done);
     expectOneRisingReportPerYield(run);
@@ -89,7 +91,7 @@ TEST(PlotProgress, EntriesShareTheWayInOrder) {
 }
 
 TEST(PlotProgress, ImplicitEquationsReportBySampleNotBySearch) {
-    Run run;
+    PlotRun run;
     plot("x^2+y^2=25", run);
     ASSERT_EQ(run.outcome, GraphOutcome::Done);
     EXPECT_EQ(run.host.searchReports, 0);
@@ -101,7 +103,7 @@ TEST(PlotProgress, ImplicitEquationsReportBySampleNotBySearch) {
 }
 
 TEST(PlotProgress, RestrictedRangeCountsFromItsOwnStart) {
-    Run run;
+    PlotRun run;
     plot("y=x, 0<x<5", run);
     ASSERT_FALSE(run.host.fractions.empty());
     // x from 0 to 5 in steps of 0.139: eleven samples are about 0.28 of that range.
@@ -109,7 +111,7 @@ TEST(PlotProgress, RestrictedRangeCountsFromItsOwnStart) {
 }
 
 TEST(PlotProgress, StoppedPlotReportsNoMore) {
-    Run run;
+    PlotRun run;
     run.host.stopAtYield = 3;
     plot("y=x", run);
     EXPECT_EQ(run.outcome, GraphOutcome::Aborted);
