@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,11 +83,13 @@ TEST(PlotProgress, EntriesShareTheWayInOrder) {
     plot("y=x\r\n'a comment\r\nx=y\r\nend\r\ny=2x", run);
     ASSERT_EQ(run.outcome, GraphOutcome::Done);
     expectOneRisingReportPerYield(run);
-    // Two entries before "end": the first reports below one half, the second above.
+    // Two entries before "end", each half of the way: the first reports below one half, the
+    // second from one half on.
     const auto& f = run.host.fractions;
-    const std::size_t half = f.size() / 2;
-    EXPECT_LT(f[half - 1], 0.5);
-    EXPECT_GT(f[half + 1], 0.5);
+    EXPECT_LT(f.front(), 0.5);
+    const auto second = std::find_if(f.begin(), f.end(), [](double x) { return x >= 0.5; });
+    ASSERT_NE(second, f.end());
+    EXPECT_LT(*second, 0.6);
     EXPECT_GT(f.back(), 0.9);
 }
 
