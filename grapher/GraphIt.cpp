@@ -443,14 +443,17 @@ private:
         const ViewBox window{window_.xMin, window_.xMax, window_.yMin, window_.yMax};
         const ImplicitGrid grid = ImplicitGridFor(window, steps_.dx, steps_.dy);
         bool started = false;
-        for (const Polyline& branch : ImplicitBranches(body, grid, env_.eval, &env_.host)) {
+        const auto branches = ImplicitBranches(body, grid, env_.eval, &env_.host);
+        double drawn = 0;  // branches, for the progress
+        for (const Polyline& branch : branches) {
+            drawn += 1;
             bool pieceStarts = true;
             for (const PlanePoint& q : branch) {
                 const Point p{toSingle(q.x), toSingle(q.y)};
                 const bool allowed = PointAllowed(r, p.x, p.y);
                 drawPoint(r, p, p.y, pieceStarts, inBandX(p.x), started);
                 pieceStarts = !allowed;
-                if (pollStop()) return;
+                if (pollStop(drawn, 0, static_cast<double>(branches.size()))) return;
             }
         }
         if (env_.host.stopFlag()) stopped_ = true;
