@@ -108,7 +108,14 @@ bool isSaveLeftoverName(std::string_view imageFileName, std::string_view candida
     if (!candidate.starts_with(imageFileName) || candidate[imageFileName.size()] != '.')
         return false;
     const std::string_view letters = candidate.substr(imageFileName.size() + 1);
-    return std::all_of(letters.begin(), letters.end(), isAsciiLetter);
+    if (!std::all_of(letters.begin(), letters.end(), isAsciiLetter)) return false;
+    // The temporary names mix cases at random; a suffix that reads like a word ("backup",
+    // "BACKUP", "Backup") is more likely a copy the user made, so it is left alone even though
+    // a few real leftovers then stay.
+    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    const bool restLower = std::all_of(letters.begin() + 1, letters.end(), lower);
+    const bool allUpper = std::none_of(letters.begin(), letters.end(), lower);
+    return !restLower && !allUpper;
 }
 
 bool isSaveLeftoverContent(std::string_view firstBytes) {

@@ -62,7 +62,9 @@ std::optional<std::string> historyFileOfLastSave(std::int64_t imageModified,
                                                  const std::vector<HistoryFileCandidate>& files);
 
 // An interrupted atomic save leaves its temporary file beside the image: the image's file name, a
-// dot and six ASCII letters ("CURVIM.MEM.qWzkRb"). Both arguments are file names without folder.
+// dot and six ASCII letters of mixed case ("CURVIM.MEM.qWzkRb"); six letters that read like a
+// word ("backup", "BACKUP", "Backup") are taken for the user's own copy. Both arguments are file
+// names without folder.
 bool isSaveLeftoverName(std::string_view imageFileName, std::string_view candidate);
 // A leftover holds nothing yet or the start of an image; a user's file that happens to have such
 // a name but holds anything else is not one.

@@ -80,8 +80,12 @@ TEST(MemoryFilePolicy, SaveLeftoversAreTheImageNameADotAndSixLetters) {
     };
     const Case cases[] = {
         {"CURVIM.MEM.qWzkRb", true},
-        {"CURVIM.MEM.abcdef", true},
-        {"CURVIM.MEM.ABCDEF", true},
+        {"CURVIM.MEM.aBcdEf", true},
+        {"CURVIM.MEM.abcdeF", true},
+        {"CURVIM.MEM.abcdef", false},  // reads like a word: the user's own copy
+        {"CURVIM.MEM.backup", false},
+        {"CURVIM.MEM.BACKUP", false},
+        {"CURVIM.MEM.Backup", false},
         {"CURVIM.MEM.abc12f", false},   // digits are not in the temporary names
         {"CURVIM.MEM.abcdefg", false},  // seven letters
         {"CURVIM.MEM.abcde", false},    // five

@@ -354,7 +354,9 @@ private slots:
         const QByteArray sig("Curvimetry Save File\r\x1b");
         QVERIFY(putFile(d.filePath("CURVIM.MEM.qWzkRb"), ""));
         QVERIFY(putFile(d.filePath("CURVIM.MEM.AbCdEf"), sig.left(9)));
-        QVERIFY(putFile(d.filePath("CURVIM.MEM.zzzzzz"), imageBytes(sampleImage())));
+        QVERIFY(putFile(d.filePath("CURVIM.MEM.zZzzZz"), imageBytes(sampleImage())));
+        // A copy of the image that the user made and named like a word stays.
+        QVERIFY(putFile(d.filePath("CURVIM.MEM.Backup"), imageBytes(sampleImage())));
         // Not leftovers: other content, other names, other kinds, another image's.
         QVERIFY(putFile(d.filePath("CURVIM.MEM.backup"), "my notes"));
         QVERIFY(putFile(d.filePath("CURVIM.MEM.abc123"), ""));
@@ -364,9 +366,9 @@ private slots:
         QVERIFY(d.mkdir("CURVIM.MEM.folder"));
         QVERIFY(::symlink("CURVIM.MEM.qWzkRb",
                           QFile::encodeName(d.filePath("CURVIM.MEM.linkto")).constData()) == 0);
-        const QStringList others{"CURVIM.MEM.abc123", "CURVIM.MEM.abcdefg", "CURVIM.MEM.backup",
-                                 "CURVIM.MEM.bak",    "CURVIM.MEM.folder",  "CURVIM.MEM.linkto",
-                                 "OTHER.MEM.abcdef"};
+        const QStringList others{"CURVIM.MEM.Backup", "CURVIM.MEM.abc123", "CURVIM.MEM.abcdefg",
+                                 "CURVIM.MEM.backup", "CURVIM.MEM.bak",    "CURVIM.MEM.folder",
+                                 "CURVIM.MEM.linkto", "OTHER.MEM.abcdef"};
 
         // A save that fails removes nothing.
         MemoryImage tooLong;
@@ -382,13 +384,20 @@ private slots:
     }
 
     void leftoverNamesAreTheTemporaryFileNamesQtMakes() {
-        // The atomic save names its temporary file from the same template.
+        // The atomic save names its temporary file from the same template. Names whose six
+        // letters happen to read like a word (one or two in a hundred) are left alone on purpose.
+        int recognised = 0;
         for (int i = 0; i < 20; ++i) {
             QTemporaryFile temp(dir_->filePath("CURVIM.MEM.XXXXXX"));
             QVERIFY(temp.open());
             const QString made = QFileInfo(temp.fileName()).fileName();
-            QVERIFY2(isSaveLeftoverName("CURVIM.MEM", made.toStdString()), qPrintable(made));
+            const QString letters = made.mid(QStringLiteral("CURVIM.MEM.").size());
+            const bool wordLike =
+                letters.mid(1) == letters.mid(1).toLower() || letters == letters.toUpper();
+            QCOMPARE(isSaveLeftoverName("CURVIM.MEM", made.toStdString()), !wordLike);
+            if (!wordLike) ++recognised;
         }
+        QVERIFY(recognised > 0);
     }
 
     // ---- the whole history as text ----
