@@ -803,8 +803,8 @@ TEST(MemoryImageRead, RandomAndTruncatedBytesNeverReachOutside) {
             b.resize(rng() % 400);
             for (auto& c : b)
                 c = static_cast<unsigned char>(byte(rng));
-            std::memcpy(b.data(), kMemorySignature.data(),
-                        std::min(b.size(), kMemorySignature.size()));
+            std::copy_n(kMemorySignature.begin(), std::min(b.size(), kMemorySignature.size()),
+                        b.begin());
         }
         CheckingSource src(b);
         const LoadedMemoryImage r = readMemoryImage(src);
