@@ -16,8 +16,12 @@ namespace {
 // The picture's design size: 6615 by 4005 twips at 15 twips a pixel.
 constexpr QSize kDesignSize{441, 267};
 
-QImage whiteImage(QSize size) {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+// A white image of the given size in device-independent pixels, at the screen's pixel ratio so
+// curves and text are sharp at any scaling.
+QImage whiteImage(QSize size, qreal ratio) {
+    const QSize logical = size.expandedTo(QSize(1, 1));
+    QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     return image;
 }
@@ -32,7 +36,7 @@ GraphWindow::GraphWindow(const GraphRangeModel& range, const ModeSettings& setti
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    image_ = whiteImage(kDesignSize);
+    image_ = whiteImage(kDesignSize, devicePixelRatioF());
 
     graphInfo_ = new QLabel(this);
     graphInfo_->setObjectName(QStringLiteral("GraphInfo"));
@@ -45,6 +49,7 @@ GraphWindow::GraphWindow(const GraphRangeModel& range, const ModeSettings& setti
     graphInfo_->setAccessibleName(QStringLiteral("Pointer coordinates"));
     graphInfo_->setAccessibleDescription(QStringLiteral("x and y of the pointer over the graph"));
     createOutputActions();
+    createExploreLabels();
 }
 
 void GraphWindow::createOutputActions() {
@@ -73,7 +78,10 @@ QSize GraphWindow::sizeHint() const {
 }
 
 void GraphWindow::prepareImage() {
-    if (image_.size() != size()) image_ = whiteImage(size());
+    const qreal ratio = devicePixelRatioF();
+    if (image_.deviceIndependentSize() != QSizeF(size()) || image_.devicePixelRatio() != ratio) {
+        image_ = whiteImage(size(), ratio);
+    }
 }
 
 QPointF GraphWindow::toUser(QPointF position) const {
@@ -104,10 +112,12 @@ void GraphWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.drawImage(QPoint(0, 0), image_);
+    paintExploreOverlays(painter);
 }
 
 void GraphWindow::mouseMoveEvent(QMouseEvent* event) {
     showPointer(event->position());
+    dragTo(event);
     QWidget::mouseMoveEvent(event);
 }
 
@@ -124,8 +134,8 @@ void GraphWindow::showEvent(QShowEvent* event) {
 
 void GraphWindow::resizeEvent(QResizeEvent* event) {
     // What was drawn stays where it was; new area is white until the next plot.
-    if (image_.size() != size()) {
-        QImage kept = whiteImage(size());
+    if (image_.deviceIndependentSize() != QSizeF(size())) {
+        QImage kept = whiteImage(size(), devicePixelRatioF());
         QPainter painter(&kept);
         painter.drawImage(QPoint(0, 0), image_);
         painter.end();
@@ -133,6 +143,7 @@ void GraphWindow::resizeEvent(QResizeEvent* event) {
     }
     const int h = graphInfo_->sizeHint().height();
     graphInfo_->setGeometry(0, height() - h, width(), h);
+    placeInfoLabels();
     QWidget::resizeEvent(event);
     refreshPointer();
 }
@@ -144,9 +155,11 @@ void GraphWindow::addOutputEntries(QMenu& menu) {
 }
 
 void GraphWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (deferContextMenu(event)) return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("GraphMenu"));
     addOutputEntries(menu);
+    addExploreActions(menu);
     menu.exec(event->globalPos());
 }
 

@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 
 #include "engine/Cp437.h"
+#include "grapher/ui/GraphExplorer.h"
 #include "grapher/ui/GraphExport.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
@@ -45,6 +46,7 @@ GraphingCommands::GraphingCommands(GraphPageHost& host, QObject* parent)
     connect(window_, &GraphWindow::saveRequested, this, &GraphingCommands::askSaveGraph);
     connect(window_, &GraphWindow::printRequested, this, &GraphingCommands::printGraph);
     connect(window_, &GraphWindow::copyRequested, this, &GraphingCommands::copyGraph);
+    explorer_ = new GraphExplorer(*this, *window_);
     messageBox_ = [this](const QString& text) {
         QMessageBox::warning(host_.dialogParent(), QStringLiteral("Curvimetry"), text,
                              QMessageBox::Ok);
@@ -149,12 +151,14 @@ GraphOutcome GraphingCommands::plot(std::string_view GraphEqn, bool fromPageList
             window_->image(), [this] { window_->update(); }, kScreenPixelsPerTwip);
         const EvalContext eval = host_.evalContext();
         GraphEnvironment env{surface, range_, eval, host_};
+        env.allImplicitBranches = explorer_->allImplicitBranches();
         running_ = true;
         outcome = GraphIt(OutputDevice::Screen, GraphEqn, env);
         running_ = false;
         surface.finish();
     }
     shown_ = std::move(picture);
+    explorer_->plotted();
     window_->update();
     window_->refreshPointer();
     return outcome;
@@ -197,6 +201,7 @@ void GraphingCommands::printGraph() {
     surface.setScale(picture.range.printerScale());
     const EvalContext eval{picture.settings, host_.evalContext().trace};
     GraphEnvironment env{surface, picture.range, eval, host_};
+    env.allImplicitBranches = explorer_->allImplicitBranches();
     running_ = true;
     GraphIt(OutputDevice::Printer, picture.text, env);
     running_ = false;

@@ -18,6 +18,7 @@ class QPrinter;
 
 namespace curv::ui {
 
+class GraphExplorer;
 class GraphRange;
 class GraphWindow;
 
@@ -78,6 +79,14 @@ public:
     // What print, export and copy draw: the picture on screen while it is on view or still
     // what "graph" would show; otherwise the page's list as "graph" would plot it now.
     Picture pictureToReproduce() const;
+    // Exploring the picture: zoom, pan, trace, points of interest, every implicit branch.
+    GraphExplorer& explorer() { return *explorer_; }
+    GraphPageHost& pageHost() { return host_; }
+    // A plot, print or export of this page is under way.
+    bool plotting() const { return running_; }
+    // Plots the page's text again (after a change of view).
+    void replot() { plotOnScreen(host_.graphText()); }
+
     // Writes the picture to a file (.png, .svg or .pdf) at twice its size on screen, text and
     // lines scaled alike; the status line tells the outcome.
     bool saveGraphAs(const QString& fileName);
@@ -112,6 +121,7 @@ private:
     GraphRangeModel range_;
     QPointer<GraphWindow> window_;  // deleted here only while no window has taken it
     GraphRange* dialog_ = nullptr;
+    GraphExplorer* explorer_ = nullptr;
     PlotSettings plottedWith_;
     std::optional<Picture> shown_;
     bool running_ = false;  // a plot, print or export of this page is under way

@@ -1,0 +1,293 @@
+// Exploring the graph picture on a page without the main window: zoom and pan by mouse and keys
+// with the range boxes following, the history of views, trace, points of interest and the
+// option that draws every branch of implicit curves.
+
+// The core headers first: a member of the equation list is named like Qt's "slots" keyword.
+#include "grapher/PointsOfInterest.h"
+#include "grapher/SingleText.h"
+#include "grapher/Trace.h"
+// Then Qt and the widgets.
+#include <QClipboard>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "FakePage.h"
+#include "grapher/ui/GraphExplorer.h"
+#include "grapher/ui/GraphWindow.h"
+#include "grapher/ui/GraphingCommands.h"
+
+using namespace curv;
+using Commands = ui::GraphingCommands;
+using Box = GraphRangeModel::Box;
+
+namespace {
+
+int plotsIn(const std::vector<std::string>& statuses) {
+    int n = 0;
+    for (const std::string& s : statuses)
+        if (s == Commands::kGraphing) ++n;
+    return n;
+}
+
+ViewBox windowOf(const GraphRangeModel& range) {
+    const auto w = range.GetGraphRange();
+    return ViewBox{w.xMin, w.xMax, w.yMin, w.yMax};
+}
+
+// The page with the picture shown at its design size and a first plot made.
+struct Page {
+    test::FakePage page;
+    Commands commands{page};
+    ui::GraphWindow& window = *commands.graphWindow();
+    ui::GraphExplorer& explorer = commands.explorer();
+
+    explicit Page(const std::string& text) {
+        page.text = text;
+        window.resize(441, 267);
+        window.show();
+        commands.showGraph();
+    }
+    GraphRangeModel& range() { return commands.rangeModel(); }
+    // Lets the re-plot that a view change asked for happen.
+    void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(&window, static_cast<Qt::Key>(k), mods);
+        settle();
+    }
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QMouseEvent event(type, at, window.mapToGlobal(at), button, buttons, mods);
+        QApplication::sendEvent(&window, &event);
+    }
+    void drag(QPointF from, QPointF to, Qt::MouseButton button,
+              Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        mouse(QEvent::MouseButtonPress, from, button, button, mods);
+        mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, button, mods);
+        mouse(QEvent::MouseMove, to, Qt::NoButton, button, mods);
+        mouse(QEvent::MouseButtonRelease, to, button, Qt::NoButton, mods);
+        settle();
+    }
+};
+
+}  // namespace
+
+class ExploreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void wheelZoomsAboutThePointer();
+    void dragPansAndBoxZooms();
+    void keysChangeTheView_data();
+    void keysChangeTheView();
+    void historyGoesBackAndForward();
+    void tooManyTicksAreThinnedOut();
+    void traceReadsOutAndMoves();
+    void pointsOfInterestMarkedAndCopied();
+    void everyImplicitBranchIsRemembered();
+
+private:
+    QTemporaryDir settingsDir_;
+};
+
+void ExploreTest::initTestCase() {
+    QVERIFY(settingsDir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+}
+
+void ExploreTest::wheelZoomsAboutThePointer() {
+    Page p("y=x");
+    const int before = plotsIn(p.page.statuses);
+    const QPointF at(110.25, 66.75);  // x -5, y 5 on the standard window
+    const QPointF planeBefore = p.window.toPlane(at);
+    QWheelEvent wheel(at, p.window.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&p.window, &wheel);
+    p.settle();
+    const ViewBox box = windowOf(p.range());
+    QVERIFY(box.width() < 20.0 && box.width() > 16.0);  // in by one notch
+    const QPointF planeAfter = p.window.toPlane(at);
+    QVERIFY(std::fabs(planeAfter.x() - planeBefore.x()) < 1e-4);
+    QVERIFY(std::fabs(planeAfter.y() - planeBefore.y()) < 1e-4);
+    QCOMPARE(plotsIn(p.page.statuses), before + 1);
+    // The boxes follow, so OK or the memory image keep the view.
+    QCOMPARE(p.range().text(GraphRangeModel::xMinBox),
+             singleDisplayText(p.range().GetGraphRange().xMin));
+}
+
+void ExploreTest::dragPansAndBoxZooms() {
+    Page p("y=x");
+    // A drag 44.1 pixels to the right shows what lay 2 units to the left.
+    p.drag(QPointF(200, 100), QPointF(244.1, 100), Qt::LeftButton);
+    ViewBox box = windowOf(p.range());
+    QVERIFY(std::fabs(box.xMin + 12.0) < 1e-3);
+    QVERIFY(std::fabs(box.xMax - 8.0) < 1e-3);
+    QVERIFY(std::fabs(box.yMin + 10.0) < 1e-3);
+    // A Shift-drag zooms into its box; so does a right-button drag.
+    p.explorer.standardView();
+    p.settle();
+    p.drag(p.window.fromPlane(QPointF(0, 0)), p.window.fromPlane(QPointF(5, 5)), Qt::LeftButton,
+           Qt::ShiftModifier);
+    box = windowOf(p.range());
+    QVERIFY(std::fabs(box.xMin) < 0.05 && std::fabs(box.xMax - 5) < 0.05);
+    QVERIFY(std::fabs(box.yMin) < 0.05 && std::fabs(box.yMax - 5) < 0.05);
+    p.drag(p.window.fromPlane(QPointF(1, 1)), p.window.fromPlane(QPointF(2, 3)), Qt::RightButton);
+    box = windowOf(p.range());
+    QVERIFY(std::fabs(box.xMin - 1) < 0.02 && std::fabs(box.xMax - 2) < 0.02);
+    QVERIFY(std::fabs(box.yMin - 1) < 0.02 && std::fabs(box.yMax - 3) < 0.02);
+}
+
+void ExploreTest::keysChangeTheView_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<double>("xMin");
+    QTest::addColumn<double>("xMax");
+    QTest::addColumn<double>("yMin");
+    QTest::addColumn<double>("yMax");
+    QTest::newRow("plus zooms in") << int(Qt::Key_Plus) << 0 << -5.0 << 5.0 << -5.0 << 5.0;
+    QTest::newRow("minus zooms out") << int(Qt::Key_Minus) << 0 << -20.0 << 20.0 << -20.0 << 20.0;
+    QTest::newRow("right pans a tenth") << int(Qt::Key_Right) << 0 << -8.0 << 12.0 << -10.0 << 10.0;
+    QTest::newRow("left pans a tenth") << int(Qt::Key_Left) << 0 << -12.0 << 8.0 << -10.0 << 10.0;
+    QTest::newRow("up pans a tenth") << int(Qt::Key_Up) << 0 << -10.0 << 10.0 << -8.0 << 12.0;
+    QTest::newRow("down pans a tenth") << int(Qt::Key_Down) << 0 << -10.0 << 10.0 << -12.0 << 8.0;
+    QTest::newRow("alt left with no history")
+        << int(Qt::Key_Left) << int(Qt::AltModifier) << -10.0 << 10.0 << -10.0 << 10.0;
+}
+
+void ExploreTest::keysChangeTheView() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(double, xMin);
+    QFETCH(double, xMax);
+    QFETCH(double, yMin);
+    QFETCH(double, yMax);
+    Page p("y=x^2");
+    const int before = plotsIn(p.page.statuses);
+    p.key(key, Qt::KeyboardModifiers(modifiers));
+    const ViewBox box = windowOf(p.range());
+    QCOMPARE(box.xMin, xMin);
+    QCOMPARE(box.xMax, xMax);
+    QCOMPARE(box.yMin, yMin);
+    QCOMPARE(box.yMax, yMax);
+    const bool moved = !(box == ViewBox{});
+    QCOMPARE(plotsIn(p.page.statuses), before + (moved ? 1 : 0));
+    // Home always comes back to the standard window, ticks every 1.
+    p.key(Qt::Key_Home);
+    QCOMPARE(windowOf(p.range()), ViewBox{});
+    QCOMPARE(p.range().XScale(), 1.0f);
+    QCOMPARE(p.range().text(Box::xMaxBox), std::string("10"));
+}
+
+void ExploreTest::historyGoesBackAndForward() {
+    Page p("y=x");
+    p.key(Qt::Key_Plus);   // -5..5
+    p.key(Qt::Key_Right);  // -4..6
+    p.key(Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(windowOf(p.range()).xMin, -5.0);
+    p.key(Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(windowOf(p.range()).xMin, -10.0);
+    p.key(Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(windowOf(p.range()).xMin, -5.0);
+    p.key(Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(windowOf(p.range()).xMin, -4.0);
+    QCOMPARE(p.range().text(Box::xMinBox), std::string("-4"));
+}
+
+void ExploreTest::tooManyTicksAreThinnedOut() {
+    Page p("y=x");
+    p.key(Qt::Key_Minus);  // -20..20: 41 ticks at 1 would crowd the axis
+    QCOMPARE(p.range().XScale(), 5.0f);
+    QCOMPARE(p.range().text(Box::xSclBox), std::string("5"));
+    p.key(Qt::Key_Plus);  // -10..10: four ticks at 5 are still enough
+    QCOMPARE(p.range().XScale(), 5.0f);
+    p.key(Qt::Key_Plus);  // -5..5: a spacing of 5 would leave two ticks
+    QCOMPARE(p.range().XScale(), 1.0f);
+}
+
+void ExploreTest::traceReadsOutAndMoves() {
+    Page p("y=x^2\r\ny=-x");
+    p.explorer.startTrace(QPointF(3, 9));
+    QVERIFY(p.explorer.tracing());
+    QVERIFY(p.window.tracing());
+    const QString first = p.window.traceInfo()->text();
+    QVERIFY2(first.startsWith(QStringLiteral("y=x^2:  x=")), qPrintable(first));
+    const QString xPart = first.section(QStringLiteral("  "), 1, 1);  // "x=2.9..."
+    QVERIFY(std::fabs(xPart.mid(2).toDouble() - 3.0) < 0.07);
+    QVERIFY(p.window.traceInfo()->isVisible());
+    QCOMPARE(p.window.accessibleDescription(), first);
+    p.key(Qt::Key_Right);
+    QVERIFY(p.window.traceInfo()->text() != first);
+    p.key(Qt::Key_Left);
+    QCOMPARE(p.window.traceInfo()->text(), first);
+    // Down goes to the next curve at the same x; arrows no longer pan while tracing.
+    const ViewBox before = windowOf(p.range());
+    p.key(Qt::Key_Down);
+    QVERIFY2(p.window.traceInfo()->text().startsWith(QStringLiteral("y=-x:  ") + xPart),
+             qPrintable(p.window.traceInfo()->text()));
+    QCOMPARE(windowOf(p.range()), before);
+    // A zoom keeps the trace on its curve.
+    p.key(Qt::Key_Plus);
+    QVERIFY(p.explorer.tracing());
+    QVERIFY(p.window.traceInfo()->text().startsWith(QStringLiteral("y=-x:")));
+    p.key(Qt::Key_Escape);
+    QVERIFY(!p.window.tracing());
+    QVERIFY(!p.window.traceInfo()->isVisible());
+}
+
+void ExploreTest::pointsOfInterestMarkedAndCopied() {
+    Page p("y=x^2-4");
+    p.key(Qt::Key_P);
+    QVERIFY(p.explorer.pointsShown());
+    QCOMPARE(p.explorer.points().size(), std::size_t(3));
+    QCOMPARE(p.page.status(), std::string("3 points of interest"));
+    // A click on the minimum's mark shows its coordinates, which can be copied.
+    const QPointF mark = p.window.fromPlane(QPointF(0, -4));
+    p.mouse(QEvent::MouseButtonPress, mark + QPointF(2, 1), Qt::LeftButton, Qt::LeftButton);
+    p.mouse(QEvent::MouseButtonRelease, mark + QPointF(2, 1), Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(p.window.pointInfo()->text(), QStringLiteral("Minimum of equation 1:  x=0  y=-4"));
+    QVERIFY(p.window.pointInfo()->isVisible());
+    emit p.window.copyPointRequested();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Minimum of equation 1:  x=0  y=-4"));
+    // The click picked a mark: it did not pan.
+    QCOMPARE(windowOf(p.range()), ViewBox{});
+    p.key(Qt::Key_P);
+    QVERIFY(!p.explorer.pointsShown());
+    QVERIFY(!p.window.pointInfo()->isVisible());
+}
+
+void ExploreTest::everyImplicitBranchIsRemembered() {
+    QSettings().remove(QLatin1String(ui::GraphExplorer::kAllBranchesKey));
+    auto inkLeftOfAxis = [](const QImage& image) {
+        // The circle x²+y²=16 crosses the x axis at x=-4: a tenth of the way in from the
+        // left of the middle, at the picture's mid-height.
+        int ink = 0;
+        const int y0 = image.height() / 2;
+        for (int y = y0 - image.height() / 4; y < y0 + image.height() / 4; ++y)
+            for (int x = image.width() / 4; x < image.width() * 2 / 5; ++x)
+                if (qGray(image.pixel(x, y)) < 128) ++ink;
+        return ink;
+    };
+    {
+        Page p("x\xFD+y\xFD=16");
+        QVERIFY(!p.explorer.allImplicitBranches());
+        QCOMPARE(inkLeftOfAxis(p.window.image()), 0);
+        emit p.window.allBranchesToggled(true);
+        p.settle();
+        QVERIFY(inkLeftOfAxis(p.window.image()) > 0);
+    }
+    // A new page (the next run) starts with the option as it was left.
+    Page again("x\xFD+y\xFD=16");
+    QVERIFY(again.explorer.allImplicitBranches());
+    QVERIFY(inkLeftOfAxis(again.window.image()) > 0);
+    emit again.window.allBranchesToggled(false);
+    QCOMPARE(QSettings().value(QLatin1String(ui::GraphExplorer::kAllBranchesKey)).toBool(), false);
+}
+
+QTEST_MAIN(ExploreTest)
+#include "tst_explore.moc"
