@@ -16,7 +16,9 @@
 #include "cli/Commands.h"
 #include "cli/Options.h"
 #include "engine/Cp437.h"
+#include "grapher/Curves.h"
 #include "grapher/GraphIt.h"
+#include "grapher/PointsOfInterest.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 
@@ -36,6 +38,7 @@ constexpr long long kMaxPixels = 4096LL * 4096;  // of a picture drawn for --siz
 
 constexpr const char* kUsage =
     "Usage: curvimetry-cli plot [options] --out FILE < equations\n"
+    "       curvimetry-cli plot [options] --points [--out FILE] < equations\n"
     "\n"
     "Reads the graphing page's text from standard input (UTF-8, one equation a line: y=, x=,\n"
     "r= in \xCE\x98, or an implicit equation in x and y; a restriction may follow a comma;\n"
@@ -58,6 +61,11 @@ constexpr const char* kUsage =
     "  --radian                radian trigonometry (polar angles stay in degrees)\n"
     "  --size WIDTHxHEIGHT     pixels of a .png (nominal size of a .svg); default 882x534,\n"
     "                          at most 4096x4096 in all\n"
+    "  --implicit rows|all     implicit equations: one root a row from the last (default),\n"
+    "                          or every branch inside the window\n"
+    "  --points                print the points of interest of the y= and x= curves, one a\n"
+    "                          line: KIND EQUATION X Y (root, minimum, maximum, or\n"
+    "                          intersection with EQUATION as N,M); --out may then be left out\n"
     "  --help                  this text\n"
     "\n"
     "Drawing operations (.txt), in user units with y growing downward (y is drawn at -y):\n"
@@ -152,6 +160,8 @@ GraphInput readGraphText(const std::atomic<bool>& interrupt) {
 
 struct PlotOptions {
     std::string out;
+    bool points = false;
+    bool allImplicitBranches = false;
     int width = 882;
     int height = 534;
 };
@@ -183,10 +193,12 @@ int reportOutcome(GraphOutcome outcome, const QuietHost& host, const std::atomic
 }
 
 int writeRecording(const std::string& out, std::string_view text, const GraphRangeModel& range,
-                   const EvalContext& eval, const std::atomic<bool>& interrupt) {
+                   const EvalContext& eval, const std::atomic<bool>& interrupt,
+                   bool allImplicitBranches) {
     RecordingSurface surface;
     QuietHost host(interrupt);
     GraphEnvironment env{surface, range, eval, host};
+    env.allImplicitBranches = allImplicitBranches;
     const GraphOutcome outcome = GraphIt(OutputDevice::Screen, text, env);
     const int status = reportOutcome(outcome, host, interrupt);
     if (outcome == GraphOutcome::Aborted || outcome == GraphOutcome::DeviceFailed) return status;
@@ -215,6 +227,21 @@ int writeRecording(const std::string& out, std::string_view text, const GraphRan
     return status;
 }
 
+// The points of interest, one a line, from the same sampling and refinement as the window's.
+int writePoints(std::string_view text, const GraphRangeModel& range, const EvalContext& eval,
+                const std::atomic<bool>& interrupt, bool allImplicitBranches) {
+    QuietHost host(interrupt);
+    const CurveRange curveRange = CurveRangeOf(range, eval.settings);
+    const std::vector<Curve> curves =
+        SampleCurves(text, curveRange, eval, allImplicitBranches, &static_cast<GraphHost&>(host));
+    if (interrupt.load()) return kInterruptedStatus;
+    for (const PointOfInterest& p : FindPointsOfInterest(curves, curveRange.window, eval)) {
+        std::cout << PointLine(p) << "\n";
+    }
+    std::cout.flush();
+    return std::cout ? 0 : 1;
+}
+
 #ifdef CURVIMETRY_PLOT_IMAGES
 int writePicture(const PlotOptions& options, std::string_view text, const GraphRangeModel& range,
                  const EvalContext& eval, const std::atomic<bool>& interrupt) {
@@ -234,7 +261,7 @@ int writePicture(const PlotOptions& options, std::string_view text, const GraphR
     QuietHost host(interrupt);
     const ui::ExportResult result =
         ui::exportGraph(QString::fromStdString(options.out), text, range, eval, host,
-                        QSize(options.width, options.height));
+                        QSize(options.width, options.height), 0.0, options.allImplicitBranches);
     if (!result.written) {
         std::cerr << "curvimetry-cli plot: " << result.error.toStdString() << ": " << options.out
                   << "\n";
@@ -295,6 +322,13 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
                    range.setText(GraphRangeModel::tStep, numberText((*list)[2]));
                    return std::nullopt;
                })
+        .flag("--points", [&] { options.points = true; })
+        .value("--implicit",
+               [&](std::string_view value) -> Problem {
+                   if (value != "rows" && value != "all") return "--implicit needs rows or all";
+                   options.allImplicitBranches = value == "all";
+                   return std::nullopt;
+               })
         .value("--size", [&](std::string_view value) -> Problem {
             const std::size_t x = value.find('x');
             const auto w = parseNumber(value.substr(0, x));
@@ -322,12 +356,15 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
         case OptionParser::Result::Run:
             break;
     }
-    if (options.out.empty()) return usageError("--out FILE is required");
+    if (options.out.empty() && !options.points) return usageError("--out FILE is required");
+    if (options.points && options.out == "-") {
+        return usageError("--points and --out - would both write to standard output");
+    }
 
     const bool recording = options.out == "-" || endsWith(options.out, ".txt");
     const bool picture = endsWith(options.out, ".png") || endsWith(options.out, ".svg") ||
                          endsWith(options.out, ".pdf");
-    if (!recording && !picture) {
+    if (!options.out.empty() && !recording && !picture) {
         return usageError("--out: the file must end in .png, .svg, .pdf or .txt");
     }
 #ifndef CURVIMETRY_PLOT_IMAGES
@@ -341,12 +378,19 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     const std::string& text = *input.text;
 
     const EvalContext eval{settings};
-    if (recording) return writeRecording(options.out, text, range, eval, interrupt);
+    int status = 0;
+    if (recording) {
+        status =
+            writeRecording(options.out, text, range, eval, interrupt, options.allImplicitBranches);
+    } else if (picture) {
 #ifdef CURVIMETRY_PLOT_IMAGES
-    return writePicture(options, text, range, eval, interrupt);
+        status = writePicture(options, text, range, eval, interrupt);
 #else
-    return 2;
+        status = 2;
 #endif
+    }
+    if (status != 0 || !options.points) return status;
+    return writePoints(text, range, eval, interrupt, options.allImplicitBranches);
 }
 
 }  // namespace curv::cli

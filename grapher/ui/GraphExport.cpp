@@ -36,7 +36,7 @@ ExportResult finishPlot(GraphOutcome outcome, PainterSurface& surface) {
 
 ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
                          const GraphRangeModel& range, const EvalContext& eval, GraphHost& host,
-                         QSize pixels, double pixelsPerTwip) {
+                         QSize pixels, double pixelsPerTwip, bool allImplicitBranches) {
     ExportResult result;
     const ExportFormat format = exportFormatOf(fileName);
     if (format == ExportFormat::Unknown) {
@@ -60,6 +60,7 @@ ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
             image.fill(Qt::white);
             ImageSurface surface(image, {}, pixelsPerTwip);
             GraphEnvironment env{surface, range, eval, host};
+            env.allImplicitBranches = allImplicitBranches;
             result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
             if (result.written && !image.save(&file, "PNG")) result.written = false;
             break;
@@ -67,6 +68,7 @@ ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
         case ExportFormat::Svg: {
             SvgSurface surface(file, pixels, pixelsPerTwip);
             GraphEnvironment env{surface, range, eval, host};
+            env.allImplicitBranches = allImplicitBranches;
             result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
             break;
         }
@@ -78,6 +80,7 @@ ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
             const double pointsPerPixel = 1.0 / (scale * 20.0);
             PdfSurface surface(file, QSizeF(pixels) * pointsPerPixel);
             GraphEnvironment env{surface, range, eval, host};
+            env.allImplicitBranches = allImplicitBranches;
             result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
             break;
         }

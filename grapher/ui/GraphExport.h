@@ -32,8 +32,10 @@ struct ExportResult {
 // ImageSurface); 0 scales them with the picture as if it were the design picture of 441 pixels.
 // A PNG has `pixels`, an SVG that nominal size, and a PDF page shows the same picture at the
 // resolution that pixelsPerTwip gives (so text keeps its size in points).
+// allImplicitBranches draws every branch of implicit equations, as the picture's option does.
 ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
                          const GraphRangeModel& range, const EvalContext& eval, GraphHost& host,
-                         QSize pixels = kDefaultExportPixels, double pixelsPerTwip = 0.0);
+                         QSize pixels = kDefaultExportPixels, double pixelsPerTwip = 0.0,
+                         bool allImplicitBranches = false);
 
 }  // namespace curv::ui

@@ -215,7 +215,8 @@ bool GraphingCommands::saveGraphAs(const QString& fileName) {
     const EvalContext eval{picture.settings};
     running_ = true;
     const ExportResult result = exportGraph(fileName, picture.text, picture.range, eval, host_,
-                                            picture.pixels * 2, 2 * kScreenPixelsPerTwip);
+                                            picture.pixels * 2, 2 * kScreenPixelsPerTwip,
+                                            explorer_->allImplicitBranches());
     running_ = false;
     if (result.written) {
         host_.setStatus(

@@ -1,0 +1,135 @@
+// curvimetry-cli plot --points and --implicit: the points of interest as text lines, and every
+// branch of an implicit equation in the recorded drawing.
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run plot(const QStringList& options, const QByteArray& input) {
+    QProcess process;
+    QStringList args{"plot"};
+    args << options;
+    process.start(QStringLiteral(CURVIMETRY_CLI), args);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QStringList linesOf(const QByteArray& text) {
+    return QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts);
+}
+
+// The smallest x of the drawn points (PSet and LineTo) of a recording.
+double leftmostDrawn(const QByteArray& recording) {
+    double left = 0.0;
+    for (const QString& line : linesOf(recording)) {
+        const QStringList f = line.split(' ');
+        if ((f[0] == "PSet" || f[0] == "LineTo") && f.size() >= 3 && f.last() == "#000000") {
+            left = std::min(left, f[1].toDouble());
+        }
+    }
+    return left;
+}
+
+}  // namespace
+
+class CliPointsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pointsOneALine_data();
+    void pointsOneALine();
+    void pointsFollowTheRange();
+    void pointsWithAGraphFile();
+    void implicitAllDrawsEveryBranch();
+    void usageErrors_data();
+    void usageErrors();
+};
+
+void CliPointsTest::pointsOneALine_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("parabola") << QByteArray("y=x^2-4\n")
+                              << QStringList{"root 1 -2 0", "minimum 1 0 -4", "root 1 2 0"};
+    QTest::newRow("two lines meet")
+        << QByteArray("y=x\ny=4-x\n")
+        << QStringList{"root 1 0 0", "root 2 4 0", "intersection 1,2 2 2"};
+    QTest::newRow("plus-minus gives two equations")
+        << QByteArray("y=\xC2\xB1x+1\n")
+        << QStringList{"root 1 -1 0", "root 2 1 0", "intersection 1,2 0 1"};
+    QTest::newRow("polar and implicit have none")
+        << QByteArray("r=2\nx\xC2\xB2+y\xC2\xB2=16\n") << QStringList{};
+}
+
+void CliPointsTest::pointsOneALine() {
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, lines);
+    const Run run = plot({"--points"}, input);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(linesOf(run.out), lines);
+}
+
+void CliPointsTest::pointsFollowTheRange() {
+    // Only the points inside the window, and the maximum at 90 degrees inside 0..180.
+    const Run run =
+        plot({"--points", "--range", "0,180,-2,2", "--scale", "30,1"}, QByteArray("y=sin(x)\n"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(linesOf(run.out), (QStringList{"root 1 0 0", "maximum 1 90 1", "root 1 180 0"}));
+}
+
+void CliPointsTest::pointsWithAGraphFile() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("graph.txt");
+    const Run run = plot({"--points", "--out", file}, QByteArray("y=x^2-4\n"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(linesOf(run.out).size(), 3);
+    QVERIFY(QFile::exists(file));
+}
+
+void CliPointsTest::implicitAllDrawsEveryBranch() {
+    const QByteArray circle("x\xC2\xB2+y\xC2\xB2=16\n");
+    const Run rows = plot({"--out", "-"}, circle);
+    const Run all = plot({"--out", "-", "--implicit", "all"}, circle);
+    const Run named = plot({"--out", "-", "--implicit=rows"}, circle);
+    QCOMPARE(rows.exitCode, 0);
+    QCOMPARE(all.exitCode, 0);
+    QCOMPARE(named.out, rows.out);  // rows is the default
+    QVERIFY(leftmostDrawn(rows.out) > -0.01);
+    QVERIFY(std::fabs(leftmostDrawn(all.out) + 4.0) < 0.05);
+}
+
+void CliPointsTest::usageErrors_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("implicit without a value")
+        << QStringList{"--points", "--implicit"} << "--implicit needs a value";
+    QTest::newRow("implicit with another value")
+        << QStringList{"--points", "--implicit", "some"} << "--implicit needs rows or all";
+    QTest::newRow("points take no value")
+        << QStringList{"--points=yes"} << "--points takes no value";
+    QTest::newRow("points and drawing both on standard output")
+        << QStringList{"--points", "--out", "-"} << "both write to standard output";
+    QTest::newRow("neither points nor out") << QStringList{} << "--out FILE is required";
+}
+
+void CliPointsTest::usageErrors() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    const Run run = plot(options, QByteArray("y=x\n"));
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    QVERIFY(run.out.isEmpty());
+}
+
+QTEST_MAIN(CliPointsTest)
+#include "tst_clipoints.moc"
