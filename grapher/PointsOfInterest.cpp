@@ -25,6 +25,8 @@ constexpr double kRootResidual = 1e-6;
 constexpr double kRootPlace = 1e-12;
 // An extremum is placed to this part of its bracket before it is rounded to a short decimal.
 constexpr double kExtremumPlace = 1e-6;
+// A sample this small beside its neighbours is a root the engine's rounding missed.
+constexpr double kRoundingZero = 1e-12;
 // Pairs of curves equal at more samples than this are taken as the same curve.
 constexpr int kMostExactMeetings = 3;
 
@@ -143,6 +145,18 @@ struct Found {
     PointOfInterest point;
 };
 
+// A sample that is 0, or only rounding next to its neighbours (sin 180° is 1.2E-16, not 0).
+bool zeroSample(const std::vector<CurvePoint>& pts, std::size_t i) {
+    const double v = std::fabs(pts[i].value);
+    if (v == 0.0) return true;
+    double around = 0.0;
+    if (i > 0 && !pts[i].startsPiece) around = std::max(around, std::fabs(pts[i - 1].value));
+    if (i + 1 < pts.size() && !pts[i + 1].startsPiece) {
+        around = std::max(around, std::fabs(pts[i + 1].value));
+    }
+    return v <= kRoundingZero * around;
+}
+
 // An extremum lies beyond its samples by less than their steps: a value far beyond them is a
 // pole the samples straddle, not a turn of the curve.
 bool nearSamples(const std::vector<CurvePoint>& pts, std::size_t from, std::size_t to, double v,
@@ -171,11 +185,11 @@ public:
         const auto& pts = c.points;
         // Roots: a sample that is 0, or a change of sign between neighbours of one piece.
         for (std::size_t i = 0; i < pts.size(); ++i) {
-            if (pts[i].value == 0.0) {
+            if (zeroSample(pts, i)) {
                 add(found, c, PointKind::Root, pts[i].t, 0.0);
                 continue;
             }
-            if (i + 1 < pts.size() && !pts[i + 1].startsPiece && pts[i + 1].value != 0.0 &&
+            if (i + 1 < pts.size() && !pts[i + 1].startsPiece && !zeroSample(pts, i + 1) &&
                 !sameSide(pts[i].value, pts[i + 1].value)) {
                 if (auto t =
                         refineRoot(f, pts[i].t, pts[i + 1].t, pts[i].value, pts[i + 1].value)) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "grapher/ui/GraphExplorer.h"
 #include "grapher/ui/GraphPageHost.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
@@ -46,6 +47,20 @@ private:
     Calc& calc_;
 };
 
+// Enter on a traced point: its x goes to the calculator line at the caret, or into the solver
+// page's line, where Enter makes it the selected variable's value, the guess of the next solve.
+void offerTracedValue(Calc& calc, double x, ui::GraphExplorer::Offer target) {
+    const std::string value = numberText(x);
+    if (target == ui::GraphExplorer::Offer::CalculatorLine) {
+        calc.setCurrentPage(Calc::CalculatorPage);
+        calc.AddInputLine(value);
+    } else {
+        calc.setCurrentPage(Calc::SolverPage);
+        calc.setInputText(Calc::SolverPage, value);
+    }
+    calc.inputLineWidget(calc.currentPage())->setFocus();
+}
+
 }  // namespace
 
 ui::GraphingCommands& attachGraphingPage(Calc& calc) {
@@ -53,6 +68,9 @@ ui::GraphingCommands& attachGraphingPage(Calc& calc) {
     auto* commands = new ui::GraphingCommands(*page, page);
     calc.setGraphWidget(commands->graphWindow());
     QObject::connect(&calc, &Calc::graphPadClicked, commands, &ui::GraphingCommands::clickGraphPad);
+    QObject::connect(
+        &commands->explorer(), &ui::GraphExplorer::valueOffered, &calc,
+        [&calc](double x, ui::GraphExplorer::Offer target) { offerTracedValue(calc, x, target); });
     return *commands;
 }
 
