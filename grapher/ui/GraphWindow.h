@@ -116,6 +116,7 @@ private:
     // A right-button press may start a box: the menu then waits for the release.
     bool deferContextMenu(QContextMenuEvent* event);
     void addExploreActions(QMenu& menu);
+    void addExploreEntries(QMenu& menu);
     bool handleExploreKey(QKeyEvent* event);
     int pointMarkAt(QPointF position) const;
     void placeInfoLabels();

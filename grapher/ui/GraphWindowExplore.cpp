@@ -315,6 +315,14 @@ bool GraphWindow::handleExploreKey(QKeyEvent* event) {
 }
 
 void GraphWindow::addExploreActions(QMenu& menu) {
+    addExploreEntries(menu);
+    // The keys that do the same while the picture has the focus stand beside each entry.
+    for (QAction* action : menu.actions()) {
+        if (!action->shortcut().isEmpty()) action->setShortcutVisibleInContextMenu(true);
+    }
+}
+
+void GraphWindow::addExploreEntries(QMenu& menu) {
     menu.addSeparator();
     const QPointF at = mapFromGlobal(QCursor::pos());
     const QPointF point = toPlane(rect().contains(at.toPoint()) ? at : rect().center());

@@ -589,7 +589,8 @@ void CommandsTest::pictureShortcutsAndMenu() {
     QCOMPARE(window->copyAction()->shortcut(), QKeySequence(QKeySequence::Copy));
     QCOMPARE(window->saveAction()->text(), QString("Save graph as\u2026"));
 
-    // The context menu lists the three with their shortcuts.
+    // The context menu lists the three first with their shortcuts, then the entries that explore
+    // the picture with the keys that do the same.
     window->resize(300, 200);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -598,7 +599,8 @@ void CommandsTest::pictureShortcutsAndMenu() {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         for (QAction* action : menu->actions()) {
-            if (action->isShortcutVisibleInContextMenu())
+            if (!action->isSeparator() && action->isShortcutVisibleInContextMenu() &&
+                !action->shortcut().isEmpty())
                 entries << action->text() + " " + action->shortcut().toString();
         }
         menu->close();
@@ -606,8 +608,11 @@ void CommandsTest::pictureShortcutsAndMenu() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             window->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(window, &event);
-    QCOMPARE(entries, (QStringList{"Save graph as\u2026 Ctrl+S", "Print graph Ctrl+P",
-                                   "Copy graph Ctrl+C"}));
+    QCOMPARE(
+        entries,
+        (QStringList{"Save graph as\u2026 Ctrl+S", "Print graph Ctrl+P", "Copy graph Ctrl+C",
+                     "Trace curve here T", "Points of interest P", "Zoom in +", "Zoom out -",
+                     "Standard window Home", "Previous view Alt+Left", "Next view Alt+Right"}));
 
     // The keys reach the commands while the picture has the focus.
     commands.clickGraphPad(Commands::Graph);
