@@ -24,7 +24,9 @@ constexpr double kRootResidual = 1e-6;
 // below the engine's fifteen digits of the bracket, well above its rounding of the value.
 constexpr double kRootPlace = 1e-12;
 // An extremum is placed to this part of its bracket before it is rounded to a short decimal.
-constexpr double kExtremumPlace = 1e-6;
+constexpr double kExtremumPlace = 1e-9;
+// Spacings, as parts of the bracket, of the parabolas that polish an extremum.
+constexpr double kParabolaSteps[] = {1e-3, 1e-4, 1e-5};
 // A sample this small beside its neighbours is a root the engine's rounding missed.
 constexpr double kRoundingZero = 1e-12;
 // Pairs of curves equal at more samples than this are taken as the same curve.
@@ -44,7 +46,8 @@ bool sameSide(double a, double b) {
 double shortDecimal(const std::function<bool(double, double&)>& score, double x, double tolerance) {
     double sx = 0.0;
     if (!(tolerance > 0.0) || !score(x, sx)) return fifteenDigits(x);
-    const int top = static_cast<int>(std::floor(std::log10(std::max(std::fabs(x), tolerance)))) + 1;
+    // From a power of ten above x, where x rounds to 0 or to that power, down to the tolerance.
+    const int top = static_cast<int>(std::floor(std::log10(std::max(std::fabs(x), tolerance)))) + 2;
     const int bottom = static_cast<int>(std::floor(std::log10(tolerance)));
     for (int k = top; k >= bottom; --k) {
         const double p = std::pow(10.0, k);
@@ -122,7 +125,27 @@ std::optional<double> refineExtremum(const Function& f, double a, double b, doub
         score = sign * v;
         return true;
     };
-    return shortDecimal(height, (a + b) / 2.0, width * kExtremumPlace);
+    // Golden sections stop where the values no longer tell the points apart, about the square
+    // root of the rounding away from the extremum. The vertex of the parabola through three
+    // values a little further apart lies much closer on a smooth curve; it is taken when it is
+    // inside the bracket and no worse.
+    double x = (a + b) / 2.0;
+    double sx = 0.0;
+    if (!height(x, sx)) return std::nullopt;
+    for (const double part : kParabolaSteps) {
+        const double h = width * part;
+        double below = 0.0;
+        double above = 0.0;
+        if (!height(x - h, below) || !height(x + h, above)) break;
+        const double curve = below - 2.0 * sx + above;
+        if (!(curve > 0.0)) break;
+        const double next = x - h * (above - below) / (2.0 * curve);
+        double sn = 0.0;
+        if (!(std::fabs(next - x) < h) || !height(next, sn) || sn > sx) break;
+        x = next;
+        sx = sn;
+    }
+    return shortDecimal(height, x, width * kExtremumPlace);
 }
 
 bool visible(const ViewBox& w, double x, double y) {

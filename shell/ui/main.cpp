@@ -14,6 +14,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The window's own settings, kept outside the memory image, live under Curvimetry/Curvimetry.
+    QApplication::setOrganizationName("Curvimetry");
     QApplication::setApplicationName("Curvimetry");
     QApplication::setDesktopFileName("org.curvimetry.Curvimetry");
 

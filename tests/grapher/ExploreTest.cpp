@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -275,6 +276,32 @@ TEST(Points, ShortAnswersExactly) {
                 << line;
         }
     }
+}
+
+// An extremum of a smooth curve is placed far closer than golden sections alone reach (about the
+// square root of the rounding), so its value is the extreme one; one beside the centre of the
+// window is found as exactly 0 too.
+TEST(Points, ExtremaPlacedClosely) {
+    Sampled sine("", false);
+    sine.settings.radian = true;
+    sine.curves = SampleCurves("y=sin(x)", sine.range, EvalContext{sine.settings});
+    int extrema = 0;
+    for (const PointOfInterest& p : sine.points()) {
+        if (p.kind == PointKind::Root) continue;
+        ++extrema;
+        SCOPED_TRACE(PointLine(p));
+        const double nearest = std::round(p.x / (std::numbers::pi / 2));
+        EXPECT_NEAR(p.x, nearest * std::numbers::pi / 2, 1e-9);
+        EXPECT_EQ(p.y, p.kind == PointKind::Maximum ? 1.0 : -1.0);
+    }
+    EXPECT_EQ(extrema, 6);
+
+    GraphRangeModel narrow;
+    narrow.SetGraphRange(-1, 1, -10, 10);
+    const Sampled parabola("y=x^2-4", false, CurveRangeOf(narrow, ModeSettings{}));
+    const std::vector<PointOfInterest> points = parabola.points();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(PointLine(points[0]), "minimum 1 0 -4");
 }
 
 TEST(Points, LabelsNameTheKindAndEquations) {
