@@ -26,7 +26,7 @@ constexpr double kRootPlace = 1e-12;
 // An extremum is placed to this part of its bracket before it is rounded to a short decimal.
 constexpr double kExtremumPlace = 1e-9;
 // Spacings, as parts of the bracket, of the parabolas that polish an extremum.
-constexpr double kParabolaSteps[] = {1e-3, 1e-4, 1e-5};
+constexpr double kParabolaSteps[] = {1e-3, 1e-4, 1e-5, 1e-6};
 // A sample this small beside its neighbours is a root the engine's rounding missed.
 constexpr double kRoundingZero = 1e-12;
 // Pairs of curves equal at more samples than this are taken as the same curve.
@@ -95,6 +95,34 @@ std::optional<double> refineRoot(const Function& f, double a, double b, double f
     return root;
 }
 
+// Where f stops being defined between tIn (defined) and tOut (not), when it comes down to 0
+// there, as y=sqrt(x) does at 0: that end of the curve is a root. `limit` is the size of the
+// values nearby, against which the value at the end must be rounding.
+std::optional<double> edgeRoot(const Function& f, double tIn, double tOut, double limit) {
+    const double width = std::fabs(tOut - tIn);
+    double inValue = 0.0;
+    if (!f(tIn, inValue)) return std::nullopt;
+    for (int n = 0; n < kMostBisections && std::fabs(tOut - tIn) > width * 1e-15; ++n) {
+        const double m = tIn + (tOut - tIn) / 2.0;
+        if (m == tIn || m == tOut) break;
+        double v = 0.0;
+        if (f(m, v)) {
+            tIn = m;
+            inValue = v;
+        } else {
+            tOut = m;
+        }
+    }
+    if (std::fabs(inValue) > kRootResidual * limit) return std::nullopt;
+    const auto distance = [&f](double t, double& score) {
+        double v = 0.0;
+        if (!f(t, v)) return false;
+        score = std::fabs(v);
+        return true;
+    };
+    return shortDecimal(distance, tIn, width * kRootPlace);
+}
+
 // The minimum (sign 1) or maximum (sign -1) of f inside [a, b], by golden-section search.
 std::optional<double> refineExtremum(const Function& f, double a, double b, double sign) {
     const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
@@ -127,8 +155,8 @@ std::optional<double> refineExtremum(const Function& f, double a, double b, doub
     };
     // Golden sections stop where the values no longer tell the points apart, about the square
     // root of the rounding away from the extremum. The vertex of the parabola through three
-    // values a little further apart lies much closer on a smooth curve; it is taken when it is
-    // inside the bracket and no worse.
+    // values a little further apart lies much closer on a smooth curve; each vertex is taken
+    // when it moves less than the spacing and is no worse.
     double x = (a + b) / 2.0;
     double sx = 0.0;
     if (!height(x, sx)) return std::nullopt;
@@ -138,10 +166,10 @@ std::optional<double> refineExtremum(const Function& f, double a, double b, doub
         double above = 0.0;
         if (!height(x - h, below) || !height(x + h, above)) break;
         const double curve = below - 2.0 * sx + above;
-        if (!(curve > 0.0)) break;
+        if (!(curve > 0.0)) continue;
         const double next = x - h * (above - below) / (2.0 * curve);
         double sn = 0.0;
-        if (!(std::fabs(next - x) < h) || !height(next, sn) || sn > sx) break;
+        if (!(std::fabs(next - x) < h) || !height(next, sn) || sn > sx) continue;
         x = next;
         sx = sn;
     }
@@ -209,7 +237,11 @@ public:
         // Roots: a sample that is 0, or a change of sign between neighbours of one piece.
         for (std::size_t i = 0; i < pts.size(); ++i) {
             if (zeroSample(pts, i)) {
-                add(found, c, PointKind::Root, pts[i].t, 0.0);
+                // A stretch of zeros (y=0, or a curve lying along the axis) is no root.
+                const bool zeroBefore = i > 0 && !pts[i].startsPiece && zeroSample(pts, i - 1);
+                const bool zeroAfter =
+                    i + 1 < pts.size() && !pts[i + 1].startsPiece && zeroSample(pts, i + 1);
+                if (!zeroBefore && !zeroAfter) add(found, c, PointKind::Root, pts[i].t, 0.0);
                 continue;
             }
             if (i + 1 < pts.size() && !pts[i + 1].startsPiece && !zeroSample(pts, i + 1) &&
@@ -219,6 +251,15 @@ public:
                     add(found, c, PointKind::Root, *t, 0.0);
                 }
             }
+        }
+        // Roots at the ends of pieces, where the curve stops because the equation is undefined
+        // beyond (not where the window or a restriction cuts it): one sample step further out.
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const bool first = pts[i].startsPiece || i == 0;
+            const std::size_t last = pieceEnd(pts, i);
+            if (!first || last == i) continue;
+            endRoot(found, c, f, pts, i, i + 1);
+            endRoot(found, c, f, pts, last, last - 1);
         }
         // Extrema: the direction of change turns between two changes, flat stretches passed
         // over; the bracket runs from where the last change began to where this one ends.
@@ -306,6 +347,28 @@ public:
     }
 
 private:
+    // The last point of the piece that starts at `from`.
+    static std::size_t pieceEnd(const std::vector<CurvePoint>& pts, std::size_t from) {
+        std::size_t last = from;
+        while (last + 1 < pts.size() && !pts[last + 1].startsPiece)
+            ++last;
+        return last;
+    }
+
+    // A root where the piece ends at `end` (its neighbour inside the piece is `inner`), when the
+    // equation is undefined a step beyond.
+    void endRoot(std::vector<Found>& found, const Curve& c, const Function& f,
+                 const std::vector<CurvePoint>& pts, std::size_t end, std::size_t inner) const {
+        if (zeroSample(pts, end)) return;
+        const double outward = pts[end].t - pts[inner].t;
+        double beyond = 0.0;
+        if (outward == 0.0 || f(pts[end].t + outward, beyond)) return;
+        const double limit = std::max(std::fabs(pts[end].value), std::fabs(pts[inner].value));
+        if (auto t = edgeRoot(f, pts[end].t, pts[end].t + outward, limit)) {
+            add(found, c, PointKind::Root, *t, 0.0);
+        }
+    }
+
     void meet(std::vector<Found>& found, const Curve& a, const Curve& b, const Function& fa,
               double t) const {
         double v = 0.0;

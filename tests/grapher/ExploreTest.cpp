@@ -241,6 +241,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {"root 2", 0, kRoot3},
                  {"intersection 1,2", -2, -1},
                  {"intersection 1,2", 1, 2}}},
+        PoiCase{"curve_ends_at_its_root", "y=\xFB(x)", {{"root 1", 0, 0}}},
+        PoiCase{"halves_of_a_circle_end_at_their_roots",
+                "y=\xF1\xFB(16-x\xFD)",
+                {{"root 1", -4, 0},
+                 {"maximum 1", 0, 4},
+                 {"root 1", 4, 0},
+                 {"root 2", -4, 0},
+                 {"minimum 2", 0, -4},
+                 {"root 2", 4, 0}}},
+        PoiCase{"end_away_from_zero_is_no_root", "y=\xFB(x)+1", {}},
+        PoiCase{"zero_line_has_no_roots", "y=0\r\ny=x-x", {}},
         PoiCase{"pole_is_no_root", "y=1/x", {}}, PoiCase{"outside_the_window", "y=x^2+20", {}},
         PoiCase{"restriction_keeps_one_root", "y=x^2-4, x>0", {{"root 1", 2, 0}}},
         PoiCase{"same_line_twice", "y=2x\r\ny=2x", {{"root 1", 0, 0}, {"root 2", 0, 0}}},
@@ -295,6 +306,14 @@ TEST(Points, ExtremaPlacedClosely) {
         EXPECT_EQ(p.y, p.kind == PointKind::Maximum ? 1.0 : -1.0);
     }
     EXPECT_EQ(extrema, 6);
+
+    // A turn where the curve is not symmetric about it: e^x-3x is least at ln 3, between its
+    // two roots.
+    const Sampled skew("y=e^x-3x");
+    const std::vector<PointOfInterest> least = skew.points();
+    ASSERT_EQ(least.size(), 3u);
+    EXPECT_EQ(least[1].kind, PointKind::Minimum);
+    EXPECT_NEAR(least[1].x, std::log(3.0), 1e-9);
 
     GraphRangeModel narrow;
     narrow.SetGraphRange(-1, 1, -10, 10);
