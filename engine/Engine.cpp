@@ -170,38 +170,32 @@ CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const Eval
     }
     View current = part;
     const Text* held = nullptr;  // the buffer current lies in, when not the part
-    auto target = [&]() -> Text& { return held == &ws.a ? ws.b : ws.a; };
-    auto moveTo = [&](Text& t) {
-        held = &t;
-        current = detail::viewOf(t);
+    // One pass from the current text into the other buffer, which then holds the current text.
+    using Pass = CalcError (*)(const View&, Text&, Recorder*);
+    auto run = [&](auto&& pass) {
+        Text& out = held == &ws.a ? ws.b : ws.a;
+        const CalcError e = pass(current, out);
+        if (e == CalcError::None) {
+            held = &out;
+            current = detail::viewOf(out);
+        }
+        return e;
     };
+    auto runPlain = [&](Pass pass) {
+        return run([&](const View& in, Text& out) { return pass(in, out, rec); });
+    };
+    CalcError e = CalcError::None;
     if (letters) {
-        Text& out = target();
-        if (const CalcError e = detail::functionPass(current, out, ws.c, rec, ctx);
-            e != CalcError::None)
-            return e;
-        moveTo(out);
+        e = run([&](const View& in, Text& out) {
+            return detail::functionPass(in, out, ws.c, rec, ctx);
+        });
+        if (e != CalcError::None) return e;
     }
     tracer.afterPass(kFunctions, current.text());
-    if (rootsSquares) {
-        Text& out = target();
-        if (const CalcError e = detail::rootSquarePass(current, out, rec); e != CalcError::None)
-            return e;
-        moveTo(out);
-    }
-    if (powers) {
-        Text& out = target();
-        if (const CalcError e = detail::powerPass(current, out, rec); e != CalcError::None)
-            return e;
-        moveTo(out);
-    }
+    if (rootsSquares && (e = runPlain(detail::rootSquarePass)) != CalcError::None) return e;
+    if (powers && (e = runPlain(detail::powerPass)) != CalcError::None) return e;
     tracer.afterPass(kRootsPowers, current.text());
-    if (percents) {
-        Text& out = target();
-        if (const CalcError e = detail::percentagePass(current, out, rec); e != CalcError::None)
-            return e;
-        moveTo(out);
-    }
+    if (percents && (e = runPlain(detail::percentagePass)) != CalcError::None) return e;
     tracer.afterPass(kPercentages, current.text());
     bool products = false, sums = false;
     for (const char c : current.text()) {
@@ -209,24 +203,16 @@ CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const Eval
         sums |= detail::isSign(c);
     }
     if (products) {
-        Text& out = target();
-        if (const CalcError e = detail::multiplyDividePass(current, out, rec); e != CalcError::None)
-            return e;
-        moveTo(out);
+        if ((e = runPlain(detail::multiplyDividePass)) != CalcError::None) return e;
         sums = current.text().find_first_of("+-") != std::string_view::npos;
     }
     tracer.afterPass(kDivMult, current.text());
     if (top && rec != nullptr) rec->finalPassBegins();
-    if (sums) {
-        Text& out = target();
-        if (const CalcError e = detail::addSubtractPass(current, out, rec); e != CalcError::None)
-            return e;
-        moveTo(out);
-    }
+    if (sums && (e = runPlain(detail::addSubtractPass)) != CalcError::None) return e;
     tracer.afterPass(kAddSub, current.text());
     // Whatever no pass consumed stays; only the number at the start counts.
     value = detail::readView(current, rec);
-    if (const CalcError e = detail::checkOperand(value.value); e != CalcError::None) {
+    if ((e = detail::checkOperand(value.value)) != CalcError::None) {
         if (rec != nullptr) rec->endWithError(e);
         return e;
     }
