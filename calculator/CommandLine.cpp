@@ -82,7 +82,7 @@ void EnterCalculatorLine(std::string_view text, History& history, const ModeSett
 
     history.append("Eqn: " + std::string(text));
     const Prepared prepared = PrepareEquation(text);
-    const EvalContext ctx{settings, &history};
+    const EvalContext ctx{settings, &history.trace()};
     if (prepared.error != CalcError::None) {
         // More ")" than "(": nothing is left to evaluate, so the line is reported, not answered.
         history.append(failureLine(prepared.error));

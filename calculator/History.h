@@ -2,52 +2,40 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/LineList.h"
 
 namespace curv {
 
-// The calculator history: ordered text lines (code page 437) with a current index (-1: none).
-// Lines are appended, inserted, removed or cleared, never edited in place. It is also where the
-// engine's "Show all work" lines go, whoever evaluates.
-class History : public TraceSink {
+// The calculator history `TextWindow`: a line list whose lines are read by their text after the
+// first colon. The engine's "Show all work" lines go into it, whoever evaluates, through its
+// trace adapter.
+class History : public LineList {
 public:
-    // Told of every change, so a view can follow without copying the lines.
-    class Listener {
-    public:
-        virtual ~Listener() = default;
-        virtual void linesInserted(int first, int count) = 0;
-        virtual void linesRemoved(int first, int count) = 0;
-        virtual void linesReset() = 0;
-        virtual void currentChanged(int current) = 0;
-    };
-
-    void setListener(Listener* listener) { listener_ = listener; }
-
-    int count() const { return static_cast<int>(lines_.size()); }
-    const std::vector<std::string>& lines() const { return lines_; }
-    // The line at index; the empty text for -1 or an index out of range.
-    const std::string& line(int index) const;
-    int current() const { return current_; }
-    void setCurrent(int index);  // -1 or 0..count-1; anything else selects nothing
-
-    void append(std::string text);
-    void insert(int index, std::string text);
-    void remove(int index);
-    void clear();
-    void assign(std::vector<std::string> lines, int current);
+    History() = default;
+    // The trace adapter writes into the history that holds it, so a history is not copied.
+    History(const History&) = delete;
+    History& operator=(const History&) = delete;
 
     // The value of a line: its text after the first colon, trimmed (whole text when no colon).
     static std::string valueOf(std::string_view line);
-    std::string selectedValue() const { return valueOf(line(current_)); }
+    std::string selectedValue() const { return valueOf(line(current())); }
 
-    void traceLine(std::string_view text) override { append(std::string(text)); }
+    // Appends every line the engine traces.
+    TraceSink& trace() { return trace_; }
 
 private:
-    std::vector<std::string> lines_;
-    int current_ = -1;
-    Listener* listener_ = nullptr;
+    class Trace : public TraceSink {
+    public:
+        explicit Trace(LineList& lines) : lines_(lines) {}
+        void traceLine(std::string_view text) override { lines_.append(std::string(text)); }
+
+    private:
+        LineList& lines_;
+    };
+
+    Trace trace_{*this};
 };
 
 }  // namespace curv

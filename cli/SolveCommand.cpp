@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "calculator/History.h"
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Options.h"
 #include "engine/Cp437.h"
+#include "engine/LineList.h"
 #include "grapher/QuietHost.h"
 #include "solver/VarList.h"
 
@@ -45,7 +45,7 @@ public:
 };
 
 // The variable line called name (the equation line for "EQN" when no variable has that name).
-int lineOf(const History& list, std::string_view name) {
+int lineOf(const LineList& list, std::string_view name) {
     for (int i = 1; i < list.count(); ++i) {
         const VarLineParts parts = splitVarLine(list.line(i));
         if (parts.hasSeparator && parts.name == name) return i;
@@ -113,7 +113,7 @@ int runSolve(std::span<const std::string_view> args, const std::atomic<bool>& in
     if (!equation) return usageError("no equation given");
     if (!target) return usageError("--for NAME is required");
 
-    History list;
+    LineList list;
     if (ListVariables(*equation, list) == CalcError::Unbalanced) {
         std::cerr << "curvimetry-cli solve: the equation has more \")\" than \"(\"\n";
         return 2;

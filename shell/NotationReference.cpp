@@ -8,6 +8,7 @@
 #include "calculator/History.h"
 #include "engine/Cp437.h"
 #include "engine/Engine.h"
+#include "engine/LineList.h"
 #include "grapher/GraphIt.h"
 #include "grapher/GraphRange.h"
 #include "grapher/GraphText.h"
@@ -214,7 +215,7 @@ ExampleResult workCalculator(std::string_view example, bool showWork) {
 ExampleResult workSolverPage(std::string_view example) {
     ModeSettings settings;
     QuietHost host;
-    History list;
+    LineList list;
     std::vector<std::string_view> steps = split(example, ';');
     ListVariables(cp(trimmed(steps.front())), list);
     std::string unknown;

@@ -57,7 +57,7 @@ int parenthesisDepth(std::string_view text) {
     return depth;
 }
 
-bool hasLineNamed(const History& list, std::string_view name) {
+bool hasLineNamed(const LineList& list, std::string_view name) {
     for (int i = 1; i < list.count(); ++i) {
         const VarLineParts parts = splitVarLine(list.line(i));
         if (parts.hasSeparator && parts.name == name) return true;
@@ -66,7 +66,7 @@ bool hasLineNamed(const History& list, std::string_view name) {
 }
 
 // Lines are never edited in place: the old line goes and the new one takes its index.
-void replaceLine(History& list, int index, std::string text) {
+void replaceLine(LineList& list, int index, std::string text) {
     list.remove(index);
     list.insert(index, std::move(text));
 }
@@ -116,7 +116,7 @@ double varLineValue(std::string_view line) {
     return leadingNumber(splitVarLine(line).valueText);
 }
 
-CalcError ListVariables(std::string_view text, History& list) {
+CalcError ListVariables(std::string_view text, LineList& list) {
     list.clear();
     list.append(std::string(kEquationPrefix) + std::string(text));
 
@@ -145,7 +145,7 @@ CalcError ListVariables(std::string_view text, History& list) {
     return CalcError::None;
 }
 
-void EnterSolverLine(std::string_view typed, History& list) {
+void EnterSolverLine(std::string_view typed, LineList& list) {
     const int k = list.current();
     if (k <= 0 || k >= list.count()) {
         ListVariables(typed, list);
@@ -157,14 +157,14 @@ void EnterSolverLine(std::string_view typed, History& list) {
     list.setCurrent(k + 1 < list.count() ? k + 1 : k);
 }
 
-int solverTarget(const History& list) {
+int solverTarget(const LineList& list) {
     const int k = list.current();
     if (k < 0 || k >= list.count() || list.count() < 2) return -1;
     if (k > 0 && !splitVarLine(list.line(k)).hasSeparator) return -1;
     return k;
 }
 
-std::string BuildSolverEquation(const History& list, int selected) {
+std::string BuildSolverEquation(const LineList& list, int selected) {
     std::string equation(splitVarLine(list.line(0)).valueText);
     if (equation.find('=') == std::string::npos) {
         equation += "=";
@@ -204,13 +204,13 @@ std::string BuildSolverEquation(const History& list, int selected) {
     return built;
 }
 
-std::string SolverGraphText(const History& list) {
+std::string SolverGraphText(const LineList& list) {
     const int k = solverTarget(list);
     if (k < 0) return {};
     return "y=" + BuildSolverEquation(list, k);
 }
 
-SolverPageSolve SolveSelected(History& list, const EvalContext& ctx, SolverHost& host) {
+SolverPageSolve SolveSelected(LineList& list, const EvalContext& ctx, SolverHost& host) {
     SolverPageSolve outcome;
     const int k = solverTarget(list);
     if (k < 0) return outcome;

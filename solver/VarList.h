@@ -3,7 +3,8 @@
 // The solver page without its widgets: the variable list `VarList` and what the page's Enter key
 // and its "solve" and "graph" buttons do to it.
 //
-// The list is a line list with a current index (the same shape as the calculator history):
+// The list is a line list with a current index (the same shape as the calculator history,
+// `LineList`):
 //   line 0       "EQN:" followed by the equation exactly as typed
 //   lines 1..    one "name=value" line per variable of the equation, in order of first appearance
 //   last         "eqn=" when the equation has no "=": a pseudo-variable standing for its value
@@ -14,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calculator/History.h"
 #include "engine/Engine.h"
+#include "engine/LineList.h"
 #include "solver/Solver.h"
 
 namespace curv {
@@ -62,27 +63,27 @@ double varLineValue(std::string_view line);
 // Rebuilds the list from an equation: "EQN:" + text, a line per variable, "eqn=" when the text has
 // no "=". Selects line 1, or the equation line when no variable is listed. With more ")" than "("
 // the list keeps only the equation line, nothing is selected and CalcError::Unbalanced is returned.
-CalcError ListVariables(std::string_view text, History& list);
+CalcError ListVariables(std::string_view text, LineList& list);
 
 // Enter in the page's input line. With the equation line selected, or nothing selected, the typed
 // text becomes the new equation. Otherwise the selected line gets the typed text as its value and
 // the selection moves on to the next line (it stays on the last line). The caller empties the
 // input line afterwards.
-void EnterSolverLine(std::string_view typed, History& list);
+void EnterSolverLine(std::string_view typed, LineList& list);
 
 // The index of the line that "solve" and "graph" work on, or -1 when they have nothing to do:
 // nothing selected, only the equation line in the list, or a selected line without a name.
-int solverTarget(const History& list);
+int solverTarget(const LineList& list);
 
 // The equation for "solve" and "graph" with line `selected` chosen as the unknown: the equation
 // line's text (with "=eqn" appended when it has no "="), the chosen name turned into "x" and every
 // other listed name replaced by "(" + its value + ")", all in one pass over whole names. With the
 // equation line chosen, the equation's own x is the unknown and a line named "x" is not used.
-std::string BuildSolverEquation(const History& list, int selected);
+std::string BuildSolverEquation(const LineList& list, int selected);
 
 // The text "graph" plots: "y=" + the built equation, read by the plotter as left minus right side
 // over the chosen variable. Empty when "graph" has nothing to do.
-std::string SolverGraphText(const History& list);
+std::string SolverGraphText(const LineList& list);
 
 struct SolverPageSolve {
     bool ran = false;  // false: nothing to do (see solverTarget)
@@ -97,6 +98,6 @@ struct SolverPageSolve {
 // its text up to and including its first "=" (nothing when it has none) followed by the answer (or
 // by nothing when the search failed). When the list was rebuilt or the line renamed while the
 // search yielded, the answer is dropped.
-SolverPageSolve SolveSelected(History& list, const EvalContext& ctx, SolverHost& host);
+SolverPageSolve SolveSelected(LineList& list, const EvalContext& ctx, SolverHost& host);
 
 }  // namespace curv

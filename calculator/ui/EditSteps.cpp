@@ -5,8 +5,8 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
-#include "calculator/History.h"
 #include "calculator/ui/InputLine.h"
+#include "engine/LineList.h"
 
 namespace curv {
 
@@ -72,7 +72,7 @@ void LineEditStep::applyUndo() {
 
 // ---- lists ----
 
-ListEditStep::ListEditStep(History& list, int page, int position, std::vector<std::string> removed,
+ListEditStep::ListEditStep(LineList& list, int page, int position, std::vector<std::string> removed,
                            std::vector<std::string> inserted, int currentBefore, int currentAfter,
                            QUndoCommand* parent)
     : DoneStep(page, QString(), parent),
@@ -83,8 +83,9 @@ ListEditStep::ListEditStep(History& list, int page, int position, std::vector<st
       currentBefore_(currentBefore),
       currentAfter_(currentAfter) {}
 
-ListEditStep* ListEditStep::between(History& list, int page, const std::vector<std::string>& before,
-                                    int currentBefore, QUndoCommand* parent) {
+ListEditStep* ListEditStep::between(LineList& list, int page,
+                                    const std::vector<std::string>& before, int currentBefore,
+                                    QUndoCommand* parent) {
     const std::vector<std::string>& after = list.lines();
     if (after == before && list.current() == currentBefore) return nullptr;
     std::size_t head = 0;

@@ -12,7 +12,7 @@
 
 namespace curv {
 
-class History;
+class LineList;
 class InputLine;
 
 // A step that belongs to one page of the window (-1: to the whole session, such as a memory
@@ -78,11 +78,11 @@ private:
 // from `currentBefore` to `currentAfter`.
 class ListEditStep : public DoneStep {
 public:
-    ListEditStep(History& list, int page, int position, std::vector<std::string> removed,
+    ListEditStep(LineList& list, int page, int position, std::vector<std::string> removed,
                  std::vector<std::string> inserted, int currentBefore, int currentAfter,
                  QUndoCommand* parent = nullptr);
     // The step from `before` to what the list holds now; nothing when they are the same.
-    static ListEditStep* between(History& list, int page, const std::vector<std::string>& before,
+    static ListEditStep* between(LineList& list, int page, const std::vector<std::string>& before,
                                  int currentBefore, QUndoCommand* parent = nullptr);
 
 protected:
@@ -93,7 +93,7 @@ private:
     void replace(const std::vector<std::string>& from, const std::vector<std::string>& to,
                  int current);
 
-    History& list_;
+    LineList& list_;
     int position_;
     std::vector<std::string> removed_;
     std::vector<std::string> inserted_;

@@ -15,12 +15,12 @@
 
 #include "calculator/CommandLine.h"
 #include "calculator/ui/EditSteps.h"
-#include "calculator/ui/HistoryListModel.h"
-#include "calculator/ui/HistoryView.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
-#include "shell/ui/AccessibleText.h"
 #include "calculator/ui/KeyPadTips.h"
+#include "calculator/ui/LineListModel.h"
+#include "calculator/ui/LineListView.h"
+#include "shell/ui/AccessibleText.h"
 #include "shell/ui/CalcMode.h"
 #include "shell/ui/CommandTips.h"
 #include "shell/ui/NotationWindow.h"
@@ -72,8 +72,8 @@ Calc::Calc(QWidget* parent) : QWidget(parent) {
 
     varList_.append("EQN:");
     varList_.append("eqn=");
-    historyModel_ = std::make_unique<HistoryListModel>(history_);
-    varListModel_ = std::make_unique<HistoryListModel>(varList_);
+    historyModel_ = std::make_unique<LineListModel>(history_);
+    varListModel_ = std::make_unique<LineListModel>(varList_);
 
     createPages();
 
@@ -148,7 +148,7 @@ QWidget* Calc::createCalculatorPage() {
     calcLine_ = new OneLineInput;
     calcLine_->setObjectName("InputLine0");
     calcLine_->setFont(lineFont());
-    textWindow_ = new HistoryView(*historyModel_);
+    textWindow_ = new LineListView(*historyModel_);
     textWindow_->setObjectName("TextWindow");
     textWindow_->setFont(lineFont());
     textWindow_->setMinimumSize(kContentWidth, kContentHeight);
@@ -197,7 +197,7 @@ QWidget* Calc::createSolverPage() {
     solverLine_ = new OneLineInput;
     solverLine_->setObjectName("InputLine2");
     solverLine_->setFont(lineFont());
-    varListView_ = new HistoryView(*varListModel_);
+    varListView_ = new LineListView(*varListModel_);
     varListView_->setObjectName("VarList");
     varListView_->setFont(lineFont());
     varListView_->setMinimumSize(kContentWidth, kContentHeight);
@@ -305,11 +305,10 @@ void Calc::createConnections() {
         focusCurrentInputLine();
     });
     // Every change of the variable list's selection counts as a click on it.
-    connect(varListModel_.get(), &HistoryListModel::currentRowChanged, this,
-            &Calc::showVarListValue);
-    connect(varListView_, &HistoryView::selectedLineClicked, this, &Calc::varListClicked);
+    connect(varListModel_.get(), &LineListModel::currentRowChanged, this, &Calc::showVarListValue);
+    connect(varListView_, &LineListView::selectedLineClicked, this, &Calc::varListClicked);
     // The variable list never keeps the focus: typing always goes to the solver's input line.
-    connect(varListView_, &HistoryView::focusEntered, this, [this] { solverLine_->setFocus(); });
+    connect(varListView_, &LineListView::focusEntered, this, [this] { solverLine_->setFocus(); });
     // Any change of the equation list, typed or inserted, means the graph must be drawn anew.
     connect(graphLine_, &QPlainTextEdit::textChanged, this, [this] { graphDirty_ = true; });
 }

@@ -23,9 +23,9 @@ class QToolButton;
 namespace curv {
 
 class CalcMode;
-class HistoryListModel;
+class LineListModel;
 class SessionUndo;
-class HistoryView;
+class LineListView;
 class InputLine;
 class MultiLineInput;
 class OneLineInput;
@@ -58,12 +58,12 @@ public:
     bool hasModeDialog() const { return modeDialog_ != nullptr; }
     void modeDialogShowSettings();
     // Settings plus the history as the sink of "Show all work" lines: what an evaluation needs.
-    EvalContext evalContext() { return EvalContext{settings_, &history_}; }
+    EvalContext evalContext() { return EvalContext{settings_, &history_.trace()}; }
 
     History& history() { return history_; }  // TextWindow, the calculator history
     // Undo and redo of what is done on the pages.
     SessionUndo& undo() { return *undo_; }
-    History& varList() { return varList_; }  // VarList, the solver page's variables
+    LineList& varList() { return varList_; }  // VarList, the solver page's variables
 
     // ---- input lines (code page 437 text) ----
     InputLine& inputLine(int k);
@@ -175,25 +175,25 @@ private:
     bool handleInputKeyPress(QObject* line, QKeyEvent* event);
     bool handleInputKeyRelease(QKeyEvent* event);
     bool isInputLineWidget(QObject* object) const;
-    void stepSelection(History& list, int step);
+    void stepSelection(LineList& list, int step);
 
     ModeSettings settings_;
     History history_;
-    History varList_;
+    LineList varList_;
     bool stopFlag_ = false;  // false from start until something first sets it
     bool graphDirty_ = true;
     bool busy_ = false;
     bool exiting_ = false;
 
-    std::unique_ptr<HistoryListModel> historyModel_;
-    std::unique_ptr<HistoryListModel> varListModel_;
+    std::unique_ptr<LineListModel> historyModel_;
+    std::unique_ptr<LineListModel> varListModel_;
 
     QTabWidget* tabs_ = nullptr;
     OneLineInput* calcLine_ = nullptr;
     MultiLineInput* graphLine_ = nullptr;
     OneLineInput* solverLine_ = nullptr;
-    HistoryView* textWindow_ = nullptr;
-    HistoryView* varListView_ = nullptr;
+    LineListView* textWindow_ = nullptr;
+    LineListView* varListView_ = nullptr;
     QStackedWidget* graphArea_ = nullptr;
     QWidget* graphWidget_ = nullptr;
     std::array<QPushButton*, 8> calcPad_{};

@@ -120,7 +120,7 @@ bool Calc::handleInputKeyRelease(QKeyEvent* event) {
     return false;
 }
 
-void Calc::stepSelection(History& list, int step) {
+void Calc::stepSelection(LineList& list, int step) {
     const int current = list.current();
     if (step > 0 && current >= 0 && current < list.count() - 1) list.setCurrent(current + 1);
     if (step < 0 && current > 0) list.setCurrent(current - 1);

@@ -8,7 +8,7 @@
 #include <QListView>
 #include <QTimer>
 
-#include "calculator/ui/HistoryView.h"
+#include "calculator/ui/LineListView.h"
 #include "shell/MemoryFilePolicy.h"
 #include "shell/MemoryImage.h"
 #include "shell/ui/Calc.h"
@@ -23,7 +23,7 @@ HistoryKeeper::HistoryKeeper(Calc& calc, const QString& imageFileName, StatusSin
     saveAction_ = new QAction(QString::fromUtf8("Save history as\u2026"), this);
     saveAction_->setObjectName("SaveHistoryAs");
     connect(saveAction_, &QAction::triggered, this, &HistoryKeeper::saveHistoryAs);
-    if (auto* view = qobject_cast<HistoryView*>(calc.textWindow()))
+    if (auto* view = qobject_cast<LineListView*>(calc.textWindow()))
         view->addContextAction(saveAction_);
 
     // Looked at once the event that added lines is over, not for every line of a long trace.

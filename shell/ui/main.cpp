@@ -9,8 +9,8 @@
 #include "shell/ui/Calc.h"
 #include "shell/ui/GraphingPage.h"
 #include "shell/ui/ShellCommands.h"
+#include "shell/ui/SolverPage.h"
 #include "shell/ui/StartUp.h"
-#include "solver/ui/SolverPageController.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
     startUp->load(false, [&] {
         calc = std::make_unique<curv::Calc>();
         curv::ui::GraphingCommands& graphing = curv::attachGraphingPage(*calc);
-        new curv::SolverPageController(*calc);  // owned by the window
+        curv::attachSolverPage(*calc, graphing);
         auto* commands = new curv::ShellCommands(*calc, graphing.rangeModel(), startFolder);
         // A range dialog already made shows the loaded boxes at once.
         commands->setAfterLoad([&graphing] {

@@ -215,7 +215,7 @@ TEST(History, LineOutOfRangeIsEmpty) {
 TEST(History, TraceLinesAreAppended) {
     History history;
     history.assign({"Eqn: 1"}, 0);
-    TraceSink& sink = history;
+    TraceSink& sink = history.trace();
     sink.traceLine("After Parenthesis : 1");
     EXPECT_EQ(history.lines(), (Lines{"Eqn: 1", "After Parenthesis : 1"}));
     EXPECT_EQ(history.current(), 0);

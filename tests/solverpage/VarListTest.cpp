@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "calculator/History.h"
+#include "engine/LineList.h"
 #include "solver/VarList.h"
 
 namespace curv {
@@ -25,8 +25,8 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 using Lines = std::vector<std::string>;
 
-History listOf(const Lines& lines, int current) {
-    History list;
+LineList listOf(const Lines& lines, int current) {
+    LineList list;
     list.assign(lines, current);
     return list;
 }
@@ -45,7 +45,7 @@ class Listing : public testing::TestWithParam<ListingCase> {};
 
 TEST_P(Listing, BuildsTheList) {
     const ListingCase& c = GetParam();
-    History list = listOf({"EQN:old", "q=1"}, 1);
+    LineList list = listOf({"EQN:old", "q=1"}, 1);
     EXPECT_EQ(ListVariables(c.text, list), c.error);
     EXPECT_EQ(list.lines(), c.lines);
     EXPECT_EQ(list.current(), c.current);
@@ -115,7 +115,7 @@ TEST(VarList, ListsAtMost254Variables) {
         text += (i ? "+" : "") + name;
         if (i < kMaxVariableLines) expected.push_back(name + "=");
     }
-    History list;
+    LineList list;
     ASSERT_EQ(ListVariables(text, list), CalcError::None);
     expected.insert(expected.begin(), "EQN:" + text);
     expected.push_back("eqn=");
@@ -137,7 +137,7 @@ class Enter : public testing::TestWithParam<EnterCase> {};
 
 TEST_P(Enter, UpdatesTheList) {
     const EnterCase& c = GetParam();
-    History list = listOf(c.before, c.current);
+    LineList list = listOf(c.before, c.current);
     EnterSolverLine(c.typed, list);
     EXPECT_EQ(list.lines(), c.after);
     EXPECT_EQ(list.current(), c.currentAfter);
@@ -187,7 +187,7 @@ class Build : public testing::TestWithParam<BuildCase> {};
 
 TEST_P(Build, BuildsTheEquation) {
     const BuildCase& c = GetParam();
-    const History list = listOf(c.lines, c.selected);
+    const LineList list = listOf(c.lines, c.selected);
     EXPECT_EQ(BuildSolverEquation(list, c.selected), c.equation);
 }
 
@@ -278,7 +278,7 @@ class Solve : public testing::TestWithParam<SolveCase> {};
 
 TEST_P(Solve, WritesTheOutcome) {
     const SolveCase& c = GetParam();
-    History list = listOf(c.before, c.current);
+    LineList list = listOf(c.before, c.current);
     ModeSettings settings;
     settings.eqnAcc = c.eqnAcc;
     FakeHost host;
@@ -434,7 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VarList, StoppedSolveWritesThePointReached) {
-    History list = listOf({"EQN:a\xFD=-1", "a="}, 1);
+    LineList list = listOf({"EQN:a\xFD=-1", "a="}, 1);
     ModeSettings settings;
     FakeHost host;
     host.stopOnYield = true;
@@ -447,7 +447,7 @@ TEST(VarList, StoppedSolveWritesThePointReached) {
 }
 
 TEST(VarList, AnswerDroppedWhenListRebuiltDuringSolve) {
-    History list = listOf({"EQN:a\xFD=-1", "a="}, 1);
+    LineList list = listOf({"EQN:a\xFD=-1", "a="}, 1);
     ModeSettings settings;
     FakeHost host;
     host.stopOnYield = true;
@@ -469,7 +469,7 @@ class NothingToSolve : public testing::TestWithParam<IdleCase> {};
 
 TEST_P(NothingToSolve, LeavesAllAsItWas) {
     const IdleCase& c = GetParam();
-    History list = listOf(c.lines, c.current);
+    LineList list = listOf(c.lines, c.current);
     ModeSettings settings;
     FakeHost host;
     host.status = "before";

@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "calculator/History.h"
-#include "calculator/ui/HistoryListModel.h"
-#include "calculator/ui/HistoryView.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
+#include "calculator/ui/LineListModel.h"
+#include "calculator/ui/LineListView.h"
 
 class CalculatorWidgetsTest : public QObject {
     Q_OBJECT
@@ -155,8 +155,8 @@ void CalculatorWidgetsTest::multiLineLimit() {
 
 void CalculatorWidgetsTest::viewFollowsHistory() {
     curv::History history;
-    curv::HistoryListModel model(history);
-    curv::HistoryView view(model);
+    curv::LineListModel model(history);
+    curv::LineListView view(model);
     for (int i = 0; i < 3000; ++i)
         history.append("      Add/Sub     : " + std::to_string(i));
     QCOMPARE(model.rowCount(), 3000);
@@ -181,12 +181,12 @@ void CalculatorWidgetsTest::viewFollowsHistory() {
 
 void CalculatorWidgetsTest::clickSelectsInHistory() {
     curv::History history;
-    curv::HistoryListModel model(history);
-    curv::HistoryView view(model);
+    curv::LineListModel model(history);
+    curv::LineListView view(model);
     view.resize(300, 200);
     view.show();
     history.assign({"a", "b", "c"}, -1);
-    QSignalSpy again(&view, &curv::HistoryView::selectedLineClicked);
+    QSignalSpy again(&view, &curv::LineListView::selectedLineClicked);
     const QPoint second = view.visualRect(model.index(1)).center();
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, second);
     QCOMPARE(history.current(), 1);

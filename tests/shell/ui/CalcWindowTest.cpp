@@ -564,7 +564,7 @@ void CalcWindowTest::arrowKeys() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(int, expected);
-    curv::History& list = page == Calc::SolverPage ? calc_->varList() : calc_->history();
+    curv::LineList& list = page == Calc::SolverPage ? calc_->varList() : calc_->history();
     list.assign({"a=1", "b=2", "c=3"}, current);
     calc_->setCurrentPage(page);
     QTest::keyClick(calc_->inputLineWidget(page), Qt::Key(key), Qt::KeyboardModifiers(modifiers));

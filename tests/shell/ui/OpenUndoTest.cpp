@@ -11,7 +11,7 @@
 #include "shell/ui/Calc.h"
 #include "shell/ui/SessionUndo.h"
 #include "shell/ui/ShellCommands.h"
-#include "solver/ui/SolverPageController.h"
+#include "shell/ui/SolverPage.h"
 
 using namespace curv;
 using Box = GraphRangeModel::Box;
@@ -69,7 +69,7 @@ void OpenUndoTest::openComesBackAndGoesAgain() {
     GraphRangeModel range;
     Calc calc;
     auto* commands = new ShellCommands(calc, range, dir.path());
-    new SolverPageController(calc);
+    attachSolverPage(calc, SolverPageLinks{});
     calc.show();
     QVERIFY(QTest::qWaitForWindowActive(&calc));
     calc.setInputText(0, "1+1");

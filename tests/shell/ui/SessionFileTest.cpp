@@ -19,7 +19,7 @@
 #include "shell/ui/Calc.h"
 #include "shell/ui/HistoryKeeper.h"
 #include "shell/ui/ShellCommands.h"
-#include "solver/ui/SolverPageController.h"
+#include "shell/ui/SolverPage.h"
 
 using namespace curv;
 
@@ -29,7 +29,7 @@ namespace {
 struct Window {
     explicit Window(const QString& folder)
         : calc(std::make_unique<Calc>()), commands(new ShellCommands(*calc, range, folder)) {
-        new SolverPageController(*calc);  // owned by the window
+        attachSolverPage(*calc, SolverPageLinks{});
         commands->setFileNameProvider([this](ShellCommands::FileDialogMode) { return answer; });
         commands->setWarningSink([this](const QString& text) { warnings << text; });
         commands->historyKeeper().setFileNameProvider([this] { return historyAnswer; });

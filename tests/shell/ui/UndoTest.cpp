@@ -10,7 +10,7 @@
 #include "engine/Cp437.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/SessionUndo.h"
-#include "solver/ui/SolverPageController.h"
+#include "shell/ui/SolverPage.h"
 
 using curv::Calc;
 
@@ -25,7 +25,7 @@ class UndoTest : public QObject {
 private slots:
     void init() {
         calc_ = std::make_unique<Calc>();
-        new curv::SolverPageController(*calc_);  // owned by the window
+        curv::attachSolverPage(*calc_, curv::SolverPageLinks{});
         calc_->show();
         QVERIFY(QTest::qWaitForWindowActive(calc_.get()));
     }

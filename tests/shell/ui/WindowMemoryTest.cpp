@@ -15,8 +15,8 @@
 #include "shell/ui/Calc.h"
 #include "shell/ui/CalcMode.h"
 #include "shell/ui/ShellCommands.h"
+#include "shell/ui/SolverPage.h"
 #include "shell/ui/StartUp.h"
-#include "solver/ui/SolverPageController.h"
 
 using namespace curv;
 
@@ -28,7 +28,7 @@ using Box = GraphRangeModel::Box;
 struct Window {
     explicit Window(const QString& folder)
         : calc(std::make_unique<Calc>()), commands(new ShellCommands(*calc, range, folder)) {
-        new SolverPageController(*calc);  // owned by the window
+        attachSolverPage(*calc, SolverPageLinks{});
         commands->setFileNameProvider([this](ShellCommands::FileDialogMode mode) {
             asked.push_back(mode);
             return answer;

@@ -17,18 +17,19 @@
 #include <vector>
 
 #include "calculator/ui/InputLine.h"
+#include "engine/LineList.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/GraphingPage.h"
+#include "shell/ui/SolverPage.h"
 #include "solver/VarList.h"
-#include "solver/ui/SolverPageController.h"
 
 using curv::Calc;
 
 namespace {
 
-QStringList linesOf(const curv::History& list) {
+QStringList linesOf(const curv::LineList& list) {
     QStringList lines;
     for (const std::string& line : list.lines())
         lines << curv::fromCp437(line);
@@ -55,6 +56,7 @@ private slots:
     void commandsNeedASelection();
 
 private:
+    void showWindow();
     QLineEdit* solverLine() { return qobject_cast<QLineEdit*>(calc_->inputLineWidget(2)); }
     // Types text into InputLine(2) and presses Enter, as the user does.
     void typeAndEnter(const QString& text);
@@ -63,8 +65,9 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<Calc> calc_;
-    curv::SolverPageController* page_ = nullptr;
     std::vector<std::string> plotted_;
+    // When set, the recorded text is also plotted there, as the program's graphing page does.
+    curv::ui::GraphingCommands* graphing_ = nullptr;
 };
 
 void SolverPageTest::init() {
@@ -72,9 +75,19 @@ void SolverPageTest::init() {
     QVERIFY(dir_->isValid());
     QVERIFY(QDir::setCurrent(dir_->path()));
     calc_ = std::make_unique<Calc>();
-    page_ = new curv::SolverPageController(*calc_);
     plotted_.clear();
-    page_->setPlotter([this](std::string_view text) { plotted_.emplace_back(text); });
+    graphing_ = nullptr;
+    // The solver page on the window, its "graph" recorded.
+    curv::attachSolverPage(*calc_, curv::SolverPageLinks{[this](std::string_view text) {
+                                                             plotted_.emplace_back(text);
+                                                             if (graphing_)
+                                                                 graphing_->plotOnScreen(text);
+                                                         },
+                                                         [] {}});
+    showWindow();
+}
+
+void SolverPageTest::showWindow() {
     calc_->show();
     QVERIFY(QTest::qWaitForWindowExposed(calc_.get()));
     calc_->setCurrentPage(Calc::SolverPage);
@@ -238,7 +251,7 @@ void SolverPageTest::graphSwitchesToGraphingPage() {
     typeAndEnter("3");
     typeAndEnter("11");
     select(1);
-    calc_->setGraphWidget(new QWidget);  // stands in for the graph picture
+    graphing_ = &curv::attachGraphingPage(*calc_);
     calc_->setGraphDirty(true);
     QTest::mouseClick(calc_->solverPad(0), Qt::LeftButton);
 
@@ -253,8 +266,11 @@ void SolverPageTest::graphSwitchesToGraphingPage() {
 }
 
 void SolverPageTest::graphPlotsOnTheGraphingPage() {
+    // A window whose solver page plots on its own graphing page, as the program joins them.
+    calc_ = std::make_unique<Calc>();
     curv::ui::GraphingCommands& graphing = curv::attachGraphingPage(*calc_);
-    page_->setPlotter(nullptr);  // the window's own graphing page plots
+    curv::attachSolverPage(*calc_, graphing);
+    showWindow();
     typeAndEnter("a*b=c");
     typeAndEnter("");
     typeAndEnter("2");

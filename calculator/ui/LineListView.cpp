@@ -1,13 +1,13 @@
-#include "calculator/ui/HistoryView.h"
+#include "calculator/ui/LineListView.h"
 
 #include <QAction>
 #include <QMouseEvent>
 
-#include "calculator/ui/HistoryListModel.h"
+#include "calculator/ui/LineListModel.h"
 
 namespace curv {
 
-HistoryView::HistoryView(HistoryListModel& model, QWidget* parent)
+LineListView::LineListView(LineListModel& model, QWidget* parent)
     : QListView(parent), model_(model) {
     setModel(&model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -18,24 +18,23 @@ HistoryView::HistoryView(HistoryListModel& model, QWidget* parent)
     setTextElideMode(Qt::ElideNone);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    connect(&model_, &HistoryListModel::currentRowChanged, this, &HistoryView::showHistoryCurrent);
-    connect(&model_, &HistoryListModel::linesRemovedOrReset, this,
-            &HistoryView::showHistoryCurrent);
+    connect(&model_, &LineListModel::currentRowChanged, this, &LineListView::showListCurrent);
+    connect(&model_, &LineListModel::linesRemovedOrReset, this, &LineListView::showListCurrent);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &HistoryView::takeViewCurrent);
+            &LineListView::takeViewCurrent);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && index.row() == rowAtPress_) emit selectedLineClicked(index.row());
     });
-    showHistoryCurrent();
+    showListCurrent();
 }
 
-void HistoryView::addContextAction(QAction* action) {
+void LineListView::addContextAction(QAction* action) {
     setContextMenuPolicy(Qt::ActionsContextMenu);
     addAction(action);
 }
 
-void HistoryView::showHistoryCurrent() {
-    const int row = model_.history().current();
+void LineListView::showListCurrent() {
+    const int row = model_.list().current();
     following_ = true;
     if (row < 0) {
         selectionModel()->clear();
@@ -47,14 +46,14 @@ void HistoryView::showHistoryCurrent() {
     following_ = false;
 }
 
-void HistoryView::takeViewCurrent(const QModelIndex& current) {
+void LineListView::takeViewCurrent(const QModelIndex& current) {
     // Row moves made by Qt itself while rows go in or out are not the user's choice; the
-    // history decides and showHistoryCurrent follows.
+    // list decides and showListCurrent follows.
     if (following_ || model_.changingRows() || !current.isValid()) return;
-    model_.history().setCurrent(current.row());
+    model_.list().setCurrent(current.row());
 }
 
-void HistoryView::mousePressEvent(QMouseEvent* event) {
+void LineListView::mousePressEvent(QMouseEvent* event) {
     // The right button opens the context menu and leaves the selection where it is.
     if (event->button() == Qt::RightButton && !actions().isEmpty()) {
         event->accept();
@@ -65,12 +64,12 @@ void HistoryView::mousePressEvent(QMouseEvent* event) {
         event->accept();  // empty space: the selection stays
         return;
     }
-    const int current = model_.history().current();
+    const int current = model_.list().current();
     rowAtPress_ = index.row() == current ? current : -2;
     QListView::mousePressEvent(event);
 }
 
-void HistoryView::focusInEvent(QFocusEvent* event) {
+void LineListView::focusInEvent(QFocusEvent* event) {
     QListView::focusInEvent(event);
     emit focusEntered();
 }

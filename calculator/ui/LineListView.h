@@ -4,17 +4,17 @@
 
 namespace curv {
 
-class HistoryListModel;
+class LineListModel;
 
-// A list box over a History: one selected line at most, kept equal to the history's current
-// index in both directions (a click selects in the history; code that selects in the history
+// A list box over a line list: one selected line at most, kept equal to the list's current
+// index in both directions (a click selects in the list; code that selects in the list
 // moves the highlight). Clicks on empty space below the lines change nothing.
-class HistoryView : public QListView {
+class LineListView : public QListView {
     Q_OBJECT
 public:
-    explicit HistoryView(HistoryListModel& model, QWidget* parent = nullptr);
+    explicit LineListView(LineListModel& model, QWidget* parent = nullptr);
 
-    HistoryListModel& historyModel() { return model_; }
+    LineListModel& listModel() { return model_; }
 
     // Adds a command to the list's context menu (the right button, or the menu key); the list
     // has no menu until something is added.
@@ -31,11 +31,11 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
-    void showHistoryCurrent();
+    void showListCurrent();
     void takeViewCurrent(const QModelIndex& current);
 
-    HistoryListModel& model_;
-    bool following_ = false;  // true while the view is being set from the history
+    LineListModel& model_;
+    bool following_ = false;  // true while the view is being set from the list
     int rowAtPress_ = -2;
 };
 

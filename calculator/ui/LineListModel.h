@@ -2,20 +2,20 @@
 
 #include <QAbstractListModel>
 
-#include "calculator/History.h"
+#include "engine/LineList.h"
 
 namespace curv {
 
-// Shows a History (code page 437 lines) to a Qt view. The history stays the owner of the lines
+// Shows a line list (code page 437 lines) to a Qt view. The list stays the owner of the lines
 // and of the current index; this adapter follows it through its listener and converts each line
 // to Unicode only when the view asks for it, so thousands of trace lines cost nothing up front.
-class HistoryListModel : public QAbstractListModel, private History::Listener {
+class LineListModel : public QAbstractListModel, private LineList::Listener {
     Q_OBJECT
 public:
-    explicit HistoryListModel(History& history, QObject* parent = nullptr);
-    ~HistoryListModel() override;
+    explicit LineListModel(LineList& list, QObject* parent = nullptr);
+    ~LineListModel() override;
 
-    History& history() { return history_; }
+    LineList& list() { return list_; }
     // True while rows go in or out; a view ignores the current-row moves Qt makes meanwhile.
     bool changingRows() const { return changingRows_; }
 
@@ -23,9 +23,9 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 signals:
-    // The history's current index changed (by the user, by code or by the arrow keys).
+    // The list's current index changed (by the user, by code or by the arrow keys).
     void currentRowChanged(int row);
-    // Lines went out or were all replaced: the view must show the history's current row again,
+    // Lines went out or were all replaced: the view must show the list's current row again,
     // since its own idea of the current row moved with the removed rows.
     void linesRemovedOrReset();
 
@@ -35,7 +35,7 @@ private:
     void linesReset() override;
     void currentChanged(int current) override;
 
-    History& history_;
+    LineList& list_;
     bool changingRows_ = false;
 };
 

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the solver page's commands need from the window they work in. The window implements it
+// with a small adapter; tests can stand in for it.
+
+#include <string>
+#include <string_view>
+
+#include "engine/Engine.h"
+#include "engine/LineList.h"
+#include "solver/Solver.h"
+
+namespace curv {
+
+class SolverPageHost : public SolverHost {
+public:
+    // VarList, the page's variable list.
+    virtual LineList& varList() = 0;
+
+    // InputLine(2), the page's input line (code page 437 text).
+    virtual std::string solverLineText() = 0;
+    virtual void setSolverLineText(std::string_view text) = 0;
+    virtual void selectInSolverLine(int start, int length) = 0;
+    virtual void focusSolverLine() = 0;
+
+    // Settings and the "Show all work" sink, as an evaluation needs them.
+    virtual EvalContext evalContext() = 0;
+    virtual void showModeDialog() = 0;
+    virtual void showRangeDialog() = 0;
+    // "graph": switches to the graphing page and plots GraphEqn there on the graph picture, as
+    // the graphing page's own "graph" does when it must redraw.
+    virtual void graphOnGraphingPage(std::string_view GraphEqn) = 0;
+};
+
+}  // namespace curv

@@ -1,0 +1,2 @@
+#include "solver/Solver.h"
+#include "engine/Engine.h"

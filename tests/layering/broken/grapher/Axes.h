@@ -1,0 +1,1 @@
+#include "grapher/ui/GraphWindow.h"

@@ -1,0 +1,2 @@
+#include "engine/LineList.h"
+#include "calculator/History.h"
