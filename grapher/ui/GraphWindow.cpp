@@ -127,6 +127,13 @@ void GraphWindow::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
 }
 
+void GraphWindow::hideEvent(QHideEvent* event) {
+    // No leave event comes when the picture is hidden under the pointer, or when a menu or a
+    // dialog took the pointer before it moved away: a hidden picture is under no pointer.
+    pointer_.reset();
+    QWidget::hideEvent(event);
+}
+
 void GraphWindow::showEvent(QShowEvent* event) {
     refreshPointer();
     QWidget::showEvent(event);

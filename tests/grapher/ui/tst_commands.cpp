@@ -536,6 +536,14 @@ void CommandsTest::readoutFollowsThePicture() {
     QApplication::sendEvent(window, &leave);
     commands.clickGraphPad(Commands::Graph);
     QCOMPARE(window->graphInfo()->text(), QString());
+
+    // The picture was hidden ("function") with no leave event: shown again, it has no read-out.
+    window->showPointer(QPointF(0, 0));
+    window->hide();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    commands.clickGraphPad(Commands::Graph);
+    QCOMPARE(window->graphInfo()->text(), QString());
 }
 
 // Text, lines and ticks grow with the picture: twice the size has four times the ink.
