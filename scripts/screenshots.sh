@@ -57,6 +57,7 @@ INPUT_LINE="331 56"
 FIRST_SLOT="59 422"   # "solve" on the solver page, "function" on the graphing page
 LAST_SLOT="604 422"   # "graph" on the solver and graphing pages
 THETA_KEY="751 127"   # the key pad's "Θ-var"
+PICTURE_POINT="420 190"  # a point on the graph picture, right of the y axis
 
 click() {  # click X Y
     xdotool mousemove --window "$WINDOW" $1 $2 click 1
@@ -108,6 +109,20 @@ shoot graphing
 click $LAST_SLOT
 sleep 3
 shoot graph
+
+# Exploring a graph: points of interest marked (P) and a curve traced (T, then Right).
+click $FIRST_SLOT
+xdotool key ctrl+a BackSpace
+typeline 'y=x^2-4'
+typeline 'y=x'
+xdotool type --delay 40 'y=4-x'
+click $LAST_SLOT
+sleep 1
+xdotool mousemove --window "$WINDOW" $PICTURE_POINT
+sleep 0.3
+xdotool key p
+xdotool key t Right Right Right Right
+shoot explore
 
 # The notation reference, on F1, filtered as a user looking up powers would.
 xdotool key F1
