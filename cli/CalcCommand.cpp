@@ -148,15 +148,7 @@ int runCalc(std::span<const std::string_view> args, const std::atomic<bool>& int
         .unknown([](std::string_view name, std::string_view) {
             return "unknown argument '" + std::string(name) + "'";
         });
-    switch (parser.parse(args)) {
-        case OptionParser::Result::Help:
-            std::cout << kUsage;
-            return 0;
-        case OptionParser::Result::UsageError:
-            return usageError(parser.problem());
-        case OptionParser::Result::Run:
-            break;
-    }
+    if (const auto status = parseOrExit(parser, args, kUsage, usageError)) return *status;
 
     // After each line: Ctrl-C ends the run (the line it broke into has ended as after Stop), and
     // output that could not be written ends it too.

@@ -1,5 +1,7 @@
 #include "cli/Options.h"
 
+#include <iostream>
+
 namespace curv::cli {
 
 OptionParser& OptionParser::flag(std::string_view name, std::function<void()> action) {
@@ -75,6 +77,20 @@ OptionParser::Result OptionParser::parse(std::span<const std::string_view> args)
         if (Problem p = option->onValue(value)) return fail(std::move(*p));
     }
     return Result::Run;
+}
+
+std::optional<int> parseOrExit(OptionParser& parser, std::span<const std::string_view> args,
+                               std::string_view help, int (*usageError)(std::string_view)) {
+    switch (parser.parse(args)) {
+        case OptionParser::Result::Help:
+            std::cout << help;
+            return 0;
+        case OptionParser::Result::UsageError:
+            return usageError(parser.problem());
+        case OptionParser::Result::Run:
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace curv::cli

@@ -59,4 +59,10 @@ private:
     std::string problem_;
 };
 
+// Walks the arguments for a command. An exit status when the command ends there: 0 once `help`
+// is printed on standard output, or what `usageError` returns for the problem found. None: the
+// arguments are good and the command runs.
+std::optional<int> parseOrExit(OptionParser& parser, std::span<const std::string_view> args,
+                               std::string_view help, int (*usageError)(std::string_view));
+
 }  // namespace curv::cli

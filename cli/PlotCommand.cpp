@@ -33,7 +33,7 @@ namespace curv::cli {
 
 namespace {
 
-constexpr std::size_t kMaxTextLength = 32767;   // what the graphing page's text box holds
+constexpr std::size_t kMaxTextLength = 32767;    // what the graphing page's text box holds
 constexpr long long kMaxPixels = 4096LL * 4096;  // of a picture drawn for --size
 
 constexpr const char* kUsage =
@@ -84,7 +84,7 @@ constexpr const char* kUsage =
     "Exit status: 0 graph written, 1 the graph could not be made or written,\n"
     "2 usage error, 130 stopped by Ctrl-C.\n";
 
-int usageError(const std::string& message) {
+int usageError(std::string_view message) {
     std::cerr << "curvimetry-cli plot: " << message << "\n"
               << "Try 'curvimetry-cli plot --help'.\n";
     return 2;
@@ -347,15 +347,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
             options.height = static_cast<int>(*h);
             return std::nullopt;
         });
-    switch (parser.parse(args)) {
-        case OptionParser::Result::Help:
-            std::cout << kUsage;
-            return 0;
-        case OptionParser::Result::UsageError:
-            return usageError(parser.problem());
-        case OptionParser::Result::Run:
-            break;
-    }
+    if (const auto status = parseOrExit(parser, args, kUsage, usageError)) return *status;
     if (options.out.empty() && !options.points) return usageError("--out FILE is required");
     if (options.points && options.out == "-") {
         return usageError("--points and --out - would both write to standard output");

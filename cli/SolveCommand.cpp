@@ -101,15 +101,7 @@ int runSolve(std::span<const std::string_view> args, const std::atomic<bool>& in
         .unknown([](std::string_view name, std::string_view) {
             return "unknown option " + std::string(name);
         });
-    switch (parser.parse(args)) {
-        case OptionParser::Result::Help:
-            std::cout << kUsage;
-            return 0;
-        case OptionParser::Result::UsageError:
-            return usageError(parser.problem());
-        case OptionParser::Result::Run:
-            break;
-    }
+    if (const auto status = parseOrExit(parser, args, kUsage, usageError)) return *status;
     if (!equation) return usageError("no equation given");
     if (!target) return usageError("--for NAME is required");
 
