@@ -62,7 +62,53 @@ QPushButton* commandButton(const QString& caption, const QString& name) {
 
 }  // namespace
 
-Calc::Calc(QWidget* parent) : QWidget(parent) {
+// The controls each group of the busy state stands for.
+class Calc::BusyWindow : public BusyState::Window {
+public:
+    explicit BusyWindow(Calc& calc) : calc_(calc) {}
+
+    void setControlsEnabled(BusyState::Controls group, bool enabled) override {
+        switch (group) {
+            case BusyState::MemoryButtons:
+                calc_.setMemoryButtonsEnabled(enabled);
+                break;
+            case BusyState::PageTabs:
+                calc_.setTabSwitchingEnabled(enabled);
+                break;
+            case BusyState::SolverCommands:
+                for (int i = 0; i < 4; ++i)
+                    calc_.solverPad_[i]->setEnabled(enabled);
+                break;
+            case BusyState::KeyPad:
+                if (enabled) {
+                    calc_.ButtonPadEnable();
+                } else {
+                    calc_.ButtonPadDisable();
+                }
+                break;
+            case BusyState::GraphCommands:
+                for (QPushButton* button : calc_.graphPad_)
+                    button->setEnabled(enabled);
+                break;
+        }
+    }
+    void setStopEnabled(bool enabled) override { calc_.stopCalc_->setEnabled(enabled); }
+    void setStatus(std::string_view text) override { calc_.setStatus(text); }
+    void workStarted() override { calc_.progress_->start(); }
+    void workFinished(BusyState::Kind kind) override {
+        // After a plot the picture on view has the keys again.
+        if (kind == BusyState::Kind::Plot && calc_.graphShown()) calc_.graphWidget_->setFocus();
+        calc_.progress_->finish();
+    }
+
+private:
+    Calc& calc_;
+};
+
+Calc::Calc(QWidget* parent)
+    : QWidget(parent),
+      busyWindow_(std::make_unique<BusyWindow>(*this)),
+      busyState_(std::make_unique<BusyState>(*busyWindow_)) {
     setObjectName("Calc");
     setWindowTitle("Curvimetry");
     setWindowIcon(pictures::program());
@@ -297,7 +343,7 @@ void Calc::createConnections() {
     }
     connect(openMemory_, &QToolButton::clicked, this, &Calc::openMemoryClicked);
     connect(saveMemory_, &QToolButton::clicked, this, &Calc::saveMemoryClicked);
-    connect(stopCalc_, &QToolButton::clicked, this, [this] { stopFlag_ = true; });
+    connect(stopCalc_, &QToolButton::clicked, this, [this] { busyState_->requestStop(); });
     connect(exit_, &QPushButton::clicked, this, &Calc::exitProgram);
 
     connect(textWindow_, &QListView::doubleClicked, this, [this] {
@@ -316,7 +362,7 @@ void Calc::createConnections() {
 void Calc::createUndo() {
     SessionUndo::Window hooks;
     hooks.currentPage = [this] { return currentPage(); };
-    hooks.busy = [this] { return busy_; };
+    hooks.busy = [this] { return busy(); };
     hooks.showPage = [this](int page) { return showPageForUndo(page); };
     undo_ = new SessionUndo(*this, std::move(hooks));
     undo_->watch(*calcLine_, CalculatorPage);
@@ -470,7 +516,7 @@ CalcMode& Calc::modeDialog() {
         modeDialog_ = new CalcMode(settings_, this);
         describeControls(*modeDialog_);
         connect(modeDialog_, &CalcMode::aboutClicked, this, [this] {
-            stopFlag_ = true;  // a running computation ends at its next poll
+            busyState_->requestStop();  // a running computation ends at its next poll
             emit aboutRequested();
         });
     }
@@ -495,7 +541,11 @@ void Calc::yieldToEvents() {
 }
 
 void Calc::setStatus(std::string_view text) {
-    status_->setText(fromCp437(text));
+    showStatus(fromCp437(text));
+}
+
+void Calc::showStatus(const QString& text) {
+    status_->setText(text);
     status_->repaint();  // the event loop may not run again until the computation yields
 }
 
@@ -522,54 +572,6 @@ void Calc::setMemoryButtonsEnabled(bool enabled) {
 // Only the tabs themselves: the pages' input lines and lists stay usable while busy.
 void Calc::setTabSwitchingEnabled(bool enabled) {
     tabs_->tabBar()->setEnabled(enabled);
-}
-
-void Calc::DisableSolver() {
-    setMemoryButtonsEnabled(false);
-    stopCalc_->setEnabled(true);
-    setStatus("Solving (ESC to abort), please wait...");
-    stopFlag_ = false;
-    setTabSwitchingEnabled(false);
-    for (int i = 0; i < 4; ++i)
-        solverPad_[i]->setEnabled(false);
-    ButtonPadDisable();
-    busy_ = true;
-    progress_->start();
-}
-
-void Calc::EnableSolver() {
-    stopFlag_ = true;
-    setTabSwitchingEnabled(true);
-    setMemoryButtonsEnabled(true);
-    stopCalc_->setEnabled(false);
-    for (int i = 0; i < 4; ++i)
-        solverPad_[i]->setEnabled(true);
-    ButtonPadEnable();
-    busy_ = false;
-    progress_->finish();
-}
-
-void Calc::enterGraphBusy() {
-    setMemoryButtonsEnabled(false);
-    stopCalc_->setEnabled(true);
-    stopFlag_ = false;
-    setTabSwitchingEnabled(false);
-    for (QPushButton* button : graphPad_)
-        button->setEnabled(false);
-    busy_ = true;
-    progress_->start();
-}
-
-void Calc::leaveGraphBusy() {
-    stopFlag_ = true;
-    setTabSwitchingEnabled(true);
-    setMemoryButtonsEnabled(true);
-    stopCalc_->setEnabled(false);
-    for (QPushButton* button : graphPad_)
-        button->setEnabled(true);
-    if (graphShown()) graphWidget_->setFocus();
-    busy_ = false;
-    progress_->finish();
 }
 
 void Calc::plotProgress(double fraction) {
@@ -608,7 +610,7 @@ void Calc::applyToolTips() {
 void Calc::exitProgram() {
     if (!exiting_) {
         exiting_ = true;
-        stopFlag_ = true;  // a running computation gives up at its next poll
+        busyState_->requestStop();  // a running computation gives up at its next poll
         emit exitRequested();
     }
     // Every window goes, shown or hidden; closing this one asks for no second save.
@@ -619,7 +621,7 @@ void Calc::exitProgram() {
 void Calc::closeEvent(QCloseEvent* event) {
     if (!exiting_) {
         exiting_ = true;
-        stopFlag_ = true;
+        busyState_->requestStop();
         emit exitRequested();
     }
     event->accept();

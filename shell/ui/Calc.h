@@ -9,6 +9,7 @@
 #include "calculator/History.h"
 #include "engine/ModeSettings.h"
 #include "grapher/GraphHost.h"
+#include "shell/BusyState.h"
 #include "shell/ui/StatusLine.h"
 #include "solver/Solver.h"
 
@@ -101,20 +102,23 @@ public:
     void setCurrentPage(int k);
 
     // ---- flags ----
-    void setStopFlag(bool stop) { stopFlag_ = stop; }
     bool graphDirty() const { return graphDirty_; }
     void setGraphDirty(bool dirty) { graphDirty_ = dirty; }
-    bool busy() const { return busy_; }
 
     // ---- busy state and status line ----
+    // The one busy state of the window, with its stop flag; the pages' hosts enter and leave it.
+    BusyState& busyState() { return *busyState_; }
+    bool busy() const { return busyState_->busy(); }
     void yieldToEvents() override;
-    bool stopFlag() const override { return stopFlag_; }
-    void DisableSolver() override;
-    void EnableSolver() override;
-    void enterGraphBusy() override;
-    void leaveGraphBusy() override;
+    bool stopFlag() const override { return busyState_->stopFlag(); }
+    void DisableSolver() override { busyState_->enter(BusyState::Kind::Search); }
+    void EnableSolver() override { busyState_->leave(); }
+    void enterGraphBusy() override { busyState_->enter(BusyState::Kind::Plot); }
+    void leaveGraphBusy() override { busyState_->leave(); }
     // Code page 437 text; the label repaints at once, before any long computation goes on.
     void setStatus(std::string_view text) override;
+    // The one writer of the status line, for texts that the code page cannot hold (file names).
+    void showStatus(const QString& text);
     std::string statusText() const;
     void ButtonPadDisable();
     void ButtonPadEnable();
@@ -177,12 +181,14 @@ private:
     bool isInputLineWidget(QObject* object) const;
     void stepSelection(LineList& list, int step);
 
+    class BusyWindow;
+
     ModeSettings settings_;
     History history_;
     LineList varList_;
-    bool stopFlag_ = false;  // false from start until something first sets it
+    std::unique_ptr<BusyWindow> busyWindow_;
+    std::unique_ptr<BusyState> busyState_;
     bool graphDirty_ = true;
-    bool busy_ = false;
     bool exiting_ = false;
 
     std::unique_ptr<LineListModel> historyModel_;

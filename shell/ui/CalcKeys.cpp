@@ -61,8 +61,8 @@ bool Calc::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::KeyPress) {
         // Escape asks a running computation to stop and is then used up; when nothing runs
         // (the stop flag already set) it reaches the focused control as usual.
-        if (key->key() == Qt::Key_Escape && !stopFlag_) {
-            stopFlag_ = true;
+        if (key->key() == Qt::Key_Escape && !stopFlag()) {
+            busyState_->requestStop();
             return true;
         }
         if (!tabs_->tabBar()->isEnabled() && isPageSwitchKey(key)) return true;

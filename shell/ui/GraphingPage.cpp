@@ -38,9 +38,9 @@ public:
 
     void yieldToEvents() override { calc_.yieldToEvents(); }
     void plotProgress(double fraction) override { calc_.plotProgress(fraction); }
-    bool stopFlag() const override { return calc_.stopFlag(); }
-    void enterGraphBusy() override { calc_.enterGraphBusy(); }
-    void leaveGraphBusy() override { calc_.leaveGraphBusy(); }
+    bool stopFlag() const override { return calc_.busyState().stopFlag(); }
+    void enterGraphBusy() override { calc_.busyState().enter(BusyState::Kind::Plot); }
+    void leaveGraphBusy() override { calc_.busyState().leave(); }
     void setStatus(std::string_view text) override { calc_.setStatus(text); }
 
 private:

@@ -11,7 +11,6 @@
 #include "shell/ui/OpenStep.h"
 #include "shell/ui/SessionUndo.h"
 #include "shell/ui/StartUp.h"
-#include "shell/ui/StatusLine.h"
 
 namespace curv {
 
@@ -78,9 +77,7 @@ QString ShellCommands::defaultMemoryFile() const {
 
 void ShellCommands::setStatus(const QString& text) {
     // File names may hold characters the code page cannot, so the label gets Unicode directly.
-    StatusLine* status = calc_.statusBar();
-    status->setText(text);
-    status->repaint();
+    calc_.showStatus(text);
 }
 
 QString ShellCommands::askFileName(FileDialogMode mode) {

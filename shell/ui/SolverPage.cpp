@@ -41,9 +41,9 @@ public:
     }
 
     void yieldToEvents() override { calc_.yieldToEvents(); }
-    bool stopFlag() const override { return calc_.stopFlag(); }
-    void DisableSolver() override { calc_.DisableSolver(); }
-    void EnableSolver() override { calc_.EnableSolver(); }
+    bool stopFlag() const override { return calc_.busyState().stopFlag(); }
+    void DisableSolver() override { calc_.busyState().enter(BusyState::Kind::Search); }
+    void EnableSolver() override { calc_.busyState().leave(); }
     void setStatus(std::string_view text) override { calc_.setStatus(text); }
     void plotProgress(double fraction) override { calc_.plotProgress(fraction); }
     void searchProgress(std::uint64_t done, std::uint64_t total) override {
