@@ -14,23 +14,11 @@
 
 #include "grapher/GraphIt.h"
 #include "grapher/GraphView.h"
+#include "grapher/QuietHost.h"
 #include "grapher/SingleText.h"
 #include "grapher/ui/PainterSurfaces.h"
 
 namespace {
-
-// A plot outside any window: nothing to yield to, never stopped.
-class BenchHost : public curv::GraphHost {
-public:
-    void enterGraphBusy() override { stop_ = false; }
-    void leaveGraphBusy() override { stop_ = true; }
-    void setStatus(std::string_view) override {}
-    void yieldToEvents() override {}
-    bool stopFlag() const override { return stop_; }
-
-private:
-    bool stop_ = true;
-};
 
 const std::string kStandardSet =
     "y=x^2\r\ny=\xFB(x)\r\ny=1/x\r\nx=y^2-3\r\nr=2\r\ny=sin(x), -5<x<5";
@@ -54,7 +42,7 @@ void standardSet(benchmark::State& state, double ratio) {
     curv::ModeSettings settings;
     const curv::EvalContext ctx{settings, nullptr};
     const curv::GraphRangeModel range;
-    BenchHost host;
+    curv::QuietHost host;
     QImage image = picture(ratio);
     for (auto _ : state) {
         curv::ui::ImageSurface surface(
@@ -83,7 +71,7 @@ double emptyPlotSeconds() {
         curv::ModeSettings settings;
         const curv::EvalContext ctx{settings, nullptr};
         const curv::GraphRangeModel range;
-        BenchHost host;
+        curv::QuietHost host;
         QImage image = picture(1.0);
         constexpr int kRounds = 300;
         const double start = cpuSeconds();
@@ -104,7 +92,7 @@ void oneCurve(benchmark::State& state, const std::string& text, const std::strin
     curv::ModeSettings settings;
     const curv::EvalContext ctx{settings, nullptr};
     const curv::GraphRangeModel range;
-    BenchHost host;
+    curv::QuietHost host;
     QImage image = picture(1.0);
     curv::GraphStats stats;
     double plotSeconds = 0.0;
@@ -135,7 +123,7 @@ void oneCurve(benchmark::State& state, const std::string& text, const std::strin
 void zoomSteps(benchmark::State& state) {
     curv::ModeSettings settings;
     const curv::EvalContext ctx{settings, nullptr};
-    BenchHost host;
+    curv::QuietHost host;
     QImage image = picture(1.0);
     for (auto _ : state) {
         curv::GraphRangeModel range;

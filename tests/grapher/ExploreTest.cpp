@@ -12,6 +12,7 @@
 #include "grapher/Curves.h"
 #include "grapher/ImplicitCurves.h"
 #include "grapher/PointsOfInterest.h"
+#include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 #include "grapher/Trace.h"
 
@@ -25,18 +26,6 @@ requires requires(const Case& c) {
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
-
-class QuietHost : public GraphHost {
-public:
-    void enterGraphBusy() override { stop_ = false; }
-    void leaveGraphBusy() override { stop_ = true; }
-    void setStatus(std::string_view) override {}
-    void yieldToEvents() override {}
-    bool stopFlag() const override { return stop_; }
-
-private:
-    bool stop_ = true;
-};
 
 // The standard range at the default accuracy, as a plot would sample it.
 CurveRange standardRange() {

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "grapher/GraphIt.h"
+#include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 #include "grapher/ui/PainterCanvas.h"
 #include "grapher/ui/PainterSurfaces.h"
@@ -15,25 +16,13 @@ using namespace curv;
 
 namespace {
 
-class Host : public GraphHost {
-public:
-    void enterGraphBusy() override { stop_ = false; }
-    void leaveGraphBusy() override { stop_ = true; }
-    void setStatus(std::string_view) override {}
-    void yieldToEvents() override {}
-    bool stopFlag() const override { return stop_; }
-
-private:
-    bool stop_ = true;
-};
-
 QImage plot(const std::string& text, double ratio, QSize size = QSize(441, 267)) {
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     ModeSettings settings;
     settings.axesFlag = false;
     const GraphRangeModel range;
-    Host host;
+    QuietHost host;
     ui::ImageSurface surface(
         image, [] {}, 96.0 / 1440.0);
     GraphEnvironment env{surface, range, EvalContext{settings}, host};
@@ -139,7 +128,7 @@ void CrispTest::pictureAtDevicePixelRatio() {
 void CrispTest::recordingUnchanged() {
     ModeSettings settings;
     const GraphRangeModel range;
-    Host host;
+    QuietHost host;
     RecordingSurface surface;
     GraphEnvironment env{surface, range, EvalContext{settings}, host};
     GraphIt(OutputDevice::Screen, "y=3", env);
