@@ -22,28 +22,15 @@
 #include <thread>
 
 #include "shell/ui/MemoryFile.h"
+#include "tests/shell/ui/TestFiles.h"
 
 using namespace curv;
 
 namespace {
 
-QByteArray contents(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool putFile(const QString& name, const QByteArray& bytes) {
-    QFile f(name);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray randomBytes(int n) {
-    std::mt19937 rng(12);
-    QByteArray b(n, '\0');
-    for (auto& c : b)
-        c = static_cast<char>(rng());
-    return b;
-}
+using curv::test::contents;
+using curv::test::putFile;
+using curv::test::randomBytes;
 
 MemoryImage sampleImage() {
     MemoryImage m;
@@ -155,7 +142,7 @@ private slots:
 
     void foreignFileIsNotLoadedAndIsKept() {
         const QString name = dir_->filePath("CURVIM.MEM");
-        const QByteArray noise = randomBytes(2000);
+        const QByteArray noise = randomBytes(2000, 12);
         QVERIFY(putFile(name, noise));
         const MemoryFileLoad loaded = readMemoryFile(name);
         QVERIFY(!loaded.ok);
@@ -178,7 +165,7 @@ private slots:
 
     void imageThatCannotBeMadeMovesNothing() {
         const QString name = dir_->filePath("work.mem");
-        const QByteArray noise = randomBytes(300);
+        const QByteArray noise = randomBytes(300, 12);
         QVERIFY(putFile(name, noise));
         MemoryImage tooLong = sampleImage();
         tooLong.eqnList.assign(40000, 'y');

@@ -10,16 +10,13 @@
 
 #include "shell/ui/MemoryFile.h"
 #include "shell/ui/StartUp.h"
+#include "tests/shell/ui/TestFiles.h"
 
 using namespace curv;
 
 namespace {
 
-QByteArray contents(const QString& name) {
-    QFile f(name);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
+using curv::test::contents;
 
 void putFile(const QString& name, const QByteArray& bytes) {
     QFile f(name);

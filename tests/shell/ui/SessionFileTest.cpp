@@ -20,10 +20,15 @@
 #include "shell/ui/HistoryKeeper.h"
 #include "shell/ui/ShellCommands.h"
 #include "shell/ui/SolverPage.h"
+#include "tests/shell/ui/TestFiles.h"
 
 using namespace curv;
 
 namespace {
+
+using curv::test::contents;
+using curv::test::putFile;
+using curv::test::randomBytes;
 
 // One main window with its range model and file commands, as the program puts them together.
 struct Window {
@@ -44,24 +49,6 @@ struct Window {
 
     QString status() const { return calc->statusBar()->text(); }
 };
-
-QByteArray contents(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool putFile(const QString& name, const QByteArray& bytes) {
-    QFile f(name);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray randomBytes(int n) {
-    std::mt19937 rng(2000);
-    QByteArray b(n, '\0');
-    for (auto& c : b)
-        c = static_cast<char>(rng());
-    return b;
-}
 
 QStringList namesLike(const QString& folder, const QString& pattern) {
     return QDir(folder).entryList({pattern}, QDir::Files);
@@ -87,7 +74,7 @@ private slots:
 
     void foreignImageAtStartIsNotLoadedAndIsKeptOnExit() {
         const QString file = dir_->filePath("CURVIM.MEM");
-        const QByteArray noise = randomBytes(2000);
+        const QByteArray noise = randomBytes(2000, 2000);
         QVERIFY(putFile(file, noise));
         Window w(dir_->path());
         w.commands->loadAtStart();

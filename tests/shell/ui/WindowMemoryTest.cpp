@@ -17,10 +17,13 @@
 #include "shell/ui/ShellCommands.h"
 #include "shell/ui/SolverPage.h"
 #include "shell/ui/StartUp.h"
+#include "tests/shell/ui/TestFiles.h"
 
 using namespace curv;
 
 namespace {
+
+using curv::test::contents;
 
 using Box = GraphRangeModel::Box;
 
@@ -82,11 +85,6 @@ void fillState(Window& w) {
     w.range.setText(Box::tMaximum, "1e3");
     w.range.setText(Box::tStep, "junk");
     w.range.applyOk();
-}
-
-QByteArray contents(const QString& name) {
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
