@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/ValueText.h"  // SubstituteValue, which the plot samples with
 #include "grapher/GraphHost.h"
 #include "grapher/GraphRange.h"
 #include "grapher/Surface.h"
@@ -69,9 +70,5 @@ SampleSteps ComputeSampleSteps(const UserScale& pictureScale, std::string_view g
 // True when the text holds a polar equation (before any "end") and the Θ range would sample one
 // angle for ever (step 0, ΘMin not above ΘMax); only a stop request ends such a plot.
 bool PolarRunNeverEnds(std::string_view GraphEqn, const GraphRangeModel& range);
-
-// The body with every `letter` replaced by the value's text in parentheses; after a "-" the
-// replacement is "1(" value ")", so "-x^2" at 3 reads "-1(3)^2".
-std::string SubstituteValue(std::string_view body, char letter, std::string_view valueText);
 
 }  // namespace curv

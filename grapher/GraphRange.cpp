@@ -3,14 +3,15 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "grapher/RangeBoxTexts.h"
 #include "grapher/SingleText.h"
 
 namespace curv {
 
 namespace {
 
-constexpr std::array<std::string_view, GraphRangeModel::kBoxCount> kStandard = {
-    "-10", "10", "1", "-10", "10", "1", "0", "360", "1"};
+static_assert(kStandardRangeTexts.size() == GraphRangeModel::kBoxCount);
+constexpr const auto& kStandard = kStandardRangeTexts;
 
 constexpr std::array<std::string_view, GraphRangeModel::kBoxCount> kLabels = {
     "xMinimum:", "xMaximum:", "xScale:",  "yMinimum:", "yMaximum:",

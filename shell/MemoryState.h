@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/ModeSettings.h"
+#include "grapher/RangeBoxTexts.h"
 #include "shell/MemoryImage.h"
 
 namespace curv {
 
 // The nine boxes of the Graphing Range dialog, in the dialog's order.
 enum class RangeBox : int { xMin, xMax, xScl, yMin, yMax, yScl, tMin, tMax, tStep };
-inline constexpr int kRangeBoxCount = 9;
+inline constexpr int kRangeBoxCount = static_cast<int>(kStandardRangeTexts.size());
 
 // What a save reads from the window: the controls' texts as they are at this moment.
 struct MemoryState {
@@ -26,12 +28,11 @@ struct MemoryState {
     int varListIndex = -1;
     bool radian = false;  // TrigMode(0) selected
     bool showWork = false;
-    std::string eqnAcc = "75";
-    std::string graphAcc = "55";
+    std::string eqnAcc{kStandardEqnAcc};
+    std::string graphAcc{kStandardGraphAcc};
     bool showCoord = true;
     // The boxes as typed, which need not be the range in force on the graph.
-    std::array<std::string, kRangeBoxCount> rangeBoxes{"-10", "10", "1",   "-10", "10",
-                                                       "1",   "0",  "360", "1"};
+    std::array<std::string, kRangeBoxCount> rangeBoxes = standardRangeTexts();
 };
 
 // The image of a state: every box and accuracy text read by the leading-number rule, the two

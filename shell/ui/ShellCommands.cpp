@@ -171,8 +171,7 @@ void ShellCommands::showAbout() {
     if (!about_) {
         about_ = new StartUp(&calc_);
         about_->setAttribute(Qt::WA_DeleteOnClose);
-        // The window's stop flag is set by now, so the window's load leaves the splash path.
-        about_->load(calc_.stopFlag(), {});
+        about_->load(StartUp::Role::AboutBox, {});
     }
     about_->enlargeForAbout();
     about_->show();

@@ -55,8 +55,8 @@ StartUp::StartUp(QWidget* parent)
     }
 }
 
-bool StartUp::load(bool stopFlag, const std::function<void()>& startProgram) {
-    if (stopFlag) return false;
+bool StartUp::load(Role role, const std::function<void()>& startProgram) {
+    if (role == Role::AboutBox) return false;
     show();
     raise();
     repaint();

@@ -24,12 +24,14 @@ public:
 
     explicit StartUp(QWidget* parent = nullptr);
 
-    // The window's load handling. With the stop flag set the window is being made for the About
-    // box and nothing happens here: its caller sizes and shows it. Otherwise it is the splash:
-    // it shows and paints itself at once, runs startProgram (build the main window, read the
-    // memory image, show the main window) and then destroys itself. Returns whether it was the
-    // splash.
-    bool load(bool stopFlag, const std::function<void()>& startProgram);
+    // What the window is made for.
+    enum class Role { Splash, AboutBox };
+
+    // The window's load handling. As the About box nothing happens here: its caller sizes and
+    // shows it. As the splash it shows and paints itself at once, runs startProgram (build the
+    // main window, read the memory image, show the main window) and then destroys itself.
+    // Returns whether it was the splash.
+    bool load(Role role, const std::function<void()>& startProgram);
 
     // The About box's height, which brings the OK button into view.
     void enlargeForAbout();

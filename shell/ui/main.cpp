@@ -24,10 +24,9 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<curv::Calc> calc;
 
     // The start-up window shows as the splash while the main window is built and the memory
-    // image is read, and is gone once the main window shows. No computation has run yet, so the
-    // stop flag is still clear.
+    // image is read, and is gone once the main window shows.
     auto* startUp = new curv::StartUp;
-    startUp->load(false, [&] {
+    startUp->load(curv::StartUp::Role::Splash, [&] {
         calc = std::make_unique<curv::Calc>();
         curv::ui::GraphingCommands& graphing = curv::attachGraphingPage(*calc);
         curv::attachSolverPage(*calc, graphing);

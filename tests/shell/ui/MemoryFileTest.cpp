@@ -186,10 +186,11 @@ private slots:
         QPointer<StartUp> window = new StartUp;
         bool started = false;
         bool shownWhileStarting = false;
-        const bool tookSplash = window->load(stopFlag, [&] {
-            started = true;
-            shownWhileStarting = window->isVisible();
-        });
+        const bool tookSplash =
+            window->load(stopFlag ? StartUp::Role::AboutBox : StartUp::Role::Splash, [&] {
+                started = true;
+                shownWhileStarting = window->isVisible();
+            });
         QCOMPARE(tookSplash, splash);
         QCOMPARE(started, splash);
         QCOMPARE(shownWhileStarting, splash);
@@ -202,7 +203,7 @@ private slots:
 
     void okDestroysTheAboutBox() {
         QPointer<StartUp> window = new StartUp;
-        window->load(true, {});
+        window->load(curv::StartUp::Role::AboutBox, {});
         window->enlargeForAbout();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
