@@ -47,13 +47,23 @@ GraphRangeModel::GraphRangeModel() {
     for (int i = 0; i < kBoxCount; ++i)
         texts_[i] = std::string(kStandard[i]);
     SetGraphRange(-10, 10, -10, 10);
-    dirty_ = true;
+}
+
+GraphRangeModel::GraphRangeModel(const GraphRangeModel& other)
+    : texts_(other.texts_), scale_(other.scale_), xScale_(other.xScale_), yScale_(other.yScale_) {}
+
+GraphRangeModel& GraphRangeModel::operator=(const GraphRangeModel& other) {
+    texts_ = other.texts_;
+    scale_ = other.scale_;
+    xScale_ = other.xScale_;
+    yScale_ = other.yScale_;
+    return *this;
 }
 
 void GraphRangeModel::setText(Box box, std::string text) {
     if (texts_[box] == text) return;
     texts_[box] = std::move(text);
-    dirty_ = true;
+    if (changed_) changed_();
 }
 
 RangeCheck GraphRangeModel::SetGraphRange(double xMin, double xMax, double yMin, double yMax) {

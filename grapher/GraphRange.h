@@ -5,6 +5,7 @@
 // the plot routine and the memory image all work on one instance.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -58,13 +59,19 @@ public:
     static std::string_view standardText(Box box);
     static std::string_view label(Box box);
 
-    // Starts with the standard texts, the standard window, spacings 1 and the graph dirty (the
-    // picture shows nothing yet).
+    // Starts with the standard texts, the standard window and spacings 1.
     GraphRangeModel();
 
+    // Called after every change of a box's text; the graphing page marks its graph dirty here.
+    // The listener belongs to this model: a copy starts without one, and an assignment keeps
+    // the one the target has.
+    void setChangeListener(std::function<void()> changed) { changed_ = std::move(changed); }
+    GraphRangeModel(const GraphRangeModel& other);
+    GraphRangeModel& operator=(const GraphRangeModel& other);
+
     const std::string& text(Box box) const { return texts_[box]; }
-    // A change of any box marks the graph dirty: the window boxes because the next OK may move
-    // the window, the Θ boxes because the next polar plot reads them.
+    // A change of any box is told to the change listener: the window boxes because the next OK
+    // may move the window, the Θ boxes because the next polar plot reads them.
     void setText(Box box, std::string text);
 
     // The window into the user scale (top, height, left, width). An axis whose minimum equals
@@ -79,11 +86,6 @@ public:
     float YScale() const { return yScale_; }
     void setXScale(float spacing) { xScale_ = spacing; }
     void setYScale(float spacing) { yScale_ = spacing; }
-
-    bool GraphDirty() const { return dirty_; }
-    void setGraphDirty(bool dirty) { dirty_ = dirty; }
-    // A graphing setting of the mode dialog changed (accuracy, lines or dots, axes, labels).
-    void graphSettingsChanged() { dirty_ = true; }
 
     // Dialog activated: the four window boxes and the two spacing boxes show what is in force,
     // in display form; the Θ boxes stay as typed.
@@ -106,7 +108,7 @@ private:
     UserScale scale_;
     float xScale_ = 1.0f;
     float yScale_ = 1.0f;
-    bool dirty_ = true;
+    std::function<void()> changed_;
 };
 
 // The pointer read-out under the picture for a position in user units: "x=-10  y=10", or empty

@@ -23,9 +23,12 @@ public:
     // which then receives the keyboard focus.
     virtual void setGraphShown(bool shown) = 0;
     virtual bool graphShown() const = 0;
-    // The window's own mark that the equation list changed since the last plot.
-    virtual bool textDirty() const = 0;
-    virtual void setTextDirty(bool dirty) = 0;
+    // The one mark that the picture no longer matches what it would show now: the equation
+    // list, the range boxes or a graphing setting changed since the last plot. The window keeps
+    // it and sets it for edits of the list and of the Mode Settings dialog; the commands set it
+    // for the range boxes and clear it when they plot.
+    virtual bool graphDirty() const = 0;
+    virtual void setGraphDirty(bool dirty) = 0;
     virtual void showModeDialog() = 0;
     // Parent of the range dialog, file dialogs and message boxes.
     virtual QWidget* dialogParent() = 0;

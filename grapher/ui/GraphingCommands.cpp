@@ -42,6 +42,7 @@ bool printerUsable(const QPrinter& printer) {
 
 GraphingCommands::GraphingCommands(GraphPageHost& host, QObject* parent)
     : QObject(parent), host_(host) {
+    range_.setChangeListener([this] { setGraphDirty(true); });
     window_ = new GraphWindow(range_, host_.evalContext().settings);
     connect(window_, &GraphWindow::saveRequested, this, &GraphingCommands::askSaveGraph);
     connect(window_, &GraphWindow::printRequested, this, &GraphingCommands::printGraph);
@@ -66,19 +67,12 @@ GraphRange& GraphingCommands::rangeDialog() {
     return *dialog_;
 }
 
-GraphingCommands::PlotSettings GraphingCommands::currentPlotSettings() const {
-    const ModeSettings& s = host_.evalContext().settings;
-    return PlotSettings{s.graphAcc, s.eqnAcc, s.graphDots, s.axesFlag, s.axesLabel, s.radian};
-}
-
 bool GraphingCommands::graphDirty() const {
-    return range_.GraphDirty() || host_.textDirty() || !(plottedWith_ == currentPlotSettings());
+    return host_.graphDirty();
 }
 
 void GraphingCommands::setGraphDirty(bool dirty) {
-    range_.setGraphDirty(dirty);
-    host_.setTextDirty(dirty);
-    if (!dirty) plottedWith_ = currentPlotSettings();
+    host_.setGraphDirty(dirty);
 }
 
 void GraphingCommands::clickGraphPad(int index) {
@@ -214,9 +208,9 @@ bool GraphingCommands::saveGraphAs(const QString& fileName) {
     // Twice the picture's pixels, with text and lines twice their screen size: the same picture.
     const EvalContext eval{picture.settings};
     running_ = true;
-    const ExportResult result = exportGraph(fileName, picture.text, picture.range, eval, host_,
-                                            picture.pixels * 2, 2 * kScreenPixelsPerTwip,
-                                            explorer_->allImplicitBranches());
+    const ExportResult result =
+        exportGraph(fileName, picture.text, picture.range, eval, host_, picture.pixels * 2,
+                    2 * kScreenPixelsPerTwip, explorer_->allImplicitBranches());
     running_ = false;
     if (result.written) {
         host_.setStatus(

@@ -60,7 +60,8 @@ public:
     bool hasRangeDialog() const { return dialog_ != nullptr; }
 
     // True when the picture no longer matches the equation list, the range boxes or the
-    // graphing settings (accuracy, lines or dots, axes, labels, trigonometry, equation accuracy).
+    // graphing settings (accuracy, lines or dots, axes, labels, trigonometry, equation accuracy):
+    // the host's one mark, which a change of a range box sets.
     bool graphDirty() const;
     void setGraphDirty(bool dirty);
 
@@ -102,16 +103,6 @@ public slots:
     void askSaveGraph();  // the file dialog of "Save graph as…"
 
 private:
-    struct PlotSettings {
-        std::string graphAcc;
-        std::string eqnAcc;
-        bool graphDots = false;
-        bool axesFlag = true;
-        bool axesLabel = false;
-        bool radian = false;
-        bool operator==(const PlotSettings&) const = default;
-    };
-    PlotSettings currentPlotSettings() const;
     std::unique_ptr<QPrinter> defaultPrinter() const;
     GraphOutcome plot(std::string_view GraphEqn, bool fromPageList);
     Picture pageListPicture() const;
@@ -122,7 +113,6 @@ private:
     QPointer<GraphWindow> window_;  // deleted here only while no window has taken it
     GraphRange* dialog_ = nullptr;
     GraphExplorer* explorer_ = nullptr;
-    PlotSettings plottedWith_;
     std::optional<Picture> shown_;
     bool running_ = false;  // a plot, print or export of this page is under way
     PrinterFactory printerFactory_;

@@ -515,6 +515,8 @@ CalcMode& Calc::modeDialog() {
     if (!modeDialog_) {
         modeDialog_ = new CalcMode(settings_, this);
         describeControls(*modeDialog_);
+        connect(modeDialog_, &CalcMode::graphSettingsChanged, this,
+                [this] { setGraphDirty(true); });
         connect(modeDialog_, &CalcMode::aboutClicked, this, [this] {
             busyState_->requestStop();  // a running computation ends at its next poll
             emit aboutRequested();

@@ -201,11 +201,18 @@ void CalcMode::showSettings() {
 }
 
 void CalcMode::createConnections() {
+    // Writes a setting the graph depends on, telling of a real change.
+    const auto graphSetting = [this](auto& setting, auto value) {
+        if (setting == value) return;
+        setting = std::move(value);
+        emit graphSettingsChanged();
+    };
     connect(showWork_, &QCheckBox::toggled, this, [this](bool on) { settings_.showWork = on; });
-    connect(trigMode_[0], &QRadioButton::toggled, this, [this](bool on) { settings_.radian = on; });
+    connect(trigMode_[0], &QRadioButton::toggled, this,
+            [this, graphSetting](bool on) { graphSetting(settings_.radian, on); });
     // The accuracy boxes hold free text; readers take its leading number when they need it.
-    connect(eqnAcc_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        settings_.eqnAcc = toCp437(text).value_or(std::string());
+    connect(eqnAcc_, &QLineEdit::textChanged, this, [this, graphSetting](const QString& text) {
+        graphSetting(settings_.eqnAcc, toCp437(text).value_or(std::string()));
     });
     for (int i = 0; i < 5; ++i) {
         connect(notation_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
@@ -213,19 +220,21 @@ void CalcMode::createConnections() {
                     if (on) settings_.notation = i;
                 });
     }
-    connect(axesFlag_, &QCheckBox::toggled, this, [this](bool on) { settings_.axesFlag = on; });
-    connect(axesLabel_, &QCheckBox::toggled, this, [this](bool on) { settings_.axesLabel = on; });
+    connect(axesFlag_, &QCheckBox::toggled, this,
+            [this, graphSetting](bool on) { graphSetting(settings_.axesFlag, on); });
+    connect(axesLabel_, &QCheckBox::toggled, this,
+            [this, graphSetting](bool on) { graphSetting(settings_.axesLabel, on); });
     connect(showCoord_, &QCheckBox::toggled, this, [this](bool on) { settings_.showCoord = on; });
     connect(graphLine_[1], &QRadioButton::toggled, this,
-            [this](bool on) { settings_.graphDots = on; });
+            [this, graphSetting](bool on) { graphSetting(settings_.graphDots, on); });
     for (int i = 0; i < 2; ++i) {
         connect(simulGraph_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
                 [this, i](bool on) {
                     if (on) settings_.simulGraph = i;
                 });
     }
-    connect(graphAcc_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        settings_.graphAcc = toCp437(text).value_or(std::string());
+    connect(graphAcc_, &QLineEdit::textChanged, this, [this, graphSetting](const QString& text) {
+        graphSetting(settings_.graphAcc, toCp437(text).value_or(std::string()));
     });
     connect(ok_, &QPushButton::clicked, this, &QDialog::hide);
     connect(about_, &QPushButton::clicked, this, &CalcMode::aboutClicked);

@@ -38,6 +38,9 @@ public:
 
 signals:
     void aboutClicked();
+    // A setting the graph picture depends on changed (trigonometry, equation accuracy, axes,
+    // axes labels, lines or dots, graphing accuracy): the picture no longer matches it.
+    void graphSettingsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

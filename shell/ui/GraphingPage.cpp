@@ -31,8 +31,8 @@ public:
         if (!shown) calc_.inputLineWidget(Calc::GraphingPage)->setFocus();
     }
     bool graphShown() const override { return calc_.graphShown(); }
-    bool textDirty() const override { return calc_.graphDirty(); }
-    void setTextDirty(bool dirty) override { calc_.setGraphDirty(dirty); }
+    bool graphDirty() const override { return calc_.graphDirty(); }
+    void setGraphDirty(bool dirty) override { calc_.setGraphDirty(dirty); }
     void showModeDialog() override { calc_.showModeDialog(); }
     QWidget* dialogParent() override { return &calc_; }
 

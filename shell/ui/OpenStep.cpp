@@ -38,7 +38,6 @@ void OpenStep::restore(const SessionState& state) {
     calc_.settings() = state.settings;
     calc_.modeDialogShowSettings();
     range_ = state.range;
-    range_.setGraphDirty(true);
     calc_.setGraphDirty(true);
 }
 

@@ -123,7 +123,14 @@ void WindowMemory::settingsChanged() {
     calc_.modeDialogShowSettings();
 }
 
+// A graphing setting that the image changes leaves the picture out of date, as the same change in
+// the Mode Settings dialog does.
+void WindowMemory::markGraphDirtyIf(bool changed) {
+    if (changed) calc_.setGraphDirty(true);
+}
+
 void WindowMemory::setRadian(bool radian) {
+    markGraphDirtyIf(calc_.settings().radian != radian);
     calc_.settings().radian = radian;
     settingsChanged();
 }
@@ -134,6 +141,7 @@ void WindowMemory::setShowWork(bool on) {
 }
 
 void WindowMemory::setEqnAccText(const std::string& text) {
+    markGraphDirtyIf(calc_.settings().eqnAcc != text);
     calc_.settings().eqnAcc = text;
     settingsChanged();
 }
@@ -161,6 +169,7 @@ void WindowMemory::setAxisSpacing(float xScale, float yScale) {
 }
 
 void WindowMemory::setGraphAccText(const std::string& text) {
+    markGraphDirtyIf(calc_.settings().graphAcc != text);
     calc_.settings().graphAcc = text;
     settingsChanged();
 }

@@ -51,6 +51,7 @@ public:
 
 private:
     void settingsChanged();
+    void markGraphDirtyIf(bool changed);
     MemoryFileSave saveState(const QString& fileName, const MemoryState& state);
 
     struct PendingKeep {

@@ -33,7 +33,6 @@ TEST(GraphRangeModelTest, StartsWithStandardWindowAndTexts) {
     EXPECT_EQ(m.GetGraphRange(), (GraphWindow{-10, 10, -10, 10}));
     EXPECT_EQ(m.XScale(), 1.0f);
     EXPECT_EQ(m.YScale(), 1.0f);
-    EXPECT_TRUE(m.GraphDirty());
     const char* standard[] = {"-10", "10", "1", "-10", "10", "1", "0", "360", "1"};
     for (int i = 0; i < GraphRangeModel::kBoxCount; ++i) {
         EXPECT_EQ(m.text(static_cast<Box>(i)), standard[i]) << "box " << i;
@@ -213,23 +212,32 @@ TEST(GraphRangeModelTest, ActivateReplacesUnappliedTextsButNotTheta) {
     EXPECT_EQ(m.text(Box::tStep), "2.5");
 }
 
-TEST(GraphRangeModelTest, EveryBoxChangeMarksDirtyButSameTextDoesNot) {
+TEST(GraphRangeModelTest, EveryBoxChangeIsToldButSameTextIsNot) {
     for (int i = 0; i < GraphRangeModel::kBoxCount; ++i) {
         const Box box = static_cast<Box>(i);
         GraphRangeModel m;
-        m.setGraphDirty(false);
+        int changes = 0;
+        m.setChangeListener([&changes] { ++changes; });
         m.setText(box, std::string(GraphRangeModel::standardText(box)));
-        EXPECT_FALSE(m.GraphDirty()) << "box " << i << " unchanged";
+        EXPECT_EQ(changes, 0) << "box " << i << " unchanged";
         m.setText(box, "7");
-        EXPECT_TRUE(m.GraphDirty()) << "box " << i;
+        EXPECT_EQ(changes, 1) << "box " << i;
     }
 }
 
-TEST(GraphRangeModelTest, GraphSettingsChangeMarksDirty) {
+TEST(GraphRangeModelTest, ListenerStaysWithItsModel) {
+    int changes = 0;
     GraphRangeModel m;
-    m.setGraphDirty(false);
-    m.graphSettingsChanged();
-    EXPECT_TRUE(m.GraphDirty());
+    m.setChangeListener([&changes] { ++changes; });
+    GraphRangeModel copy = m;  // a picture's copy tells nobody
+    copy.setText(Box::xMinBox, "-5");
+    EXPECT_EQ(changes, 0);
+    GraphRangeModel other;
+    other.setText(Box::xMaxBox, "5");
+    m = other;  // a loaded range keeps the page's listener
+    EXPECT_EQ(m.text(Box::xMaxBox), "5");
+    m.setText(Box::xMinBox, "-5");
+    EXPECT_EQ(changes, 1);
 }
 
 TEST(GraphRangeModelTest, PrinterScaleAddsTwoUnitsEachSide) {

@@ -28,8 +28,8 @@ public:
     void setKeyPadEnabled(bool enabled) override { keyPadEnabled = enabled; }
     void setGraphShown(bool s) override { shown = s; }
     bool graphShown() const override { return shown; }
-    bool textDirty() const override { return dirty; }
-    void setTextDirty(bool d) override { dirty = d; }
+    bool graphDirty() const override { return dirty; }
+    void setGraphDirty(bool d) override { dirty = d; }
     void showModeDialog() override { ++modeShows; }
     QWidget* dialogParent() override { return nullptr; }
 

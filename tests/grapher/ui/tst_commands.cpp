@@ -129,13 +129,17 @@ void CommandsTest::graphPlotsOnlyWhenNeeded() {
         commands.rangeModel().setText(Box::tStep, "2");
     } else if (change == "dots") {
         page.settings.graphDots = true;
+        page.dirty = true;  // the Mode Settings dialog tells the window so
     } else if (change == "graphAcc") {
         page.settings.graphAcc = "80";
+        page.dirty = true;
     } else if (change == "labels") {
         page.settings.axesLabel = true;
+        page.dirty = true;
     } else if (change == "radian") {
         page.settings.radian = true;
-    } else if (change == "showCoord") {
+        page.dirty = true;
+    } else if (change == "showCoord") {  // settings the picture does not depend on: no mark
         page.settings.showCoord = false;
     } else if (change == "showWork") {
         page.settings.showWork = true;
@@ -402,7 +406,7 @@ void CommandsTest::outputsReproduceThePictureOnScreen() {
                 break;
             case 'r':
                 commands.rangeModel().SetGraphRange(-20, 20, -10, 10);
-                commands.rangeModel().setGraphDirty(true);
+                commands.setGraphDirty(true);
                 break;
             case 'd':
                 page.settings.graphDots = true;

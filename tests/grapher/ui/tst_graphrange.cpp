@@ -173,10 +173,12 @@ void GraphRangeTest::editsMarkTheGraphDirty_data() {
 void GraphRangeTest::editsMarkTheGraphDirty() {
     QFETCH(int, box);
     GraphRangeModel model;
+    int changes = 0;
+    model.setChangeListener([&changes] { ++changes; });
     ui::GraphRange dialog(model);
-    model.setGraphDirty(false);
+    const int before = changes;
     type(dialog, static_cast<Box>(box), "7");
-    QVERIFY(model.GraphDirty());
+    QVERIFY(changes > before);
     QCOMPARE(model.text(static_cast<Box>(box)), std::string("7"));
 }
 

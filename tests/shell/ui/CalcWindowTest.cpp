@@ -112,6 +112,8 @@ private slots:
     void arrowKeys();
     void doubleClickInsertsValue();
     void equationListMarksGraphDirty();
+    void modeSettingsMarkGraphDirty_data();
+    void modeSettingsMarkGraphDirty();
     void refusesCharactersOutsideCodePage();
     void modeSettingsDefaultsAndPersistence();
     void trigModeActsWhileDialogOpen();
@@ -601,6 +603,54 @@ void CalcWindowTest::equationListMarksGraphDirty() {
     typeLine(Calc::CalculatorPage, "1+1");
     QTest::keyClicks(calc.inputLineWidget(Calc::CalculatorPage), "2");
     QVERIFY(!calc.graphDirty());
+}
+
+void CalcWindowTest::modeSettingsMarkGraphDirty_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("marks");
+    // The settings the picture depends on mark it; the others leave the mark alone.
+    QTest::newRow("radian") << "radian" << true;
+    QTest::newRow("eqn accuracy") << "eqnAcc" << true;
+    QTest::newRow("axes off") << "axesFlag" << true;
+    QTest::newRow("axes labels on") << "axesLabel" << true;
+    QTest::newRow("graph dots") << "dots" << true;
+    QTest::newRow("graphing accuracy") << "graphAcc" << true;
+    QTest::newRow("show all work") << "showWork" << false;
+    QTest::newRow("show coordinates off") << "showCoord" << false;
+    QTest::newRow("notation") << "notation" << false;
+    QTest::newRow("simultaneous graphing") << "simulGraph" << false;
+}
+
+void CalcWindowTest::modeSettingsMarkGraphDirty() {
+    QFETCH(QString, control);
+    QFETCH(bool, marks);
+    Calc& calc = *calc_;
+    curv::CalcMode& dialog = calc.modeDialog();
+    dialog.show();
+    calc.setGraphDirty(false);
+    if (control == "radian") {
+        dialog.trigMode(0)->click();
+    } else if (control == "eqnAcc") {
+        dialog.eqnAcc()->setText("80");
+    } else if (control == "axesFlag") {
+        dialog.axesFlag()->click();
+    } else if (control == "axesLabel") {
+        dialog.axesLabel()->click();
+    } else if (control == "dots") {
+        dialog.graphLine(1)->click();
+    } else if (control == "graphAcc") {
+        dialog.graphAcc()->setText("70");
+    } else if (control == "showWork") {
+        dialog.showWork()->click();
+    } else if (control == "showCoord") {
+        dialog.showCoord()->click();
+    } else if (control == "notation") {
+        dialog.notation(2)->click();
+    } else if (control == "simulGraph") {
+        dialog.simulGraph(0)->click();
+    }
+    QCOMPARE(calc.graphDirty(), marks);
+    dialog.hide();
 }
 
 void CalcWindowTest::refusesCharactersOutsideCodePage() {

@@ -105,7 +105,6 @@ private slots:
 
         Window b(dir_->path());
         b.calc->setGraphDirty(false);
-        b.range.setGraphDirty(false);
         QSignalSpy clicks(b.calc.get(), &Calc::varListClicked);
         QVERIFY(b.commands->memory().LoadMemory(file).ok);
         Calc& c = *b.calc;
