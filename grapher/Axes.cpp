@@ -51,7 +51,7 @@ std::vector<float> TickPositions(float min, float end, float spacing) {
     return ticks;
 }
 
-void DrawAxes(Surface& device, const GraphWindow& window, float XScale, float YScale, bool labels) {
+void DrawAxes(Surface& device, const GraphBounds& window, float XScale, float YScale, bool labels) {
     const float h = static_cast<float>(device.heightTwips());
     const float w = static_cast<float>(device.widthTwips());
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 #include "grapher/Surface.h"
 
 namespace curv {
@@ -21,6 +21,6 @@ std::vector<float> TickPositions(float min, float end, float spacing);
 // Grey axes through the origin of the device, ticks whose length and label offsets are fixed
 // twip counts divided by the device's own size in twips, labels in the device's text colour and
 // current font.
-void DrawAxes(Surface& device, const GraphWindow& window, float XScale, float YScale, bool labels);
+void DrawAxes(Surface& device, const GraphBounds& window, float XScale, float YScale, bool labels);
 
 }  // namespace curv

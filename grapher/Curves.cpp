@@ -157,7 +157,7 @@ private:
 }  // namespace
 
 CurveRange CurveRangeOf(const GraphRangeModel& range, const ModeSettings& settings) {
-    const GraphWindow w = range.GetGraphRange();
+    const GraphBounds w = range.GetGraphRange();
     CurveRange r;
     r.window = ViewBox{w.xMin, w.xMax, w.yMin, w.yMax};
     r.steps = ComputeSampleSteps(range.scale(), settings.graphAcc);

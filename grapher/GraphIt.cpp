@@ -462,7 +462,7 @@ private:
     const bool screen_;
     const GraphEnvironment& env_;
     Surface& dev_;
-    GraphWindow window_;
+    GraphBounds window_;
     SampleSteps steps_;
     int poll_ = 0;
     bool stopped_ = false;

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/ValueText.h"  // SubstituteValue, which the plot samples with
 #include "grapher/GraphHost.h"
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 #include "grapher/Surface.h"
 
 namespace curv {

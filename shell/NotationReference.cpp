@@ -10,7 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/LineList.h"
 #include "grapher/GraphIt.h"
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 #include "grapher/GraphText.h"
 #include "grapher/QuietHost.h"
 #include "solver/Solver.h"
@@ -339,7 +339,7 @@ std::string shortNumber(double value) {
 
 ExampleResult workGraphRange() {
     GraphRangeModel range;
-    const GraphWindow w = range.GetGraphRange();
+    const GraphBounds w = range.GetGraphRange();
     const ModeSettings settings;
     const SampleSteps steps = ComputeSampleSteps(range.scale(), settings.graphAcc);
     using B = GraphRangeModel;

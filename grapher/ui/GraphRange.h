@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 
 class QLabel;
 class QLineEdit;

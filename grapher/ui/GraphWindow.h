@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ModeSettings.h"
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 
 class QAction;
 class QLabel;

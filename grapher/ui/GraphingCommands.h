@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "grapher/GraphIt.h"
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 #include "grapher/ui/GraphPageHost.h"
 
 class QPrinter;

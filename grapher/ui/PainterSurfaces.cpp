@@ -7,7 +7,7 @@
 #include <QSvgGenerator>
 
 #include "engine/Cp437.h"
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 
 namespace curv::ui {
 

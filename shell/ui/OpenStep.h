@@ -5,7 +5,7 @@
 
 #include "calculator/ui/EditSteps.h"
 #include "engine/ModeSettings.h"
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 #include "shell/MemoryState.h"
 
 namespace curv {

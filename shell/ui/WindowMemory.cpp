@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 #include "shell/ui/Calc.h"
 
 namespace curv {

@@ -87,7 +87,7 @@ std::vector<const Op*> opsOf(const RecordingSurface& s, OpKind kind) {
 
 TEST(DrawAxesTest, StandardWindowWithLabels) {
     RecordingSurface s;
-    DrawAxes(s, GraphWindow{-10, 10, -10, 10}, 1, 1, true);
+    DrawAxes(s, GraphBounds{-10, 10, -10, 10}, 1, 1, true);
     const auto lines = opsOf(s, OpKind::Line);
     ASSERT_EQ(lines.size(), 2u + 21u + 21u);
     for (const Op* op : lines)
@@ -131,7 +131,7 @@ TEST(DrawAxesTest, StandardWindowWithLabels) {
 
 TEST(DrawAxesTest, LabelsUseSingleNumberText) {
     RecordingSurface s;
-    DrawAxes(s, GraphWindow{-1, 1, -1, 1}, 0.75f, 100, true);
+    DrawAxes(s, GraphBounds{-1, 1, -1, 1}, 0.75f, 100, true);
     std::vector<std::string> labels;
     for (const Op* op : opsOf(s, OpKind::Print))
         labels.push_back(op->text);
@@ -143,7 +143,7 @@ TEST(DrawAxesTest, OffsetsFollowTheDevice) {
     page.widthTwips = 15840;
     page.heightTwips = 12240;
     RecordingSurface s(page);
-    DrawAxes(s, GraphWindow{-10, 10, -10, 10}, 5, 5, false);
+    DrawAxes(s, GraphBounds{-10, 10, -10, 10}, 5, 5, false);
     const auto lines = opsOf(s, OpKind::Line);
     ASSERT_EQ(lines.size(), 2u + 5u + 5u);
     EXPECT_FLOAT_EQ(lines[2]->y2, 500.0f / 12240.0f);
@@ -153,7 +153,7 @@ TEST(DrawAxesTest, OffsetsFollowTheDevice) {
 
 TEST(DrawAxesTest, WindowWithoutOriginStillGetsAxesAtZero) {
     RecordingSurface s;
-    DrawAxes(s, GraphWindow{100, 110, -110, -100}, 5, 5, false);
+    DrawAxes(s, GraphBounds{100, 110, -110, -100}, 5, 5, false);
     const auto lines = opsOf(s, OpKind::Line);
     ASSERT_EQ(lines.size(), 2u + 3u + 3u);
     EXPECT_EQ(lines[0]->x1, 0.0f);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 
 namespace curv {
 namespace {
@@ -30,7 +30,7 @@ void typeWindow(GraphRangeModel& m, const char* xMin, const char* xMax, const ch
 TEST(GraphRangeModelTest, StartsWithStandardWindowAndTexts) {
     GraphRangeModel m;
     EXPECT_EQ(m.scale(), (UserScale{-10, -10, 20, 20}));
-    EXPECT_EQ(m.GetGraphRange(), (GraphWindow{-10, 10, -10, 10}));
+    EXPECT_EQ(m.GetGraphRange(), (GraphBounds{-10, 10, -10, 10}));
     EXPECT_EQ(m.XScale(), 1.0f);
     EXPECT_EQ(m.YScale(), 1.0f);
     const char* standard[] = {"-10", "10", "1", "-10", "10", "1", "0", "360", "1"};
@@ -170,7 +170,7 @@ TEST(GraphRangeModelTest, OkReadsLeadingNumbersAndSpacings) {
     m.setText(Box::xSclBox, "0.5");
     m.setText(Box::ySclBox, "");
     EXPECT_EQ(m.applyOk(), "");
-    EXPECT_EQ(m.GetGraphRange(), (GraphWindow{-4, 6, 0, 2.5f}));
+    EXPECT_EQ(m.GetGraphRange(), (GraphBounds{-4, 6, 0, 2.5f}));
     EXPECT_EQ(m.XScale(), 0.5f);
     EXPECT_EQ(m.YScale(), 0.0f);
 }
@@ -180,7 +180,7 @@ TEST(GraphRangeModelTest, OkWithEqualEndsKeepsThatAxisButAppliesSpacings) {
     typeWindow(m, "2", "2", "-3", "3");
     m.setText(Box::xSclBox, "2");
     EXPECT_EQ(m.applyOk(), "x range kept: xMinimum equals xMaximum");
-    EXPECT_EQ(m.GetGraphRange(), (GraphWindow{-10, 10, -3, 3}));
+    EXPECT_EQ(m.GetGraphRange(), (GraphBounds{-10, 10, -3, 3}));
     EXPECT_EQ(m.XScale(), 2.0f);
 }
 
@@ -192,7 +192,7 @@ TEST(GraphRangeModelTest, StandardThenCancelChangesOnlyTexts) {
     m.setText(Box::tMaximum, "90");
     m.setText(Box::tStep, "5");
     m.standard();  // then Cancel: nothing applied
-    EXPECT_EQ(m.GetGraphRange(), (GraphWindow{1, 2, 3, 4}));
+    EXPECT_EQ(m.GetGraphRange(), (GraphBounds{1, 2, 3, 4}));
     EXPECT_EQ(m.thetaMin(), 0.0);
     EXPECT_EQ(m.thetaMax(), 360.0);
     EXPECT_EQ(m.thetaStep(), 1.0);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 #include "shell/MemoryImage.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/ShellCommands.h"

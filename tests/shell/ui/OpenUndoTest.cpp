@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/SessionUndo.h"
 #include "shell/ui/ShellCommands.h"

@@ -15,7 +15,7 @@
 #include <memory>
 #include <random>
 
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/HistoryKeeper.h"
 #include "shell/ui/ShellCommands.h"

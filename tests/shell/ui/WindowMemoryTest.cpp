@@ -11,7 +11,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/CalcMode.h"
 #include "shell/ui/ShellCommands.h"
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(b.range.text(Box::yMaxBox), std::string(" 8"));
         QCOMPARE(b.range.text(Box::tMaximum), std::string(" 1000"));
         QCOMPARE(b.range.text(Box::tStep), std::string(" 0"));
-        QCOMPARE(b.range.GetGraphRange(), (GraphWindow{-5.0f, 5.0f, -2.0f, 8.0f}));
+        QCOMPARE(b.range.GetGraphRange(), (GraphBounds{-5.0f, 5.0f, -2.0f, 8.0f}));
         QCOMPARE(b.range.XScale(), 0.5f);
         QCOMPARE(b.range.YScale(), 2.0f);
         QVERIFY(c.graphDirty());
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(b.calc->settings().graphAcc, std::string("55"));
         QVERIFY(!b.calc->settings().radian);
         QCOMPARE(b.range.text(Box::tMaximum), std::string(" 360"));
-        QCOMPARE(b.range.GetGraphRange(), (GraphWindow{-10.0f, 10.0f, -10.0f, 10.0f}));
+        QCOMPARE(b.range.GetGraphRange(), (GraphBounds{-10.0f, 10.0f, -10.0f, 10.0f}));
     }
 
     void failedEndSaveIsTold() {

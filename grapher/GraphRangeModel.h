@@ -14,15 +14,16 @@
 
 namespace curv {
 
-// The window read back from the user scale: the scale's vertical axis grows downward, so its top
-// edge is yMax and its bottom edge yMin.
-struct GraphWindow {
+// The bounds of the graph's window read back from the user scale (the picture widget is
+// ui::GraphWindow): the scale's vertical axis grows downward, so its top edge is yMax and its
+// bottom edge yMin.
+struct GraphBounds {
     float xMin = 0.0f;
     float xMax = 0.0f;
     float yMin = 0.0f;
     float yMax = 0.0f;
 
-    bool operator==(const GraphWindow&) const = default;
+    bool operator==(const GraphBounds&) const = default;
 };
 
 // Which axes a call of SetGraphRange left as they were, and why.
@@ -77,7 +78,7 @@ public:
     // The window into the user scale (top, height, left, width). An axis whose minimum equals
     // its maximum in single precision, or whose values do not fit a single, is left as it was.
     RangeCheck SetGraphRange(double xMin, double xMax, double yMin, double yMax);
-    GraphWindow GetGraphRange() const;
+    GraphBounds GetGraphRange() const;
     const UserScale& scale() const { return scale_; }
     // The printed page: the window with a margin of two units on every side.
     UserScale printerScale() const;

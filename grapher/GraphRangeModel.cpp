@@ -1,4 +1,4 @@
-#include "grapher/GraphRange.h"
+#include "grapher/GraphRangeModel.h"
 
 #include <cmath>
 
@@ -93,8 +93,8 @@ RangeCheck GraphRangeModel::SetGraphRange(double xMin, double xMax, double yMin,
     return check;
 }
 
-GraphWindow GraphRangeModel::GetGraphRange() const {
-    GraphWindow w;
+GraphBounds GraphRangeModel::GetGraphRange() const {
+    GraphBounds w;
     w.xMin = scale_.left;
     w.xMax = scale_.left + scale_.width;
     w.yMax = -scale_.top;
@@ -108,7 +108,7 @@ UserScale GraphRangeModel::printerScale() const {
 }
 
 void GraphRangeModel::activate() {
-    const GraphWindow w = GetGraphRange();
+    const GraphBounds w = GetGraphRange();
     setText(yMinBox, singleDisplayText(w.yMin));
     setText(yMaxBox, singleDisplayText(w.yMax));
     setText(xMinBox, singleDisplayText(w.xMin));
