@@ -2,33 +2,16 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "tests/grapher/ui/CliRun.h"
+
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run plot(const QStringList& options, const QByteArray& input) {
-    QProcess process;
-    QStringList args{"plot"};
-    args << options;
-    process.start(QStringLiteral(CURVIMETRY_CLI), args);
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-QStringList linesOf(const QByteArray& text) {
-    return QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts);
-}
+using curv::test::linesOf;
+using curv::test::plot;
+using curv::test::Run;
 
 }  // namespace
 

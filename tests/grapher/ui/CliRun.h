@@ -1,0 +1,34 @@
+#pragma once
+
+// Runs curvimetry-cli plot as a user would, with the equations on its standard input.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace curv::test {
+
+struct Run {
+    int exitCode = -1;  // -1: the program crashed
+    QByteArray out;
+    QByteArray err;
+};
+
+inline Run plot(const QStringList& options, const QByteArray& input) {
+    QProcess process;
+    QStringList args{"plot"};
+    args << options;
+    process.start(QStringLiteral(CURVIMETRY_CLI), args);
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+inline QStringList linesOf(const QByteArray& text) {
+    return QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace curv::test
