@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "grapher/ui/GraphPageHost.h"
+#include "grapher/ui/GraphWindow.h"  // GraphingCommands holds a QPointer to one
+#include "grapher/ui/GraphingCommands.h"
 
 namespace curv::test {
 
@@ -48,5 +50,13 @@ public:
     void setStatus(std::string_view s) override { statuses.emplace_back(s); }
     std::string status() const { return statuses.empty() ? std::string() : statuses.back(); }
 };
+
+// How many plots the statuses tell of: a plot leaves "Graphing (ESC...)" followed by its outcome.
+inline int plotsIn(const std::vector<std::string>& statuses) {
+    int n = 0;
+    for (const std::string& s : statuses)
+        if (s == ui::GraphingCommands::kGraphing) ++n;
+    return n;
+}
 
 }  // namespace curv::test

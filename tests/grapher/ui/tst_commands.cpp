@@ -25,13 +25,7 @@ using Box = GraphRangeModel::Box;
 
 namespace {
 
-// A plot leaves "Graphing (ESC...)" followed by its outcome in the status line.
-int plotsIn(const std::vector<std::string>& statuses) {
-    int n = 0;
-    for (const std::string& s : statuses)
-        if (s == Commands::kGraphing) ++n;
-    return n;
-}
+using test::plotsIn;
 
 bool anyInk(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)

@@ -24,12 +24,7 @@ using Box = GraphRangeModel::Box;
 
 namespace {
 
-int plotsIn(const std::vector<std::string>& statuses) {
-    int n = 0;
-    for (const std::string& s : statuses)
-        if (s == Commands::kGraphing) ++n;
-    return n;
-}
+using test::plotsIn;
 
 ViewBox windowOf(const GraphRangeModel& range) {
     const auto w = range.GetGraphRange();
