@@ -7,10 +7,12 @@ namespace curv::tips {
 
 namespace {
 
-constexpr const char* kMode = "mode: opens Mode Settings: degrees or radians, Show all work, the "
-                              "solver's and the plot's accuracy, the look of graphs";
-constexpr const char* kRange = "range: opens Graphing Range: the x and y window, the spacing of "
-                               "the axis ticks and the \u0398 range of polar curves";
+constexpr const char* kMode =
+    "mode: opens Mode Settings: degrees or radians, Show all work, the "
+    "solver's and the plot's accuracy, the look of graphs";
+constexpr const char* kRange =
+    "range: opens Graphing Range: the x and y window, the spacing of "
+    "the axis ticks and the \u0398 range of polar curves";
 
 constexpr std::array<const char*, 8> kCalcPad = {
     nullptr, nullptr, nullptr, nullptr, nullptr, kMode, nullptr, nullptr,

@@ -11,8 +11,9 @@ const char* solverPad(int index);  // SolverPad(0..5)
 const char* pageTab(int page);     // 0 calculator, 1 graphing, 2 solver
 const char* inputLine(int page);   // InputLine(page)
 
-inline constexpr const char* OpenMemory = "Open: loads a memory image (.mem): all three pages, "
-                                          "the graph range and the mode settings";
+inline constexpr const char* OpenMemory =
+    "Open: loads a memory image (.mem): all three pages, "
+    "the graph range and the mode settings";
 inline constexpr const char* SaveMemory =
     "Save: writes the whole working state to a memory image (.mem)";
 inline constexpr const char* StopCalc = "Stop: ends the running solve, plot or print\nKey: Esc";

@@ -1,2 +1,2 @@
-#include "solver/Solver.h"
 #include "engine/Engine.h"
+#include "solver/Solver.h"

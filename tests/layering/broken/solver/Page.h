@@ -1,2 +1,2 @@
-#include "engine/LineList.h"
 #include "calculator/History.h"
+#include "engine/LineList.h"
