@@ -448,6 +448,20 @@ private:
 thread_local ProgramCache tProgramCache;
 thread_local bool tProgramCacheInUse = false;
 
+// The way every value can take: its number text written into the text (signed, with a blank, for
+// EvaluateAt; the number text form after a "1" for EvaluateSubstituted), then every step of
+// Evaluate on the result.
+Evaluation evaluateWritten(std::string_view text, char letter, double value, bool withBlank,
+                           const EvalContext& ctx) {
+    WorkspaceLease lease;
+    Workspace& ws = *lease;
+    substitute(ws.input, text, letter, detail::formatNumber(value, withBlank), !withBlank,
+               detail::kNotANumber);
+    detail::rewriteEquation(ws.input.chars);
+    detail::removeDif(ws.input.chars);
+    return evaluateInput(ws, ctx, nullptr);
+}
+
 // EvaluateAt (the signed text form goes in, withBlank) and EvaluateSubstituted (the number text
 // form, with "1" before it after a "-").
 Evaluation evaluateWithValue(std::string_view text, char letter, double value, bool withBlank,
@@ -483,13 +497,7 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
         }
         cached.replayable = false;
     }
-    WorkspaceLease lease;
-    Workspace& ws = *lease;
-    substitute(ws.input, text, letter, detail::formatNumber(value, withBlank), substituted,
-               detail::kNotANumber);
-    detail::rewriteEquation(ws.input.chars);
-    detail::removeDif(ws.input.chars);
-    return evaluateInput(ws, ctx, nullptr);
+    return evaluateWritten(text, letter, value, withBlank, ctx);
 }
 
 }  // namespace
@@ -568,13 +576,7 @@ Evaluation EvaluateSubstituted(std::string_view text, char letter, double value,
                                const EvalContext& ctx) {
     if (!std::isfinite(value)) {
         // "inf" and "nan" are letters, not numbers: the text is evaluated as written.
-        WorkspaceLease lease;
-        Workspace& ws = *lease;
-        substitute(ws.input, text, letter, detail::formatNumber(value, false), true,
-                   detail::kNotANumber);
-        detail::rewriteEquation(ws.input.chars);
-        detail::removeDif(ws.input.chars);
-        return evaluateInput(ws, ctx, nullptr);
+        return evaluateWritten(text, letter, value, false, ctx);
     }
     return evaluateWithValue(text, letter, value, false, ctx);
 }
