@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/Engine.h"
 
 #ifdef CURV_BENCH_FPARSER
@@ -117,27 +118,11 @@ void muparser(benchmark::State& state, const Expression* e) {
 }
 #endif
 
-// Keeps the processor time per call of every run (steadier than wall time on a shared machine)
-// so the ratios can be printed at the end; all the rows run in one program, side by side.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            // With --benchmark_repetitions the median stands for the name.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median)
-                nanoseconds[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-    }
-    std::map<std::string, double> nanoseconds;
-};
-
-void printRatios(const std::map<std::string, double>& ns) {
-    auto get = [&ns](const std::string& name) {
-        const auto it = ns.find(name);
-        return it == ns.end() ? 0.0 : it->second;
+// Processor time per call of every row, all run in one program side by side.
+void printRatios(const std::map<std::string, double>& seconds) {
+    auto get = [&seconds](const std::string& name) {
+        const auto it = seconds.find(name);
+        return it == seconds.end() ? 0.0 : it->second * 1e9;
     };
     std::printf("\n%-34s %10s %10s %10s %9s %9s\n", "expression", "ours cpu ns", "fparser",
                 "muparser", "ours/fp", "ours/mu");
@@ -173,9 +158,9 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    curv::bench::CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    printRatios(reporter.nanoseconds);
+    printRatios(reporter.seconds);
     return 0;
 }

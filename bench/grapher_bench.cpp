@@ -14,29 +14,12 @@
 #include "grapher/RecordingSurface.h"
 #include "grapher/SingleText.h"
 
+#include "bench/BenchSupport.h"
+
 namespace {
 
-// Thread CPU time in seconds: the machine may be shared, so wall time says little.
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-// Seconds for one evaluation of the body with a value in place of its letter. The values are
-// the plot's own kind: singles across the standard window, written with seven digits at most.
-double secondsPerEvaluation(const std::string& body, const curv::EvalContext& ctx) {
-    constexpr int kRounds = 2000;
-    const float dx = 20.0f / (6615.0f / 46.0f);
-    std::vector<double> values;
-    for (float v = -10.0f; v <= 10.0f; v += dx)
-        values.push_back(curv::singleDigits(v));
-    const double start = cpuSeconds();
-    for (int i = 0; i < kRounds; ++i) {
-        benchmark::DoNotOptimize(curv::EvaluateAt(body, values[i % values.size()], ctx));
-    }
-    return (cpuSeconds() - start) / kRounds;
-}
+using curv::bench::cpuSeconds;
+using curv::bench::secondsPerEvaluation;
 
 void plot(benchmark::State& state, std::string text, std::string bodyInX) {
     curv::ModeSettings settings;
@@ -56,7 +39,7 @@ void plot(benchmark::State& state, std::string text, std::string bodyInX) {
         ++runs;
     }
     const std::string body = curv::PrepareEquation(bodyInX).text;
-    const double perEvaluation = secondsPerEvaluation(body, ctx);
+    const double perEvaluation = secondsPerEvaluation(body, ctx, 2000);
     const double perPlot = plotSeconds / static_cast<double>(runs);
     state.counters["samples"] = static_cast<double>(stats.samples);
     state.counters["evaluations"] = static_cast<double>(stats.evaluations);

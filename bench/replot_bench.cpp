@@ -18,18 +18,17 @@
 #include "grapher/SingleText.h"
 #include "grapher/ui/PainterSurfaces.h"
 
+#include "bench/BenchSupport.h"
+
 namespace {
+
+using curv::bench::cpuSeconds;
+using curv::bench::secondsPerEvaluation;
 
 const std::string kStandardSet =
     "y=x^2\r\ny=\xFB(x)\r\ny=1/x\r\nx=y^2-3\r\nr=2\r\ny=sin(x), -5<x<5";
 
 constexpr double kScreenPixelsPerTwip = 96.0 / 1440.0;
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 QImage picture(double ratio) {
     QImage image(QSize(441, 267) * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -50,19 +49,6 @@ void standardSet(benchmark::State& state, double ratio) {
         curv::GraphEnvironment env{surface, range, ctx, host};
         benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, kStandardSet, env));
     }
-}
-
-// Seconds for one EvaluateAt of the body at the plot's own kind of values.
-double secondsPerEvaluation(const std::string& body, const curv::EvalContext& ctx) {
-    constexpr int kRounds = 3000;
-    const float dx = 20.0f / (6615.0f / 46.0f);
-    std::vector<double> values;
-    for (float v = -10.0f; v <= 10.0f; v += dx)
-        values.push_back(curv::singleDigits(v));
-    const double start = cpuSeconds();
-    for (int i = 0; i < kRounds; ++i)
-        benchmark::DoNotOptimize(curv::EvaluateAt(body, values[i % values.size()], ctx));
-    return (cpuSeconds() - start) / kRounds;
 }
 
 // CPU seconds of a plot that draws the axes and no curve.
@@ -108,7 +94,8 @@ void oneCurve(benchmark::State& state, const std::string& text, const std::strin
         plotSeconds += cpuSeconds() - start;
         ++runs;
     }
-    const double perEvaluation = secondsPerEvaluation(curv::PrepareEquation(bodyInX).text, ctx);
+    const double perEvaluation =
+        secondsPerEvaluation(curv::PrepareEquation(bodyInX).text, ctx, 3000);
     const double perPlot = plotSeconds / static_cast<double>(runs);
     const double evaluations = static_cast<double>(stats.evaluations) * perEvaluation;
     state.counters["evaluations"] = static_cast<double>(stats.evaluations);
