@@ -8,16 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace curv {
+#include "engine/ui/Cp437Text.h"
 
-// Expression text is code page 437 inside the program; the widgets hold Unicode. These convert
-// at the widget edge.
-QString fromCp437(std::string_view text);
-// Nothing when the text holds a character that code page 437 cannot hold.
-std::optional<std::string> toCp437(const QString& text);
-bool cp437CanHold(const QString& text);
-// A validator for a QLineEdit that refuses any character code page 437 cannot hold.
-QValidator* newCp437Validator(QObject* parent);
+namespace curv {
 
 // One of the three input lines of the pages, whatever widget shows it. Text, positions and
 // lengths are those of the code page 437 text; in the multi-line equation list a line break is

@@ -1,6 +1,6 @@
 #include "calculator/ui/LineListModel.h"
 
-#include "engine/Cp437.h"
+#include "engine/ui/Cp437Text.h"
 
 namespace curv {
 
@@ -21,7 +21,7 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= list_.count()) {
         return {};
     }
-    return QString::fromStdString(cp437::toUtf8(list_.line(index.row())));
+    return fromCp437(list_.line(index.row()));
 }
 
 // The list tells of a change after making it; the begin/end pairs are issued together, which

@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <QSettings>
 
-#include "engine/Cp437.h"
+#include "engine/ui/Cp437Text.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
@@ -19,10 +19,6 @@
 namespace curv::ui {
 
 namespace {
-
-QString fromCp437(const std::string& text) {
-    return QString::fromStdString(cp437::toUtf8(text));
-}
 
 // A plot that is still running (the picture's requests arrive during its yields) is waited for.
 constexpr int kRetryMs = 5;

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "grapher/GraphHost.h"
 
+class QString;
 class QWidget;
 
 namespace curv::ui {
@@ -30,6 +31,9 @@ public:
     virtual bool graphDirty() const = 0;
     virtual void setGraphDirty(bool dirty) = 0;
     virtual void showModeDialog() = 0;
+    // A status text that may hold what the code page cannot, such as a file name, shown as it
+    // is; everything else goes through setStatus.
+    virtual void showStatus(const QString& text) = 0;
     // Parent of the range dialog, file dialogs and message boxes.
     virtual QWidget* dialogParent() = 0;
 };

@@ -10,29 +10,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "engine/Cp437.h"
 #include "engine/Engine.h"
+#include "engine/ui/Cp437Text.h"
 
 namespace curv::ui {
-
-namespace {
-
-QString fromCp437(std::string_view text) {
-    return QString::fromStdString(cp437::toUtf8(text));
-}
-
-std::string toCp437(const QString& text) {
-    // A character the code page cannot hold reads as a blank: the box is read by its leading
-    // number, which such a character could never be part of.
-    std::string out;
-    for (const QChar c : text) {
-        const auto byte = cp437::fromUnicode(c.unicode());
-        out += byte ? static_cast<char>(*byte) : ' ';
-    }
-    return out;
-}
-
-}  // namespace
 
 GraphRange::GraphRange(GraphRangeModel& model, QWidget* parent) : QDialog(parent), model_(model) {
     setObjectName(QStringLiteral("GraphRange"));
@@ -117,9 +98,11 @@ QWidget* GraphRange::createFrame(GraphRangeModel::Box first) {
         edit->setAccessibleDescription(QString::fromLatin1(described[i]));
         edit->setAlignment(Qt::AlignRight);
         edit->setMaxLength(32767);
+        edit->setValidator(newCp437Validator(edit));
         boxes_[which] = edit;
-        connect(edit, &QLineEdit::textChanged, this,
-                [this, which](const QString& text) { model_.setText(which, toCp437(text)); });
+        connect(edit, &QLineEdit::textChanged, this, [this, which](const QString& text) {
+            model_.setText(which, toCp437(text).value_or(std::string()));
+        });
         // One label width in all three frames, so the boxes line up.
         auto* label = new QLabel(fromCp437(GraphRangeModel::label(which)));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "engine/Cp437.h"
+#include "engine/ui/Cp437Text.h"
 
 namespace curv::ui {
 
@@ -96,7 +96,7 @@ void GraphWindow::showPointer(QPointF position) {
     const QPointF user = toUser(position);
     const std::string text =
         PointerText(static_cast<float>(user.x()), static_cast<float>(user.y()), settings_);
-    graphInfo_->setText(QString::fromStdString(cp437::toUtf8(text)));
+    graphInfo_->setText(fromCp437(text));
 }
 
 void GraphWindow::refreshPointer() {

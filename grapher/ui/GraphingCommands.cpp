@@ -10,7 +10,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "engine/Cp437.h"
 #include "grapher/ui/GraphExplorer.h"
 #include "grapher/ui/GraphExport.h"
 #include "grapher/ui/GraphRange.h"
@@ -20,15 +19,6 @@
 namespace curv::ui {
 
 namespace {
-
-std::string toCp437(const QString& text) {
-    std::string out;
-    for (const QChar c : text) {
-        const auto byte = cp437::fromUnicode(c.unicode());
-        out += byte ? static_cast<char>(*byte) : '?';
-    }
-    return out;
-}
 
 // A screen of 96 dots an inch: one pixel is 15 twips.
 constexpr double kScreenPixelsPerTwip = 96.0 / 1440.0;
@@ -213,10 +203,9 @@ bool GraphingCommands::saveGraphAs(const QString& fileName) {
                     2 * kScreenPixelsPerTwip, explorer_->allImplicitBranches());
     running_ = false;
     if (result.written) {
-        host_.setStatus(
-            toCp437(QStringLiteral("Graph saved as ") + QFileInfo(fileName).fileName()));
+        host_.showStatus(QStringLiteral("Graph saved as ") + QFileInfo(fileName).fileName());
     } else {
-        host_.setStatus(toCp437(result.error));
+        host_.showStatus(result.error);
     }
     return result.written;
 }

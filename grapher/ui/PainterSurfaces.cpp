@@ -6,7 +6,7 @@
 #include <QPrinter>
 #include <QSvgGenerator>
 
-#include "engine/Cp437.h"
+#include "engine/ui/Cp437Text.h"
 #include "grapher/GraphRangeModel.h"
 
 namespace curv::ui {
@@ -70,7 +70,7 @@ void PainterSurface::cls() {
 }
 
 void PainterSurface::setFont(std::string_view name, double points) {
-    fontName_ = QString::fromStdString(cp437::toUtf8(name));
+    fontName_ = fromCp437(name);
     fontPoints_ = points;
     if (PainterCanvas* c = canvas()) c->setFont(fontName_, fontPoints_, boldText_);
 }
@@ -100,7 +100,7 @@ void PainterSurface::moveTo(float x, float y) {
 void PainterSurface::print(std::string_view text) {
     if (PainterCanvas* c = canvas()) {
         c->moveTo(curX_, curY_);
-        c->print(QString::fromStdString(cp437::toUtf8(text)));
+        c->print(fromCp437(text));
         curX_ = c->currentX();
         curY_ = c->currentY();
     }

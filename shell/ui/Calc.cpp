@@ -20,6 +20,7 @@
 #include "calculator/ui/KeyPadTips.h"
 #include "calculator/ui/LineListModel.h"
 #include "calculator/ui/LineListView.h"
+#include "engine/ui/Cp437Text.h"
 #include "shell/ui/AccessibleText.h"
 #include "shell/ui/CalcMode.h"
 #include "shell/ui/CommandTips.h"

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "calculator/ui/InputLine.h"
+#include "engine/ui/Cp437Text.h"
 
 namespace curv {
 

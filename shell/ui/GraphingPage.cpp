@@ -34,6 +34,7 @@ public:
     bool graphDirty() const override { return calc_.graphDirty(); }
     void setGraphDirty(bool dirty) override { calc_.setGraphDirty(dirty); }
     void showModeDialog() override { calc_.showModeDialog(); }
+    void showStatus(const QString& text) override { calc_.showStatus(text); }
     QWidget* dialogParent() override { return &calc_; }
 
     void yieldToEvents() override { calc_.yieldToEvents(); }

@@ -48,6 +48,8 @@ public:
         stop = true;
     }
     void setStatus(std::string_view s) override { statuses.emplace_back(s); }
+    // Kept as UTF-8 among the code page 437 texts: the tests' own texts are ASCII either way.
+    void showStatus(const QString& s) override { statuses.push_back(s.toStdString()); }
     std::string status() const { return statuses.empty() ? std::string() : statuses.back(); }
 };
 

@@ -324,6 +324,10 @@ void CommandsTest::saveGraphAsWritesAndReports_data() {
     QTest::addColumn<QString>("status");
     QTest::newRow("png") << "g.png" << true << "Graph saved as g.png";
     QTest::newRow("svg") << "g.svg" << true << "Graph saved as g.svg";
+    // A file name is shown as it is, whatever the code page of expressions holds.
+    QTest::newRow("name beyond the code page")
+        << QString::fromUtf8("\u56FE\u20AC.png") << true
+        << QString::fromUtf8("Graph saved as \u56FE\u20AC.png");
     QTest::newRow("other ending") << "g.gif" << false
                                   << "Unknown file type: use .png, .svg or .pdf";
 }
@@ -339,7 +343,7 @@ void CommandsTest::saveGraphAsWritesAndReports() {
     commands.graphWindow()->resize(441, 267);
     QCOMPARE(commands.saveGraphAs(dir.filePath(name)), written);
     QCOMPARE(QFile::exists(dir.filePath(name)), written);
-    QCOMPARE(QString::fromStdString(page.status()), status);
+    QCOMPARE(QString::fromUtf8(page.status()), status);
     QCOMPARE(page.busyEnters, page.busyLeaves);
     if (name.endsWith(".png")) QCOMPARE(QImage(dir.filePath(name)).size(), QSize(882, 534));
 }

@@ -1,5 +1,7 @@
 // The "Graphing Range" dialog over the range model.
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +39,7 @@ private slots:
     void editsMarkTheGraphDirty();
     void refusedRangeKeepsWhatWasTyped_data();
     void refusedRangeKeepsWhatWasTyped();
+    void boxesRefuseWhatTheCodePageCannotHold();
 };
 
 void GraphRangeTest::showsLabelsAndStandardTexts() {
@@ -229,6 +232,33 @@ void GraphRangeTest::refusedRangeKeepsWhatWasTyped() {
     QVERIFY(!dialog.isVisible());
     QVERIFY(!dialog.problemLabel()->isVisibleTo(&dialog));
     QVERIFY(model.scale() != (UserScale{-10, -10, 20, 20}));
+}
+
+// A box takes what expression text can hold, Θ included, and refuses the rest as it is typed
+// or pasted, as the input lines do; nothing is changed into something else on the way in.
+void GraphRangeTest::boxesRefuseWhatTheCodePageCannotHold() {
+    GraphRangeModel model;
+    ui::GraphRange dialog(model);
+    dialog.show();
+    // Typed one key at a time: the euro sign is not in the code page, π is.
+    const auto typeKeys = [&dialog](Box box, const QString& keys) {
+        QLineEdit* edit = dialog.box(box);
+        edit->selectAll();
+        for (const QChar key : keys) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+            QApplication::sendEvent(edit, &press);
+        }
+    };
+    typeKeys(Box::xMaxBox, QString::fromUtf8("1\u20AC5"));
+    QCOMPARE(dialog.box(Box::xMaxBox)->text(), QString("15"));
+    QCOMPARE(model.text(Box::xMaxBox), std::string("15"));
+    typeKeys(Box::tMaximum, QString::fromUtf8("2\u03C0"));
+    QCOMPARE(model.text(Box::tMaximum), std::string("2\xE3"));
+    // A paste with such a character is refused whole.
+    dialog.box(Box::yMaxBox)->selectAll();
+    dialog.box(Box::yMaxBox)->insert(QString::fromUtf8("7\u4E00"));
+    QCOMPARE(dialog.box(Box::yMaxBox)->text(), QString("10"));
+    QCOMPARE(model.text(Box::yMaxBox), std::string("10"));
 }
 
 QTEST_MAIN(GraphRangeTest)

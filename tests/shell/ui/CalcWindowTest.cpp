@@ -20,6 +20,7 @@
 
 #include "calculator/ui/InputLine.h"
 #include "engine/Cp437.h"
+#include "engine/ui/Cp437Text.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/CalcMode.h"
 

@@ -18,6 +18,7 @@
 
 #include "calculator/ui/InputLine.h"
 #include "engine/LineList.h"
+#include "engine/ui/Cp437Text.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
