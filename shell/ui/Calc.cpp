@@ -5,9 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -18,13 +16,14 @@
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
 #include "calculator/ui/KeyPadTips.h"
-#include "calculator/ui/LineListModel.h"
 #include "calculator/ui/LineListView.h"
 #include "engine/ui/Cp437Text.h"
 #include "shell/ui/AccessibleText.h"
 #include "shell/ui/CalcMode.h"
 #include "shell/ui/CommandTips.h"
 #include "shell/ui/NotationWindow.h"
+#include "shell/ui/PageParts.h"
+#include "shell/ui/PageTabs.h"
 #include "shell/ui/Pictures.h"
 #include "shell/ui/SessionUndo.h"
 #include "shell/ui/StatusLine.h"
@@ -34,32 +33,13 @@ namespace curv {
 
 namespace {
 
-constexpr int kSlotWidth = 70;  // one of the eight command slots under a page
 constexpr int kPadButtonWidth = 58;
 constexpr int kPadButtonHeight = 30;
-constexpr int kContentWidth = 8 * kSlotWidth + 7 * 4;
-constexpr int kContentHeight = 330;
 
 // Code page 437 has no copyright sign, and the banner is only ever shown, so it is Unicode.
 const char* const kBanner =
     "Curvimetry v1.10.  Copyright \u00A9 2026 the Curvimetry developers, who reserve all rights "
     "in it.";
-
-QFont lineFont() {
-    // A fixed-pitch face that holds every glyph of code page 437.
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(10);
-    return font;
-}
-
-QPushButton* commandButton(const QString& caption, const QString& name) {
-    auto* button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
 
 }  // namespace
 
@@ -78,7 +58,7 @@ public:
                 break;
             case BusyState::SolverCommands:
                 for (int i = 0; i < 4; ++i)
-                    calc_.solverPad_[i]->setEnabled(enabled);
+                    calc_.solverPad(i)->setEnabled(enabled);
                 break;
             case BusyState::KeyPad:
                 if (enabled) {
@@ -88,8 +68,8 @@ public:
                 }
                 break;
             case BusyState::GraphCommands:
-                for (QPushButton* button : calc_.graphPad_)
-                    button->setEnabled(enabled);
+                for (int i = 0; i < 8; ++i)
+                    calc_.graphPad(i)->setEnabled(enabled);
                 break;
         }
     }
@@ -98,7 +78,7 @@ public:
     void workStarted() override { calc_.progress_->start(); }
     void workFinished(BusyState::Kind kind) override {
         // After a plot the picture on view has the keys again.
-        if (kind == BusyState::Kind::Plot && calc_.graphShown()) calc_.graphWidget_->setFocus();
+        if (kind == BusyState::Kind::Plot && calc_.graphShown()) calc_.graphWidget()->setFocus();
         calc_.progress_->finish();
     }
 
@@ -119,8 +99,6 @@ Calc::Calc(QWidget* parent)
 
     varList_.append("EQN:");
     varList_.append("eqn=");
-    historyModel_ = std::make_unique<LineListModel>(history_);
-    varListModel_ = std::make_unique<LineListModel>(varList_);
 
     createPages();
 
@@ -163,106 +141,17 @@ Calc::~Calc() = default;
 // ---- building the window ----
 
 void Calc::createPages() {
+    calculatorTab_ = new CalculatorTab(history_);
+    graphingTab_ = new GraphingTab;
+    solverTab_ = new SolverTab(varList_);
     tabs_ = new QTabWidget;
     tabs_->setObjectName("TabBar");
     tabs_->setFocusPolicy(Qt::NoFocus);
     tabs_->tabBar()->setFocusPolicy(Qt::NoFocus);
-    tabs_->addTab(createCalculatorPage(), pictures::calculator(), "Calculator");
-    tabs_->addTab(createGraphingPage(), pictures::graphing(), "Graphing");
-    tabs_->addTab(createSolverPage(), pictures::solver(), "Solver");
-    inputs_ = {calcLine_, graphLine_, solverLine_};
-}
-
-QWidget* Calc::createButtonRow(QPushButton* const* buttons, const char* const* captions,
-                               const int* slotOf, int count) {
-    auto* row = new QWidget;
-    auto* grid = new QGridLayout(row);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(4);
-    for (int c = 0; c < 8; ++c) {
-        grid->setColumnMinimumWidth(c, kSlotWidth);
-        grid->setColumnStretch(c, 1);
-    }
-    for (int i = 0; i < count; ++i) {
-        if (!buttons[i]) continue;
-        buttons[i]->setText(captions[i]);
-        grid->addWidget(buttons[i], 0, slotOf[i] - 1);
-    }
-    return row;
-}
-
-QWidget* Calc::createCalculatorPage() {
-    calcLine_ = new OneLineInput;
-    calcLine_->setObjectName("InputLine0");
-    calcLine_->setFont(lineFont());
-    textWindow_ = new LineListView(*historyModel_);
-    textWindow_->setObjectName("TextWindow");
-    textWindow_->setFont(lineFont());
-    textWindow_->setMinimumSize(kContentWidth, kContentHeight);
-
-    static const char* const captions[8] = {"calculus", "math", "constant", "convert",
-                                            "boolean",  "mode", "print",    "catalog"};
-    static const int slotOf[8] = {5, 6, 1, 3, 4, 2, 7, 8};
-    for (int i = 0; i < 8; ++i) {
-        calcPad_[i] = commandButton(captions[i], QString("CalcPad%1").arg(i));
-        calcPad_[i]->setVisible(i == 5);
-    }
-
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(calcLine_);
-    layout->addWidget(textWindow_, 1);
-    layout->addWidget(createButtonRow(calcPad_.data(), captions, slotOf, 8));
-    return page;
-}
-
-QWidget* Calc::createGraphingPage() {
-    graphLine_ = new MultiLineInput;
-    graphLine_->setObjectName("InputLine1");
-    graphLine_->setFont(lineFont());
-    graphArea_ = new QStackedWidget;
-    graphArea_->addWidget(graphLine_);
-    graphArea_->setMinimumSize(kContentWidth, kContentHeight);
-
-    static const char* const captions[8] = {"function", "mode", "trace", "range",
-                                            "eval",     "math", "print", "graph"};
-    static const int slotOf[8] = {1, 2, 4, 3, 5, 6, 7, 8};
-    for (int i = 0; i < 8; ++i) {
-        graphPad_[i] = commandButton(captions[i], QString("GraphPad%1").arg(i));
-        graphPad_[i]->setVisible(i != 2 && i != 4 && i != 5);
-    }
-
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    // The equation list is this page's input line and fills the content area itself.
-    layout->addWidget(graphArea_, 1);
-    layout->addWidget(createButtonRow(graphPad_.data(), captions, slotOf, 8));
-    return page;
-}
-
-QWidget* Calc::createSolverPage() {
-    solverLine_ = new OneLineInput;
-    solverLine_->setObjectName("InputLine2");
-    solverLine_->setFont(lineFont());
-    varListView_ = new LineListView(*varListModel_);
-    varListView_->setObjectName("VarList");
-    varListView_->setFont(lineFont());
-    varListView_->setMinimumSize(kContentWidth, kContentHeight);
-
-    // There is no SolverPad(4).
-    static const char* const captions[8] = {"graph", "solve", "mode", "range", "", "trace", "", ""};
-    static const int slotOf[8] = {8, 1, 2, 3, 0, 4, 0, 0};
-    for (int i : {0, 1, 2, 3, 5}) {
-        solverPad_[i] = commandButton(captions[i], QString("SolverPad%1").arg(i));
-        solverPad_[i]->setVisible(i != 5);
-    }
-
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(solverLine_);
-    layout->addWidget(varListView_, 1);
-    layout->addWidget(createButtonRow(solverPad_.data(), captions, slotOf, 6));
-    return page;
+    tabs_->addTab(calculatorTab_, pictures::calculator(), "Calculator");
+    tabs_->addTab(graphingTab_, pictures::graphing(), "Graphing");
+    tabs_->addTab(solverTab_, pictures::solver(), "Solver");
+    inputs_ = {&calculatorTab_->inputLine(), &graphingTab_->inputLine(), &solverTab_->inputLine()};
 }
 
 QWidget* Calc::createKeyPad() {
@@ -272,12 +161,12 @@ QWidget* Calc::createKeyPad() {
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(3);
-    const QFont font = lineFont();
+    const QFont font = pageparts::lineFont();
     for (int row = 0; row < keypad::Rows; ++row) {
         for (int column = 0; column < keypad::Columns; ++column) {
             const int index = keypad::indexAt(row, column);
-            auto* button = commandButton(QString::fromUtf8(keypad::key(index).caption),
-                                         QString("ButtonPad%1").arg(index));
+            auto* button = pageparts::commandButton(QString::fromUtf8(keypad::key(index).caption),
+                                                    QString("ButtonPad%1").arg(index));
             button->setFont(font);
             button->setFixedSize(kPadButtonWidth, kPadButtonHeight);
             button->setFocusPolicy(Qt::NoFocus);
@@ -311,7 +200,7 @@ QWidget* Calc::createRightColumn() {
     pictureRow->addWidget(saveMemory_);
     pictureRow->addWidget(stopCalc_);
 
-    exit_ = commandButton("Exit", "Exit");
+    exit_ = pageparts::commandButton("Exit", "Exit");
 
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -329,35 +218,29 @@ void Calc::createConnections() {
     for (int i = 0; i < keypad::Count; ++i) {
         connect(buttonPad_[i], &QPushButton::clicked, this, [this, i] { clickKeyPad(i); });
     }
-    for (int i = 0; i < 8; ++i) {
-        connect(calcPad_[i], &QPushButton::clicked, this, [this, i] { clickCalcPad(i); });
-        connect(graphPad_[i], &QPushButton::clicked, this, [this, i] {
-            if (i == 1) {
-                showModeDialog();
-            } else {
-                emit graphPadClicked(i);
-            }
-        });
-        if (solverPad_[i]) {
-            connect(solverPad_[i], &QPushButton::clicked, this, [this, i] { clickSolverPad(i); });
+    connect(calculatorTab_, &CalculatorTab::modeRequested, this, &Calc::showModeDialog);
+    connect(graphingTab_, &GraphingTab::padClicked, this, [this](int i) {
+        if (i == 1) {
+            showModeDialog();
+        } else {
+            emit graphPadClicked(i);
         }
-    }
+    });
+    connect(solverTab_, &SolverTab::padClicked, this, &Calc::clickSolverPad);
     connect(openMemory_, &QToolButton::clicked, this, &Calc::openMemoryClicked);
     connect(saveMemory_, &QToolButton::clicked, this, &Calc::saveMemoryClicked);
     connect(stopCalc_, &QToolButton::clicked, this, [this] { busyState_->requestStop(); });
     connect(exit_, &QPushButton::clicked, this, &Calc::exitProgram);
 
-    connect(textWindow_, &QListView::doubleClicked, this, [this] {
+    connect(calculatorTab_, &CalculatorTab::historyLineDoubleClicked, this, [this] {
         insertSelectedHistoryValue();
         focusCurrentInputLine();
     });
     // Every change of the variable list's selection counts as a click on it.
-    connect(varListModel_.get(), &LineListModel::currentRowChanged, this, &Calc::showVarListValue);
-    connect(varListView_, &LineListView::selectedLineClicked, this, &Calc::varListClicked);
-    // The variable list never keeps the focus: typing always goes to the solver's input line.
-    connect(varListView_, &LineListView::focusEntered, this, [this] { solverLine_->setFocus(); });
+    connect(solverTab_, &SolverTab::currentRowChanged, this, &Calc::showVarListValue);
+    connect(solverTab_, &SolverTab::selectedLineClicked, this, &Calc::varListClicked);
     // Any change of the equation list, typed or inserted, means the graph must be drawn anew.
-    connect(graphLine_, &QPlainTextEdit::textChanged, this, [this] { graphDirty_ = true; });
+    connect(graphingTab_, &GraphingTab::equationsEdited, this, [this] { graphDirty_ = true; });
 }
 
 void Calc::createUndo() {
@@ -366,9 +249,9 @@ void Calc::createUndo() {
     hooks.busy = [this] { return busy(); };
     hooks.showPage = [this](int page) { return showPageForUndo(page); };
     undo_ = new SessionUndo(*this, std::move(hooks));
-    undo_->watch(*calcLine_, CalculatorPage);
-    undo_->watch(*graphLine_, GraphingPage);
-    undo_->watch(*solverLine_, SolverPage);
+    undo_->watch(calculatorTab_->inputLine(), CalculatorPage);
+    undo_->watch(graphingTab_->inputLine(), GraphingPage);
+    undo_->watch(solverTab_->inputLine(), SolverPage);
 }
 
 // A step is undone where it was made, with that page's input line on view.
@@ -381,7 +264,7 @@ bool Calc::showPageForUndo(int page) {
         // As "function" does: the equation list comes back into view with the key pad.
         ButtonPadEnable();
         setGraphShown(false);
-        graphLine_->setFocus();
+        inputLineWidget(GraphingPage)->setFocus();
     }
     return true;
 }
@@ -405,9 +288,9 @@ void Calc::setStartState() {
     buttonPad_[keypad::Del]->setVisible(true);
     buttonPad_[keypad::Del]->setEnabled(false);
     stopCalc_->setEnabled(false);
-    graphArea_->setCurrentWidget(graphLine_);
+    graphingTab_->setGraphShown(false);
     status_->setText(QString::fromUtf8(kBanner));
-    solverLine_->setFocus();
+    inputLineWidget(SolverPage)->setFocus();
 }
 
 // ---- pages ----
@@ -436,24 +319,19 @@ void Calc::updateDelButton() {
 }
 
 void Calc::setGraphWidget(QWidget* graph) {
-    if (graphWidget_) {
-        graphArea_->removeWidget(graphWidget_);
-        graphWidget_->deleteLater();
-    }
-    graphWidget_ = graph;
-    if (graph) graphArea_->addWidget(graph);
+    graphingTab_->setGraphWidget(graph);
+}
+
+QWidget* Calc::graphWidget() const {
+    return graphingTab_->graphWidget();
 }
 
 void Calc::setGraphShown(bool shown) {
-    if (shown && graphWidget_) {
-        graphArea_->setCurrentWidget(graphWidget_);
-    } else {
-        graphArea_->setCurrentWidget(graphLine_);
-    }
+    graphingTab_->setGraphShown(shown);
 }
 
 bool Calc::graphShown() const {
-    return graphWidget_ && graphArea_->currentWidget() == graphWidget_;
+    return graphingTab_->graphShown();
 }
 
 // ---- input lines and controls ----
@@ -483,19 +361,19 @@ QAbstractButton* Calc::buttonPad(int i) {
     return buttonPad_.at(static_cast<std::size_t>(i));
 }
 QPushButton* Calc::calcPad(int i) {
-    return calcPad_.at(static_cast<std::size_t>(i));
+    return calculatorTab_->pad(i);
 }
 QPushButton* Calc::graphPad(int i) {
-    return graphPad_.at(static_cast<std::size_t>(i));
+    return graphingTab_->pad(i);
 }
 QPushButton* Calc::solverPad(int i) {
-    return solverPad_.at(static_cast<std::size_t>(i));
+    return solverTab_->pad(i);
 }
 QListView* Calc::textWindow() {
-    return textWindow_;
+    return calculatorTab_->historyView();
 }
 QListView* Calc::varListView() {
-    return varListView_;
+    return solverTab_->varListView();
 }
 QAbstractButton* Calc::openMemoryButton() {
     return openMemory_;
@@ -594,9 +472,9 @@ void Calc::applyToolTips() {
     for (int i = 0; i < keypad::Count; ++i)
         tip(buttonPad_[i], keypad::toolTip(i));
     for (int i = 0; i < 8; ++i) {
-        tip(calcPad_[i], tips::calcPad(i));
-        tip(graphPad_[i], tips::graphPad(i));
-        tip(solverPad_[i], tips::solverPad(i));
+        tip(calcPad(i), tips::calcPad(i));
+        tip(graphPad(i), tips::graphPad(i));
+        tip(solverPad(i), tips::solverPad(i));
     }
     for (int page = 0; page < 3; ++page) {
         tabs_->setTabToolTip(page, QString::fromUtf8(tips::pageTab(page)));

@@ -17,26 +17,25 @@ class QAbstractButton;
 class QLabel;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 class QTabWidget;
 class QToolButton;
 
 namespace curv {
 
 class CalcMode;
-class LineListModel;
+class CalculatorTab;
+class GraphingTab;
 class SessionUndo;
-class LineListView;
+class SolverTab;
 class InputLine;
-class MultiLineInput;
-class OneLineInput;
 class WorkProgress;
 
-// The main window: three pages on a tab control (calculator, graphing, solver), each with its
-// input line, content area and row of eight command slots; the key pad that serves every page;
-// Open, Save, Stop and Exit; the status line. It owns the state the pages share (the history,
-// the variable list, the mode settings, the stop request and the graph's dirty mark) and the
-// busy state that locks the window while a search, a plot or a print runs.
+// The main window: three pages on a tab control (CalculatorTab, GraphingTab, SolverTab), each
+// with its input line, content area and row of eight command slots; the key pad that serves
+// every page; Open, Save, Stop and Exit; the status line. It owns the state the pages share (the
+// history, the variable list, the mode settings, the stop request and the graph's dirty mark)
+// and the busy state that locks the window while a search, a plot or a print runs, and routes
+// the keys and the pages' signals to them.
 //
 // Other parts of the program attach to it: the graphing page handles graphPadClicked and puts
 // its picture into page 1 with setGraphWidget; the solver page handles solverPadClicked,
@@ -92,7 +91,7 @@ public:
     // Puts the graph picture (with its read-out) into page 1, in the place of the equation
     // list; one of the two is shown at a time. The window takes ownership.
     void setGraphWidget(QWidget* graph);
-    QWidget* graphWidget() const { return graphWidget_; }
+    QWidget* graphWidget() const;
     void setGraphShown(bool shown);  // true: the graph, false: the equation list InputLine(1)
     bool graphShown() const;
 
@@ -149,11 +148,6 @@ protected:
 
 private:
     void createPages();
-    QWidget* createCalculatorPage();
-    QWidget* createGraphingPage();
-    QWidget* createSolverPage();
-    QWidget* createButtonRow(QPushButton* const* buttons, const char* const* captions,
-                             const int* slotOf, int count);
     QWidget* createRightColumn();
     QWidget* createKeyPad();
     void createConnections();
@@ -169,7 +163,6 @@ private:
 
     void applyPageRules(int page);
     void clickKeyPad(int index);
-    void clickCalcPad(int index);
     void clickSolverPad(int index);
     void enterCalculatorLine();
     void insertSelectedHistoryValue();
@@ -191,20 +184,10 @@ private:
     bool graphDirty_ = true;
     bool exiting_ = false;
 
-    std::unique_ptr<LineListModel> historyModel_;
-    std::unique_ptr<LineListModel> varListModel_;
-
     QTabWidget* tabs_ = nullptr;
-    OneLineInput* calcLine_ = nullptr;
-    MultiLineInput* graphLine_ = nullptr;
-    OneLineInput* solverLine_ = nullptr;
-    LineListView* textWindow_ = nullptr;
-    LineListView* varListView_ = nullptr;
-    QStackedWidget* graphArea_ = nullptr;
-    QWidget* graphWidget_ = nullptr;
-    std::array<QPushButton*, 8> calcPad_{};
-    std::array<QPushButton*, 8> graphPad_{};
-    std::array<QPushButton*, 8> solverPad_{};
+    CalculatorTab* calculatorTab_ = nullptr;
+    GraphingTab* graphingTab_ = nullptr;
+    SolverTab* solverTab_ = nullptr;
     std::array<QPushButton*, 24> buttonPad_{};
     QToolButton* openMemory_ = nullptr;
     QToolButton* saveMemory_ = nullptr;

@@ -47,7 +47,8 @@ bool isPageSwitchKey(const QKeyEvent* event) {
 }  // namespace
 
 bool Calc::isInputLineWidget(QObject* object) const {
-    return object == calcLine_ || object == graphLine_ || object == solverLine_;
+    return std::any_of(inputs_.begin(), inputs_.end(),
+                       [object](InputLine* line) { return line->widget() == object; });
 }
 
 // Installed on the application, so it sees every key before the control that has the focus.
@@ -76,11 +77,11 @@ bool Calc::eventFilter(QObject* watched, QEvent* event) {
 bool Calc::handleInputKeyPress(QObject* line, QKeyEvent* event) {
     if (isEnter(event)) {
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        if (line == calcLine_ && currentPage() == CalculatorPage) {
+        if (line == inputLineWidget(CalculatorPage) && currentPage() == CalculatorPage) {
             enterCalculatorLine();
             return true;
         }
-        if (line == solverLine_ && currentPage() == SolverPage) {
+        if (line == inputLineWidget(SolverPage) && currentPage() == SolverPage) {
             enterSolverLine();
             return true;
         }
@@ -200,10 +201,6 @@ void Calc::clickKeyPad(int index) {
             break;
     }
     focusCurrentInputLine();
-}
-
-void Calc::clickCalcPad(int index) {
-    if (index == 5) showModeDialog();  // the others are hidden and do nothing
 }
 
 void Calc::clickSolverPad(int index) {
