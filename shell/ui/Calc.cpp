@@ -123,6 +123,8 @@ Calc::Calc(QWidget* parent)
     statusRow->addWidget(status_, 1);
     statusRow->addWidget(progress_);
     layout->addLayout(statusRow);
+    workHost_ = std::make_unique<WorkHost>(*busyState_, *progress_,
+                                           [this](std::string_view text) { setStatus(text); });
     // Fixed size: the border cannot be dragged, and nothing shown later (a long status text, a
     // long history line) changes the size the controls first asked for.
     setFixedSize(sizeHint());
@@ -417,10 +419,6 @@ void Calc::showModeDialog() {
 
 // ---- busy state ----
 
-void Calc::yieldToEvents() {
-    QCoreApplication::processEvents();
-}
-
 void Calc::setStatus(std::string_view text) {
     showStatus(fromCp437(text));
 }
@@ -453,14 +451,6 @@ void Calc::setMemoryButtonsEnabled(bool enabled) {
 // Only the tabs themselves: the pages' input lines and lists stay usable while busy.
 void Calc::setTabSwitchingEnabled(bool enabled) {
     tabs_->tabBar()->setEnabled(enabled);
-}
-
-void Calc::plotProgress(double fraction) {
-    progress_->plotProgress(fraction);
-}
-
-void Calc::searchProgress(std::uint64_t done, std::uint64_t total) {
-    progress_->searchProgress(done, total);
 }
 
 // ---- tool tips ----

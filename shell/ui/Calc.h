@@ -8,10 +8,9 @@
 
 #include "calculator/History.h"
 #include "engine/ModeSettings.h"
-#include "grapher/GraphHost.h"
 #include "shell/BusyState.h"
 #include "shell/ui/StatusLine.h"
-#include "solver/Solver.h"
+#include "shell/ui/WorkHost.h"
 
 class QAbstractButton;
 class QLabel;
@@ -41,7 +40,7 @@ class WorkProgress;
 // its picture into page 1 with setGraphWidget; the solver page handles solverPadClicked,
 // solverLineEntered and varListClicked; the memory image glue handles openMemoryClicked,
 // saveMemoryClicked and exitRequested; the About box handles aboutRequested.
-class Calc : public QWidget, public SolverHost, public GraphHost {
+class Calc : public QWidget {
     Q_OBJECT
 public:
     enum Page { CalculatorPage = 0, GraphingPage = 1, SolverPage = 2 };
@@ -105,25 +104,20 @@ public:
     void setGraphDirty(bool dirty) { graphDirty_ = dirty; }
 
     // ---- busy state and status line ----
-    // The one busy state of the window, with its stop flag; the pages' hosts enter and leave it.
+    // The one busy state of the window, with its stop flag.
     BusyState& busyState() { return *busyState_; }
     bool busy() const { return busyState_->busy(); }
-    void yieldToEvents() override;
-    bool stopFlag() const override { return busyState_->stopFlag(); }
-    void DisableSolver() override { busyState_->enter(BusyState::Kind::Search); }
-    void EnableSolver() override { busyState_->leave(); }
-    void enterGraphBusy() override { busyState_->enter(BusyState::Kind::Plot); }
-    void leaveGraphBusy() override { busyState_->leave(); }
+    bool stopFlag() const { return busyState_->stopFlag(); }
+    // What every search and plot runs under, whichever page starts it.
+    WorkHost& workHost() { return *workHost_; }
     // Code page 437 text; the label repaints at once, before any long computation goes on.
-    void setStatus(std::string_view text) override;
+    void setStatus(std::string_view text);
     // The one writer of the status line, for texts that the code page cannot hold (file names).
     void showStatus(const QString& text);
     std::string statusText() const;
     void ButtonPadDisable();
     void ButtonPadEnable();
     // Shown beside the status line while a long plot or search runs.
-    void plotProgress(double fraction) override;
-    void searchProgress(std::uint64_t done, std::uint64_t total) override;
     WorkProgress* workProgress() { return progress_; }
 
 signals:
@@ -181,6 +175,7 @@ private:
     LineList varList_;
     std::unique_ptr<BusyWindow> busyWindow_;
     std::unique_ptr<BusyState> busyState_;
+    std::unique_ptr<WorkHost> workHost_;
     bool graphDirty_ = true;
     bool exiting_ = false;
 

@@ -133,7 +133,7 @@ void Calc::enterCalculatorLine() {
         const std::string text = inputText(page);
         const int count = history_.count();
         const int current = history_.current();
-        EnterCalculatorLine(text, history_, settings_, *this);
+        EnterCalculatorLine(text, history_, settings_, *workHost_);
         const auto& lines = history_.lines();
         new ListEditStep(history_, page, count, {},
                          std::vector<std::string>(lines.begin() + std::min(count, history_.count()),

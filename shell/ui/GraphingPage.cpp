@@ -37,12 +37,12 @@ public:
     void showStatus(const QString& text) override { calc_.showStatus(text); }
     QWidget* dialogParent() override { return &calc_; }
 
-    void yieldToEvents() override { calc_.yieldToEvents(); }
-    void plotProgress(double fraction) override { calc_.plotProgress(fraction); }
-    bool stopFlag() const override { return calc_.busyState().stopFlag(); }
-    void enterGraphBusy() override { calc_.busyState().enter(BusyState::Kind::Plot); }
-    void leaveGraphBusy() override { calc_.busyState().leave(); }
-    void setStatus(std::string_view text) override { calc_.setStatus(text); }
+    void yieldToEvents() override { calc_.workHost().yieldToEvents(); }
+    void plotProgress(double fraction) override { calc_.workHost().plotProgress(fraction); }
+    bool stopFlag() const override { return calc_.stopFlag(); }
+    void enterGraphBusy() override { calc_.workHost().enterGraphBusy(); }
+    void leaveGraphBusy() override { calc_.workHost().leaveGraphBusy(); }
+    void setStatus(std::string_view text) override { calc_.workHost().setStatus(text); }
 
 private:
     Calc& calc_;

@@ -40,14 +40,14 @@ public:
         if (links_.plot) links_.plot(GraphEqn);
     }
 
-    void yieldToEvents() override { calc_.yieldToEvents(); }
-    bool stopFlag() const override { return calc_.busyState().stopFlag(); }
-    void DisableSolver() override { calc_.busyState().enter(BusyState::Kind::Search); }
-    void EnableSolver() override { calc_.busyState().leave(); }
-    void setStatus(std::string_view text) override { calc_.setStatus(text); }
-    void plotProgress(double fraction) override { calc_.plotProgress(fraction); }
+    void yieldToEvents() override { calc_.workHost().yieldToEvents(); }
+    bool stopFlag() const override { return calc_.stopFlag(); }
+    void DisableSolver() override { calc_.workHost().DisableSolver(); }
+    void EnableSolver() override { calc_.workHost().EnableSolver(); }
+    void setStatus(std::string_view text) override { calc_.workHost().setStatus(text); }
+    void plotProgress(double fraction) override { calc_.workHost().plotProgress(fraction); }
     void searchProgress(std::uint64_t done, std::uint64_t total) override {
-        calc_.searchProgress(done, total);
+        calc_.workHost().searchProgress(done, total);
     }
 
 private:

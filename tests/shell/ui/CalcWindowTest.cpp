@@ -344,7 +344,7 @@ void CalcWindowTest::searchStoppedFromSolverHost() {
         &calc, [&] { calc.stopButton()->click(); }, Qt::QueuedConnection);
     double guess = 0;
     const curv::SolveResult result =
-        curv::solver("x\xFD=-1", guess, -1E+99, 1E+99, calc.evalContext(), calc);
+        curv::solver("x\xFD=-1", guess, -1E+99, 1E+99, calc.evalContext(), calc.workHost());
     QVERIFY(result.answer.has_value());
     QCOMPARE(calc.statusText(), std::string("Solver aborted"));
     QVERIFY(!calc.busy());
@@ -361,7 +361,7 @@ void CalcWindowTest::busyGraphForm() {
     calc.ButtonPadDisable();  // as the graph command leaves it
     calc.setStatus("Graphing (ESC to abort), please wait...");
 
-    calc.enterGraphBusy();
+    calc.workHost().enterGraphBusy();
     QVERIFY(!calc.stopFlag());
     QVERIFY(calc.stopButton()->isEnabled());
     QVERIFY(!calc.tabBar()->tabBar()->isEnabled());
@@ -373,7 +373,7 @@ void CalcWindowTest::busyGraphForm() {
     QTest::keyClick(graph, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(calc.currentPage(), int(Calc::GraphingPage));
 
-    calc.leaveGraphBusy();
+    calc.workHost().leaveGraphBusy();
     QVERIFY(calc.stopFlag());
     QVERIFY(!calc.stopButton()->isEnabled());
     QVERIFY(calc.tabBar()->tabBar()->isEnabled());

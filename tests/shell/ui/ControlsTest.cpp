@@ -52,12 +52,12 @@ void ControlsTest::delOnlyOnTheCalculatorPage() {
     if (after != "start") calc.setCurrentPage(page);
     if (after == "solve") {
         // The end of a search's busy state enables the key pad again.
-        calc.DisableSolver();
-        calc.EnableSolver();
+        calc.workHost().DisableSolver();
+        calc.workHost().EnableSolver();
     }
     if (after == "graph") {
-        calc.enterGraphBusy();
-        calc.leaveGraphBusy();
+        calc.workHost().enterGraphBusy();
+        calc.workHost().leaveGraphBusy();
         calc.ButtonPadEnable();
     }
     QAbstractButton* del = calc.buttonPad(8);

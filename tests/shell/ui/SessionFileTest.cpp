@@ -204,11 +204,11 @@ private slots:
 
     void warningWaitsForTheEndOfABusyComputation() {
         Window w(dir_->path());
-        w.calc->DisableSolver();
+        w.calc->workHost().DisableSolver();
         w.calc->history().assign(longHistory(), -1);
         QCoreApplication::processEvents();
         QVERIFY(!w.commands->historyKeeper().warned());
-        w.calc->EnableSolver();
+        w.calc->workHost().EnableSolver();
         w.calc->setStatus("Done");
         w.calc->history().append("x =:  1");  // the solve's last lines come after its busy state
         QCoreApplication::processEvents();

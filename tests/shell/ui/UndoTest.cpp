@@ -198,10 +198,10 @@ void UndoTest::stepOfAnotherPageShowsThatPage() {
 void UndoTest::nothingIsUndoneWhileBusy() {
     calc_->setCurrentPage(Calc::CalculatorPage);
     click(2);
-    calc_->DisableSolver();
+    calc_->workHost().DisableSolver();
     undo();
     QCOMPARE(line(0), std::string("x"));
-    calc_->EnableSolver();
+    calc_->workHost().EnableSolver();
     undo();
     QCOMPARE(line(0), std::string());
 }

@@ -179,7 +179,7 @@ void WindowHelpTest::longPlotShowsItsPart() {
     curv::GraphRangeModel range;
     curv::RecordingSurface surface;
     const curv::EvalContext ctx{calc.settings(), nullptr};
-    curv::GraphEnvironment env{surface, range, ctx, calc};
+    curv::GraphEnvironment env{surface, range, ctx, calc.workHost()};
     Look look;
     int yields = 0;
     bool shownAfterStop = true;
