@@ -25,9 +25,9 @@ public:
     virtual void setGraphShown(bool shown) = 0;
     virtual bool graphShown() const = 0;
     // The one mark that the picture no longer matches what it would show now: the equation
-    // list, the range boxes or a graphing setting changed since the last plot. The window keeps
-    // it and sets it for edits of the list and of the Mode Settings dialog; the commands set it
-    // for the range boxes and clear it when they plot.
+    // list, the range boxes or a graphing setting changed since the last plot. The graphing
+    // page keeps it and sets it for edits of the list, the window for the Mode Settings dialog;
+    // the commands set it for the range boxes and clear it when they plot.
     virtual bool graphDirty() const = 0;
     virtual void setGraphDirty(bool dirty) = 0;
     virtual void showModeDialog() = 0;

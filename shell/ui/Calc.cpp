@@ -241,8 +241,6 @@ void Calc::createConnections() {
     // Every change of the variable list's selection counts as a click on it.
     connect(solverTab_, &SolverTab::currentRowChanged, this, &Calc::showVarListValue);
     connect(solverTab_, &SolverTab::selectedLineClicked, this, &Calc::varListClicked);
-    // Any change of the equation list, typed or inserted, means the graph must be drawn anew.
-    connect(graphingTab_, &GraphingTab::equationsEdited, this, [this] { graphDirty_ = true; });
 }
 
 void Calc::createUndo() {
@@ -318,6 +316,14 @@ void Calc::applyPageRules(int page) {
 // "Del" deletes a history line, so it acts only where the history is on view.
 void Calc::updateDelButton() {
     if (currentPage() != CalculatorPage) buttonPad_[keypad::Del]->setEnabled(false);
+}
+
+bool Calc::graphDirty() const {
+    return graphingTab_->graphDirty();
+}
+
+void Calc::setGraphDirty(bool dirty) {
+    graphingTab_->setGraphDirty(dirty);
 }
 
 void Calc::setGraphWidget(QWidget* graph) {

@@ -32,9 +32,9 @@ class WorkProgress;
 // The main window: three pages on a tab control (CalculatorTab, GraphingTab, SolverTab), each
 // with its input line, content area and row of eight command slots; the key pad that serves
 // every page; Open, Save, Stop and Exit; the status line. It owns the state the pages share (the
-// history, the variable list, the mode settings, the stop request and the graph's dirty mark)
-// and the busy state that locks the window while a search, a plot or a print runs, and routes
-// the keys and the pages' signals to them.
+// history, the variable list and the mode settings) and the busy state, with its stop request,
+// that locks the window while a search, a plot or a print runs; it routes the keys and the
+// pages' signals to them.
 //
 // Other parts of the program attach to it: the graphing page handles graphPadClicked and puts
 // its picture into page 1 with setGraphWidget; the solver page handles solverPadClicked,
@@ -100,8 +100,9 @@ public:
     void setCurrentPage(int k);
 
     // ---- flags ----
-    bool graphDirty() const { return graphDirty_; }
-    void setGraphDirty(bool dirty) { graphDirty_ = dirty; }
+    // The graphing page's mark that its picture is out of date.
+    bool graphDirty() const;
+    void setGraphDirty(bool dirty);
 
     // ---- busy state and status line ----
     // The one busy state of the window, with its stop flag.
@@ -176,7 +177,6 @@ private:
     std::unique_ptr<BusyWindow> busyWindow_;
     std::unique_ptr<BusyState> busyState_;
     std::unique_ptr<WorkHost> workHost_;
-    bool graphDirty_ = true;
     bool exiting_ = false;
 
     QTabWidget* tabs_ = nullptr;

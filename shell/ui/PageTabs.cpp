@@ -66,7 +66,8 @@ GraphingTab::GraphingTab(QWidget* parent) : QWidget(parent) {
         pad_[i]->setVisible(i != 2 && i != 4 && i != 5);
         connect(pad_[i], &QPushButton::clicked, this, [this, i] { emit padClicked(i); });
     }
-    connect(line_, &QPlainTextEdit::textChanged, this, &GraphingTab::equationsEdited);
+    // Any change of the equation list, typed or inserted, means the graph must be drawn anew.
+    connect(line_, &QPlainTextEdit::textChanged, this, [this] { dirty_ = true; });
 
     auto* layout = new QVBoxLayout(this);
     // The equation list is this page's input line and fills the content area itself.

@@ -59,15 +59,21 @@ public:
     void setGraphShown(bool shown);  // true: the graph, false: the equation list
     bool graphShown() const;
 
+    // The one mark that the picture no longer matches what it would show now. Every edit of the
+    // equation list sets it here; the Mode Settings dialog, the range boxes and a loaded memory
+    // image set it, and a plot clears it, through setGraphDirty.
+    bool graphDirty() const { return dirty_; }
+    void setGraphDirty(bool dirty) { dirty_ = dirty; }
+
 signals:
     void padClicked(int index);  // every GraphPad button, "mode" included
-    void equationsEdited();      // any change of the equation list, typed or inserted
 
 private:
     MultiLineInput* line_ = nullptr;
     QStackedWidget* area_ = nullptr;
     QWidget* graphWidget_ = nullptr;
     std::array<QPushButton*, 8> pad_{};
+    bool dirty_ = true;
 };
 
 // Page 2: the solver line over the variable list (VarList) and the SolverPad row. The list
