@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grapher/GraphIt.h"
+#include "grapher/GraphRangeModel.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 #include "grapher/SingleText.h"
@@ -24,7 +25,7 @@ using curv::bench::secondsPerEvaluation;
 void plot(benchmark::State& state, std::string text, std::string bodyInX) {
     curv::ModeSettings settings;
     curv::EvalContext ctx{settings, nullptr};
-    curv::GraphRangeModel range;
+    curv::PlotRange range;
     curv::QuietHost host;
     curv::GraphStats stats;
     double plotSeconds = 0.0;
@@ -105,7 +106,7 @@ void hostile(benchmark::State& state, const Hostile& h) {
     for (auto _ : state) {
         curv::RecordingSurface surface;
         stats = curv::GraphStats{};
-        curv::GraphEnvironment env{surface, range, ctx, host, &stats};
+        curv::GraphEnvironment env{surface, range.plotRange(), ctx, host, &stats};
         benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, h.text, env));
         operations = surface.ops().size();
     }

@@ -19,7 +19,7 @@ void plot(benchmark::State& state, const std::string& text, bool image) {
     curv::ModeSettings settings;
     settings.axesLabel = true;
     const curv::EvalContext ctx{settings, nullptr};
-    const curv::GraphRangeModel range;
+    const curv::PlotRange range;
     curv::QuietHost host;
     QImage picture(441, 267, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {

@@ -51,7 +51,7 @@ void solveLine(benchmark::State& state, std::size_t xs) {
 void plotLine(benchmark::State& state, std::string text) {
     curv::ModeSettings settings;
     const curv::EvalContext ctx{settings, nullptr};
-    curv::GraphRangeModel range;
+    curv::PlotRange range;
     curv::QuietHost host;
     for (auto _ : state) {
         curv::RecordingSurface surface;

@@ -40,7 +40,7 @@ QImage picture(double ratio) {
 void standardSet(benchmark::State& state, double ratio) {
     curv::ModeSettings settings;
     const curv::EvalContext ctx{settings, nullptr};
-    const curv::GraphRangeModel range;
+    const curv::PlotRange range;
     curv::QuietHost host;
     QImage image = picture(ratio);
     for (auto _ : state) {
@@ -56,7 +56,7 @@ double emptyPlotSeconds() {
     static const double seconds = [] {
         curv::ModeSettings settings;
         const curv::EvalContext ctx{settings, nullptr};
-        const curv::GraphRangeModel range;
+        const curv::PlotRange range;
         curv::QuietHost host;
         QImage image = picture(1.0);
         constexpr int kRounds = 300;
@@ -77,7 +77,7 @@ double emptyPlotSeconds() {
 void oneCurve(benchmark::State& state, const std::string& text, const std::string& bodyInX) {
     curv::ModeSettings settings;
     const curv::EvalContext ctx{settings, nullptr};
-    const curv::GraphRangeModel range;
+    const curv::PlotRange range;
     curv::QuietHost host;
     QImage image = picture(1.0);
     curv::GraphStats stats;
@@ -113,7 +113,7 @@ void zoomSteps(benchmark::State& state) {
     curv::QuietHost host;
     QImage image = picture(1.0);
     for (auto _ : state) {
-        curv::GraphRangeModel range;
+        curv::PlotRange range;
         curv::ViewBox box;
         for (int step = 0; step < 10; ++step) {
             box = *curv::ZoomAbout(box, 1.5, 0.5, 1.0 / 1.2);

@@ -18,6 +18,7 @@
 #include "engine/Cp437.h"
 #include "grapher/Curves.h"
 #include "grapher/GraphIt.h"
+#include "grapher/GraphRangeModel.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
@@ -192,7 +193,7 @@ int reportOutcome(GraphOutcome outcome, const QuietHost& host, const std::atomic
     return 0;
 }
 
-int writeRecording(const std::string& out, std::string_view text, const GraphRangeModel& range,
+int writeRecording(const std::string& out, std::string_view text, const PlotRange& range,
                    const EvalContext& eval, const std::atomic<bool>& interrupt,
                    bool allImplicitBranches) {
     RecordingSurface surface;
@@ -228,7 +229,7 @@ int writeRecording(const std::string& out, std::string_view text, const GraphRan
 }
 
 // The points of interest, one a line, from the same sampling and refinement as the window's.
-int writePoints(std::string_view text, const GraphRangeModel& range, const EvalContext& eval,
+int writePoints(std::string_view text, const PlotRange& range, const EvalContext& eval,
                 const std::atomic<bool>& interrupt, bool allImplicitBranches) {
     QuietHost host(interrupt);
     const CurveRange curveRange = CurveRangeOf(range, eval.settings);
@@ -243,7 +244,7 @@ int writePoints(std::string_view text, const GraphRangeModel& range, const EvalC
 }
 
 #ifdef CURVIMETRY_PLOT_IMAGES
-int writePicture(const PlotOptions& options, std::string_view text, const GraphRangeModel& range,
+int writePicture(const PlotOptions& options, std::string_view text, const PlotRange& range,
                  const EvalContext& eval, const std::atomic<bool>& interrupt) {
     // Fonts need a GUI application; the offscreen platform needs no display. The toolkit's own
     // notices (a missing runtime folder and the like) are not the user's business here: this
@@ -296,8 +297,8 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
                [&](std::string_view value) -> Problem {
                    const auto list = parseList(value, 4);
                    if (!list) return "--range needs four numbers: XMIN,XMAX,YMIN,YMAX";
-                   const RangeCheck check =
-                       range.SetGraphRange((*list)[0], (*list)[1], (*list)[2], (*list)[3]);
+                   const RangeCheck check = range.plotRange().SetGraphRange((*list)[0], (*list)[1],
+                                                                            (*list)[2], (*list)[3]);
                    if (!check.applied()) return "--range: " + check.message;
                    return std::nullopt;
                })
@@ -305,8 +306,8 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
                [&](std::string_view value) -> Problem {
                    const auto list = parseList(value, 2);
                    if (!list) return "--scale needs two numbers: XSCL,YSCL";
-                   range.setXScale(static_cast<float>((*list)[0]));
-                   range.setYScale(static_cast<float>((*list)[1]));
+                   range.plotRange().setXScale(static_cast<float>((*list)[0]));
+                   range.plotRange().setYScale(static_cast<float>((*list)[1]));
                    return std::nullopt;
                })
         .value("--theta",
@@ -372,17 +373,17 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     const EvalContext eval{settings};
     int status = 0;
     if (recording) {
-        status =
-            writeRecording(options.out, text, range, eval, interrupt, options.allImplicitBranches);
+        status = writeRecording(options.out, text, range.plotRange(), eval, interrupt,
+                                options.allImplicitBranches);
     } else if (picture) {
 #ifdef CURVIMETRY_PLOT_IMAGES
-        status = writePicture(options, text, range, eval, interrupt);
+        status = writePicture(options, text, range.plotRange(), eval, interrupt);
 #else
         status = 2;
 #endif
     }
     if (status != 0 || !options.points) return status;
-    return writePoints(text, range, eval, interrupt, options.allImplicitBranches);
+    return writePoints(text, range.plotRange(), eval, interrupt, options.allImplicitBranches);
 }
 
 }  // namespace curv::cli

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "grapher/GraphRangeModel.h"
+#include "grapher/PlotRange.h"
 #include "grapher/Surface.h"
 
 namespace curv {

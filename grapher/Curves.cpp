@@ -156,7 +156,7 @@ private:
 
 }  // namespace
 
-CurveRange CurveRangeOf(const GraphRangeModel& range, const ModeSettings& settings) {
+CurveRange CurveRangeOf(const PlotRange& range, const ModeSettings& settings) {
     const GraphBounds w = range.GetGraphRange();
     CurveRange r;
     r.window = ViewBox{w.xMin, w.xMax, w.yMin, w.yMax};

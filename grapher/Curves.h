@@ -27,7 +27,7 @@ struct CurveRange {
 };
 
 // The range as a plot with these settings would sample it.
-CurveRange CurveRangeOf(const GraphRangeModel& range, const ModeSettings& settings);
+CurveRange CurveRangeOf(const PlotRange& range, const ModeSettings& settings);
 
 struct CurvePoint {
     double t = 0.0;      // the sampling variable: x (y=), y (x=), Θ in degrees (r=), y (implicit)

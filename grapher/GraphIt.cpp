@@ -140,7 +140,7 @@ public:
                 break;
             }
             case EntryKind::Polar: {
-                const GraphRangeModel& range = env_.range;
+                const PlotRange& range = env_.range;
                 sampleExplicit<double>(
                     body(parsed.equation.substr(2)), glyph::Theta, range.thetaMin(),
                     range.thetaMax(), range.thetaStep(), true, r, std::nullopt, false,
@@ -490,14 +490,14 @@ SampleSteps ComputeSampleSteps(const UserScale& pictureScale, std::string_view g
     if (accuracy >= 101.0) accuracy = 100.0;
     const double twipsPerSample = 101.0 - accuracy;
     SampleSteps steps;
-    steps.dy = static_cast<float>(pictureScale.height /
-                                  (GraphRangeModel::kPictureHeightTwips / twipsPerSample));
-    steps.dx = static_cast<float>(pictureScale.width /
-                                  (GraphRangeModel::kPictureWidthTwips / twipsPerSample));
+    steps.dy =
+        static_cast<float>(pictureScale.height / (PlotRange::kPictureHeightTwips / twipsPerSample));
+    steps.dx =
+        static_cast<float>(pictureScale.width / (PlotRange::kPictureWidthTwips / twipsPerSample));
     return steps;
 }
 
-bool PolarRunNeverEnds(std::string_view GraphEqn, const GraphRangeModel& range) {
+bool PolarRunNeverEnds(std::string_view GraphEqn, const PlotRange& range) {
     if (!range.thetaRunEndless()) return false;
     for (const std::string& entry : SplitGraphText(GraphEqn)) {
         if (IsEndEntry(entry)) break;

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/ValueText.h"  // SubstituteValue, which the plot samples with
 #include "grapher/GraphHost.h"
-#include "grapher/GraphRangeModel.h"
+#include "grapher/PlotRange.h"
 #include "grapher/Surface.h"
 
 namespace curv {
@@ -36,10 +36,10 @@ struct GraphStats {
 };
 
 struct GraphEnvironment {
-    Surface& device;               // the picture for Screen, the printer for Printer
-    const GraphRangeModel& range;  // window, tick spacings, Θ boxes
-    const EvalContext& eval;       // settings, read at the moment of use; trace lines
-    GraphHost& host;               // busy state, status line, yield and stop request
+    Surface& device;          // the picture for Screen, the printer for Printer
+    const PlotRange& range;   // window, tick spacings, Θ range
+    const EvalContext& eval;  // settings, read at the moment of use; trace lines
+    GraphHost& host;          // busy state, status line, yield and stop request
     GraphStats* stats = nullptr;
     // Samples a restricted range to its end even where nothing more can be drawn or seen (the
     // plot otherwise ends an equation there); for comparing the two.
@@ -69,6 +69,6 @@ SampleSteps ComputeSampleSteps(const UserScale& pictureScale, std::string_view g
 
 // True when the text holds a polar equation (before any "end") and the Θ range would sample one
 // angle for ever (step 0, ΘMin not above ΘMax); only a stop request ends such a plot.
-bool PolarRunNeverEnds(std::string_view GraphEqn, const GraphRangeModel& range);
+bool PolarRunNeverEnds(std::string_view GraphEqn, const PlotRange& range);
 
 }  // namespace curv

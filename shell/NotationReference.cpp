@@ -12,6 +12,7 @@
 #include "grapher/GraphIt.h"
 #include "grapher/GraphRangeModel.h"
 #include "grapher/GraphText.h"
+#include "grapher/PlotRange.h"
 #include "grapher/QuietHost.h"
 #include "solver/Solver.h"
 #include "solver/VarList.h"
@@ -338,7 +339,7 @@ std::string shortNumber(double value) {
 }
 
 ExampleResult workGraphRange() {
-    GraphRangeModel range;
+    const PlotRange range;
     const GraphBounds w = range.GetGraphRange();
     const ModeSettings settings;
     const SampleSteps steps = ComputeSampleSteps(range.scale(), settings.graphAcc);

@@ -72,18 +72,19 @@ const std::vector<PointOfInterest>& GraphExplorer::points() const {
 }
 
 ViewState GraphExplorer::currentView() const {
-    const GraphRangeModel& range = commands_.rangeModel();
+    const PlotRange& range = commands_.rangeModel().plotRange();
     const auto w = range.GetGraphRange();
     return ViewState{ViewBox{w.xMin, w.xMax, w.yMin, w.yMax}, range.XScale(), range.YScale()};
 }
 
 void GraphExplorer::applyView(const ViewState& view) {
-    GraphRangeModel& range = commands_.rangeModel();
+    GraphRangeModel& boxes = commands_.rangeModel();
+    PlotRange& range = boxes.plotRange();
     range.SetGraphRange(view.box.xMin, view.box.xMax, view.box.yMin, view.box.yMax);
     range.setXScale(view.xScale);
     range.setYScale(view.yScale);
     // The boxes show the view, so OK, the memory image and a later "graph" keep it.
-    range.activate();
+    boxes.activate();
     if (commands_.hasRangeDialog()) commands_.rangeDialog().showTexts();
     window_.update();
     replot_.start();
@@ -151,9 +152,9 @@ void GraphExplorer::updateChecks() {
 
 void GraphExplorer::sample() {
     const EvalContext eval = commands_.pageHost().evalContext();
-    found_->curves =
-        SampleCurves(commands_.pageHost().graphText(),
-                     CurveRangeOf(commands_.rangeModel(), eval.settings), eval, allBranches_);
+    found_->curves = SampleCurves(commands_.pageHost().graphText(),
+                                  CurveRangeOf(commands_.rangeModel().plotRange(), eval.settings),
+                                  eval, allBranches_);
 }
 
 void GraphExplorer::plotted() {

@@ -34,9 +34,9 @@ ExportResult finishPlot(GraphOutcome outcome, PainterSurface& surface) {
 
 }  // namespace
 
-ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
-                         const GraphRangeModel& range, const EvalContext& eval, GraphHost& host,
-                         QSize pixels, double pixelsPerTwip, bool allImplicitBranches) {
+ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn, const PlotRange& range,
+                         const EvalContext& eval, GraphHost& host, QSize pixels,
+                         double pixelsPerTwip, bool allImplicitBranches) {
     ExportResult result;
     const ExportFormat format = exportFormatOf(fileName);
     if (format == ExportFormat::Unknown) {
@@ -76,7 +76,7 @@ ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
             // A pixel of the picture is 1 / pixelsPerTwip twips on the page, 20 twips a point.
             const double scale = pixelsPerTwip > 0.0
                                      ? pixelsPerTwip
-                                     : pixels.width() / GraphRangeModel::kPictureWidthTwips;
+                                     : pixels.width() / PlotRange::kPictureWidthTwips;
             const double pointsPerPixel = 1.0 / (scale * 20.0);
             PdfSurface surface(file, QSizeF(pixels) * pointsPerPixel);
             GraphEnvironment env{surface, range, eval, host};

@@ -33,8 +33,8 @@ struct ExportResult {
 // A PNG has `pixels`, an SVG that nominal size, and a PDF page shows the same picture at the
 // resolution that pixelsPerTwip gives (so text keeps its size in points).
 // allImplicitBranches draws every branch of implicit equations, as the picture's option does.
-ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn,
-                         const GraphRangeModel& range, const EvalContext& eval, GraphHost& host,
+ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn, const PlotRange& range,
+                         const EvalContext& eval, GraphHost& host,
                          QSize pixels = kDefaultExportPixels, double pixelsPerTwip = 0.0,
                          bool allImplicitBranches = false);
 

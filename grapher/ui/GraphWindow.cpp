@@ -28,8 +28,7 @@ QImage whiteImage(QSize size, qreal ratio) {
 
 }  // namespace
 
-GraphWindow::GraphWindow(const GraphRangeModel& range, const ModeSettings& settings,
-                         QWidget* parent)
+GraphWindow::GraphWindow(const PlotRange& range, const ModeSettings& settings, QWidget* parent)
     : QWidget(parent), range_(range), settings_(settings) {
     setObjectName(QStringLiteral("GraphWindow"));
     setCursor(Qt::CrossCursor);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/ModeSettings.h"
-#include "grapher/GraphRangeModel.h"
+#include "grapher/PlotRange.h"
 
 class QAction;
 class QLabel;
@@ -32,8 +32,7 @@ namespace curv::ui {
 class GraphWindow : public QWidget {
     Q_OBJECT
 public:
-    GraphWindow(const GraphRangeModel& range, const ModeSettings& settings,
-                QWidget* parent = nullptr);
+    GraphWindow(const PlotRange& range, const ModeSettings& settings, QWidget* parent = nullptr);
 
     // The kept image. Before a plot, prepareImage() sizes it to the widget (cleared to white).
     QImage& image() { return image_; }
@@ -122,7 +121,7 @@ private:
     int pointMarkAt(QPointF position) const;
     void placeInfoLabels();
 
-    const GraphRangeModel& range_;
+    const PlotRange& range_;
     const ModeSettings& settings_;
     QImage image_;
     QLabel* graphInfo_ = nullptr;

@@ -33,7 +33,7 @@ bool printerUsable(const QPrinter& printer) {
 GraphingCommands::GraphingCommands(GraphPageHost& host, QObject* parent)
     : QObject(parent), host_(host) {
     range_.setChangeListener([this] { setGraphDirty(true); });
-    window_ = new GraphWindow(range_, host_.evalContext().settings);
+    window_ = new GraphWindow(range_.plotRange(), host_.evalContext().settings);
     connect(window_, &GraphWindow::saveRequested, this, &GraphingCommands::askSaveGraph);
     connect(window_, &GraphWindow::printRequested, this, &GraphingCommands::printGraph);
     connect(window_, &GraphWindow::copyRequested, this, &GraphingCommands::copyGraph);
@@ -123,8 +123,8 @@ GraphOutcome GraphingCommands::plot(std::string_view GraphEqn, bool fromPageList
     setGraphDirty(false);
     host_.setStatus(kGraphing);
     window_->prepareImage();
-    Picture picture{std::string(GraphEqn), range_, host_.evalContext().settings, window_->size(),
-                    fromPageList};
+    Picture picture{std::string(GraphEqn), range_.plotRange(), host_.evalContext().settings,
+                    window_->size(), fromPageList};
     GraphOutcome outcome = GraphOutcome::Nothing;
     if (GraphEqn.empty()) {
         // An empty list draws nothing; the picture must not go on showing an earlier plot.
@@ -134,7 +134,7 @@ GraphOutcome GraphingCommands::plot(std::string_view GraphEqn, bool fromPageList
         ImageSurface surface(
             window_->image(), [this] { window_->update(); }, kScreenPixelsPerTwip);
         const EvalContext eval = host_.evalContext();
-        GraphEnvironment env{surface, range_, eval, host_};
+        GraphEnvironment env{surface, range_.plotRange(), eval, host_};
         env.allImplicitBranches = explorer_->allImplicitBranches();
         running_ = true;
         outcome = GraphIt(OutputDevice::Screen, GraphEqn, env);
@@ -149,7 +149,8 @@ GraphOutcome GraphingCommands::plot(std::string_view GraphEqn, bool fromPageList
 }
 
 GraphingCommands::Picture GraphingCommands::pageListPicture() const {
-    return Picture{host_.graphText(), range_, host_.evalContext().settings, window_->size(), true};
+    return Picture{host_.graphText(), range_.plotRange(), host_.evalContext().settings,
+                   window_->size(), true};
 }
 
 bool GraphingCommands::reproducesShownPicture() const {

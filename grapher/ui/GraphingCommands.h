@@ -44,7 +44,7 @@ public:
     // print, an export or a copy shows exactly that picture, whatever has changed since.
     struct Picture {
         std::string text;          // the graphing text (code page 437)
-        GraphRangeModel range;     // window, tick spacings and Θ boxes
+        PlotRange range;           // window, tick spacings and Θ range
         ModeSettings settings;     // accuracy, lines or dots, axes, labels, angle unit
         QSize pixels;              // the picture's size on screen
         bool fromPageList = true;  // the graphing page's own list, not the solver page's line

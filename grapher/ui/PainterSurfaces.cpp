@@ -7,14 +7,14 @@
 #include <QSvgGenerator>
 
 #include "engine/ui/Cp437Text.h"
-#include "grapher/GraphRangeModel.h"
+#include "grapher/PlotRange.h"
 
 namespace curv::ui {
 
 namespace {
 
-constexpr double PictureTwipsWidth = GraphRangeModel::kPictureWidthTwips;
-constexpr double PictureTwipsHeight = GraphRangeModel::kPictureHeightTwips;
+constexpr double PictureTwipsWidth = PlotRange::kPictureWidthTwips;
+constexpr double PictureTwipsHeight = PlotRange::kPictureHeightTwips;
 constexpr double TwipsPerInch = 1440.0;
 constexpr double TwipsPerPoint = 20.0;
 

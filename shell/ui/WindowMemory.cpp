@@ -160,12 +160,12 @@ void WindowMemory::setRangeBox(RangeBox box, const std::string& text) {
 }
 
 void WindowMemory::setGraphRange(double xMin, double xMax, double yMin, double yMax) {
-    range_.SetGraphRange(xMin, xMax, yMin, yMax);
+    range_.plotRange().SetGraphRange(xMin, xMax, yMin, yMax);
 }
 
 void WindowMemory::setAxisSpacing(float xScale, float yScale) {
-    range_.setXScale(xScale);
-    range_.setYScale(yScale);
+    range_.plotRange().setXScale(xScale);
+    range_.plotRange().setYScale(yScale);
 }
 
 void WindowMemory::setGraphAccText(const std::string& text) {

@@ -29,7 +29,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 // The standard range at the default accuracy, as a plot would sample it.
 CurveRange standardRange() {
-    const GraphRangeModel range;
+    const PlotRange range;
     return CurveRangeOf(range, ModeSettings{});
 }
 
@@ -63,7 +63,7 @@ TEST(Curves, SampleLikeThePlot) {
     GraphStats stats;
     {
         const ModeSettings settings;
-        const GraphRangeModel range;
+        const PlotRange range;
         RecordingSurface surface;
         QuietHost host;
         GraphIt(OutputDevice::Screen, "y=x^2",
@@ -304,7 +304,7 @@ TEST(Points, ExtremaPlacedClosely) {
     EXPECT_EQ(least[1].kind, PointKind::Minimum);
     EXPECT_NEAR(least[1].x, std::log(3.0), 1e-9);
 
-    GraphRangeModel narrow;
+    PlotRange narrow;
     narrow.SetGraphRange(-1, 1, -10, 10);
     const Sampled parabola("y=x^2-4", false, CurveRangeOf(narrow, ModeSettings{}));
     const std::vector<PointOfInterest> points = parabola.points();
@@ -399,7 +399,7 @@ TEST(Implicit, CurvesOptionGivesEveryBranch) {
 // the rest of the drawing as without it.
 TEST(Implicit, PlotDrawsEveryBranchWithTheOption) {
     const ModeSettings settings;
-    const GraphRangeModel range;
+    const PlotRange range;
     auto plot = [&](bool all) {
         RecordingSurface surface;
         QuietHost host;

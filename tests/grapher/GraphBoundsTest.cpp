@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grapher/GraphIt.h"
+#include "grapher/GraphRangeModel.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 
@@ -41,7 +42,7 @@ PlotRun plot(std::string_view text, const PlotSetup& setup) {
     RecordingSurface surface;
     QuietHost host;
     const EvalContext ctx{setup.settings};
-    GraphEnvironment env{surface, setup.range, ctx, host, &run.stats};
+    GraphEnvironment env{surface, setup.range.plotRange(), ctx, host, &run.stats};
     env.wholeRange = setup.wholeRange;
     run.outcome = GraphIt(OutputDevice::Screen, text, env);
     run.status = host.status();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grapher/GraphIt.h"
+#include "grapher/GraphRangeModel.h"
 #include "grapher/RecordingSurface.h"
 
 namespace curv {
@@ -97,7 +98,7 @@ Plot runPlot(std::string_view text, const PlotSetup& setup) {
     RecordingSurface surface(setup.device);
     plot.host.stopAtYield = setup.stopAtYield;
     EvalContext ctx{setup.settings, setup.trace};
-    GraphEnvironment env{surface, setup.range, ctx, plot.host};
+    GraphEnvironment env{surface, setup.range.plotRange(), ctx, plot.host};
     plot.outcome = GraphIt(setup.output, text, env);
     plot.ops = surface.ops();
     return plot;
@@ -256,7 +257,7 @@ class DrawLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(DrawLimitTest, NothingAtOrBeyond300) {
     PlotSetup setup;
-    setup.range.SetGraphRange(-400, 400, -400, 400);
+    setup.range.plotRange().SetGraphRange(-400, 400, -400, 400);
     setup.range.setText(Box::tStep, "0.5");
     const auto curve = runPlot(GetParam().text, setup).curve();
     ASSERT_FALSE(curve.empty());
@@ -370,7 +371,7 @@ TEST(GraphItTest, ZeroThetaStepRunsUntilStopped) {
     PlotSetup setup;
     setup.range.setText(Box::tStep, "0");
     setup.stopAtYield = 2;
-    EXPECT_TRUE(PolarRunNeverEnds("y=x\r\nr=1", setup.range));
+    EXPECT_TRUE(PolarRunNeverEnds("y=x\r\nr=1", setup.range.plotRange()));
     Plot plot = runPlot("r=1", setup);
     EXPECT_EQ(plot.outcome, GraphOutcome::Aborted);
     const auto curve = plot.curve();
@@ -391,7 +392,7 @@ class PolarRunNeverEndsTest : public ::testing::TestWithParam<EndlessCase> {};
 TEST_P(PolarRunNeverEndsTest, NeedsAPolarEntryAndAZeroStep) {
     GraphRangeModel range;
     range.setText(Box::tStep, GetParam().step);
-    EXPECT_EQ(PolarRunNeverEnds(GetParam().text, range), GetParam().endless);
+    EXPECT_EQ(PolarRunNeverEnds(GetParam().text, range.plotRange()), GetParam().endless);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
+#include "engine/Engine.h"
 #include "grapher/GraphRangeModel.h"
 
 namespace curv {
@@ -29,10 +32,11 @@ void typeWindow(GraphRangeModel& m, const char* xMin, const char* xMax, const ch
 
 TEST(GraphRangeModelTest, StartsWithStandardWindowAndTexts) {
     GraphRangeModel m;
-    EXPECT_EQ(m.scale(), (UserScale{-10, -10, 20, 20}));
-    EXPECT_EQ(m.GetGraphRange(), (GraphBounds{-10, 10, -10, 10}));
-    EXPECT_EQ(m.XScale(), 1.0f);
-    EXPECT_EQ(m.YScale(), 1.0f);
+    EXPECT_EQ(m.plotRange().scale(), (UserScale{-10, -10, 20, 20}));
+    EXPECT_EQ(m.plotRange().GetGraphRange(), (GraphBounds{-10, 10, -10, 10}));
+    EXPECT_EQ(m.plotRange().XScale(), 1.0f);
+    EXPECT_EQ(m.plotRange().YScale(), 1.0f);
+    EXPECT_EQ(m.plotRange(), PlotRange{});
     const char* standard[] = {"-10", "10", "1", "-10", "10", "1", "0", "360", "1"};
     for (int i = 0; i < GraphRangeModel::kBoxCount; ++i) {
         EXPECT_EQ(m.text(static_cast<Box>(i)), standard[i]) << "box " << i;
@@ -51,9 +55,9 @@ class SetGraphRangeTest : public ::testing::TestWithParam<WindowCase> {};
 TEST_P(SetGraphRangeTest, HoldsWindowInScaleAndShowsItBack) {
     const WindowCase& c = GetParam();
     GraphRangeModel m;
-    RangeCheck check = m.SetGraphRange(c.xMin, c.xMax, c.yMin, c.yMax);
+    RangeCheck check = m.plotRange().SetGraphRange(c.xMin, c.xMax, c.yMin, c.yMax);
     EXPECT_TRUE(check.applied());
-    EXPECT_EQ(m.scale(), c.scale);
+    EXPECT_EQ(m.plotRange().scale(), c.scale);
     m.activate();
     EXPECT_EQ(m.text(Box::xMinBox), c.shown[0]);
     EXPECT_EQ(m.text(Box::xMaxBox), c.shown[1]);
@@ -83,96 +87,15 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"Reversed", 5, -5, -1, 1, {5, -1, -10, 2}, {"5", "-5", "-1", "1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct RefusedCase {
-    const char* name;
-    double xMin, xMax, yMin, yMax;
-    bool xKept, yKept;
-    UserScale scale;
-    const char* message;
-};
-
-class RefusedRangeTest : public ::testing::TestWithParam<RefusedCase> {};
-
-TEST_P(RefusedRangeTest, KeepsAxisAndSaysWhy) {
-    const RefusedCase& c = GetParam();
-    GraphRangeModel m;
-    RangeCheck check = m.SetGraphRange(c.xMin, c.xMax, c.yMin, c.yMax);
-    EXPECT_EQ(check.xKept, c.xKept);
-    EXPECT_EQ(check.yKept, c.yKept);
-    EXPECT_EQ(m.scale(), c.scale);
-    EXPECT_EQ(check.message, c.message);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RefusedRangeTest,
-    ::testing::Values(RefusedCase{"XEqual",
-                                  3,
-                                  3,
-                                  0,
-                                  5,
-                                  true,
-                                  false,
-                                  {-10, -5, 20, 5},
-                                  "x range kept: xMinimum equals xMaximum"},
-                      RefusedCase{"YEqual",
-                                  0,
-                                  4,
-                                  2,
-                                  2,
-                                  false,
-                                  true,
-                                  {0, -10, 4, 20},
-                                  "y range kept: yMinimum equals yMaximum"},
-                      RefusedCase{
-                          "BothEqual",
-                          1,
-                          1,
-                          2,
-                          2,
-                          true,
-                          true,
-                          {-10, -10, 20, 20},
-                          "x range kept: xMinimum equals xMaximum; y range kept: yMinimum equals "
-                          "yMaximum"},
-                      // A width too small for a single is a width of 0.
-                      RefusedCase{"WidthBelowSingle",
-                                  0,
-                                  1e-50,
-                                  -1,
-                                  1,
-                                  true,
-                                  false,
-                                  {-10, -1, 20, 2},
-                                  "x range kept: xMinimum equals xMaximum"},
-                      RefusedCase{"BeyondSingle",
-                                  -1e39,
-                                  1,
-                                  -1,
-                                  1,
-                                  true,
-                                  false,
-                                  {-10, -1, 20, 2},
-                                  "x range kept: xMinimum or xMaximum is too large"},
-                      RefusedCase{"WidthBeyondSingle",
-                                  -3e38,
-                                  3e38,
-                                  -1,
-                                  1,
-                                  true,
-                                  false,
-                                  {-10, -1, 20, 2},
-                                  "x range kept: xMinimum or xMaximum is too large"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(GraphRangeModelTest, OkReadsLeadingNumbersAndSpacings) {
     GraphRangeModel m;
     typeWindow(m, "-4abc", "6 units", "junk", "2.5");
     m.setText(Box::xSclBox, "0.5");
     m.setText(Box::ySclBox, "");
     EXPECT_EQ(m.applyOk(), "");
-    EXPECT_EQ(m.GetGraphRange(), (GraphBounds{-4, 6, 0, 2.5f}));
-    EXPECT_EQ(m.XScale(), 0.5f);
-    EXPECT_EQ(m.YScale(), 0.0f);
+    EXPECT_EQ(m.plotRange().GetGraphRange(), (GraphBounds{-4, 6, 0, 2.5f}));
+    EXPECT_EQ(m.plotRange().XScale(), 0.5f);
+    EXPECT_EQ(m.plotRange().YScale(), 0.0f);
 }
 
 TEST(GraphRangeModelTest, OkWithEqualEndsKeepsThatAxisButAppliesSpacings) {
@@ -180,8 +103,8 @@ TEST(GraphRangeModelTest, OkWithEqualEndsKeepsThatAxisButAppliesSpacings) {
     typeWindow(m, "2", "2", "-3", "3");
     m.setText(Box::xSclBox, "2");
     EXPECT_EQ(m.applyOk(), "x range kept: xMinimum equals xMaximum");
-    EXPECT_EQ(m.GetGraphRange(), (GraphBounds{-10, 10, -3, 3}));
-    EXPECT_EQ(m.XScale(), 2.0f);
+    EXPECT_EQ(m.plotRange().GetGraphRange(), (GraphBounds{-10, 10, -3, 3}));
+    EXPECT_EQ(m.plotRange().XScale(), 2.0f);
 }
 
 TEST(GraphRangeModelTest, StandardThenCancelChangesOnlyTexts) {
@@ -192,17 +115,17 @@ TEST(GraphRangeModelTest, StandardThenCancelChangesOnlyTexts) {
     m.setText(Box::tMaximum, "90");
     m.setText(Box::tStep, "5");
     m.standard();  // then Cancel: nothing applied
-    EXPECT_EQ(m.GetGraphRange(), (GraphBounds{1, 2, 3, 4}));
-    EXPECT_EQ(m.thetaMin(), 0.0);
-    EXPECT_EQ(m.thetaMax(), 360.0);
-    EXPECT_EQ(m.thetaStep(), 1.0);
+    EXPECT_EQ(m.plotRange().GetGraphRange(), (GraphBounds{1, 2, 3, 4}));
+    EXPECT_EQ(m.plotRange().thetaMin(), 0.0);
+    EXPECT_EQ(m.plotRange().thetaMax(), 360.0);
+    EXPECT_EQ(m.plotRange().thetaStep(), 1.0);
     EXPECT_EQ(m.text(Box::xMinBox), "-10");
 }
 
 TEST(GraphRangeModelTest, ActivateReplacesUnappliedTextsButNotTheta) {
     GraphRangeModel m;
-    m.setXScale(0.75f);
-    m.setYScale(0.1f);
+    m.plotRange().setXScale(0.75f);
+    m.plotRange().setYScale(0.1f);
     m.setText(Box::xMinBox, "-99");
     m.setText(Box::tStep, "2.5");
     m.activate();
@@ -234,16 +157,12 @@ TEST(GraphRangeModelTest, ListenerStaysWithItsModel) {
     EXPECT_EQ(changes, 0);
     GraphRangeModel other;
     other.setText(Box::xMaxBox, "5");
+    other.plotRange().SetGraphRange(0, 1, 0, 1);
     m = other;  // a loaded range keeps the page's listener
     EXPECT_EQ(m.text(Box::xMaxBox), "5");
+    EXPECT_EQ(m.plotRange(), other.plotRange());
     m.setText(Box::xMinBox, "-5");
     EXPECT_EQ(changes, 1);
-}
-
-TEST(GraphRangeModelTest, PrinterScaleAddsTwoUnitsEachSide) {
-    GraphRangeModel m;
-    m.SetGraphRange(100, 110, -110, -100);
-    EXPECT_EQ(m.printerScale(), (UserScale{98, 98, 14, 14}));
 }
 
 struct ThetaCase {
@@ -261,7 +180,7 @@ TEST_P(ThetaRunTest, EndlessOnlyForZeroStepOverARange) {
     m.setText(Box::tMinimum, GetParam().min);
     m.setText(Box::tMaximum, GetParam().max);
     m.setText(Box::tStep, GetParam().step);
-    EXPECT_EQ(m.thetaRunEndless(), GetParam().endless);
+    EXPECT_EQ(m.plotRange().thetaRunEndless(), GetParam().endless);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ThetaRunTest,
@@ -273,27 +192,94 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThetaRunTest,
                                            ThetaCase{"NegativeStep", "0", "360", "-1", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct PointerCase {
-    const char* name;
-    float x, y;
-    bool show;
-    const char* text;
-};
-
-class PointerTextTest : public ::testing::TestWithParam<PointerCase> {};
-
-TEST_P(PointerTextTest, ShowsMathematicalCoordinates) {
-    ModeSettings settings;
-    settings.showCoord = GetParam().show;
-    EXPECT_EQ(PointerText(GetParam().x, GetParam().y, settings), GetParam().text);
+// The Θ range a plot reads is exactly the leading number of each Θ box's text: the same bits
+// (a sign of zero included) as reading the text at the moment of the plot would give.
+void expectThetaIsTheBoxes(const GraphRangeModel& m, const std::string& when) {
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    const PlotRange& r = m.plotRange();
+    EXPECT_TRUE(same(r.thetaMin(), leadingNumber(m.text(Box::tMinimum))))
+        << when << ": " << r.thetaMin() << " for \"" << m.text(Box::tMinimum) << '"';
+    EXPECT_TRUE(same(r.thetaMax(), leadingNumber(m.text(Box::tMaximum))))
+        << when << ": " << r.thetaMax() << " for \"" << m.text(Box::tMaximum) << '"';
+    EXPECT_TRUE(same(r.thetaStep(), leadingNumber(m.text(Box::tStep))))
+        << when << ": " << r.thetaStep() << " for \"" << m.text(Box::tStep) << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PointerTextTest,
-                         ::testing::Values(PointerCase{"TopLeft", -10, -10, true, "x=-10  y=10"},
-                                           PointerCase{"Fractions", 0.5f, 0.1f, true,
-                                                       "x=.5  y=-.1"},
-                                           PointerCase{"Hidden", 3, 4, false, ""}),
+struct ThetaTextCase {
+    const char* name;
+    const char* text;
+    double value;
+};
+
+class ThetaTextTest : public ::testing::TestWithParam<ThetaTextCase> {};
+
+TEST_P(ThetaTextTest, EachThetaBoxIsReadAsItsLeadingNumber) {
+    const ThetaTextCase& c = GetParam();
+    for (const Box box : {Box::tMinimum, Box::tMaximum, Box::tStep}) {
+        GraphRangeModel m;
+        m.setText(box, c.text);
+        const PlotRange& r = m.plotRange();
+        const double read = box == Box::tMinimum   ? r.thetaMin()
+                            : box == Box::tMaximum ? r.thetaMax()
+                                                   : r.thetaStep();
+        EXPECT_EQ(read, c.value) << "box " << box;
+        expectThetaIsTheBoxes(m, "box " + std::to_string(box));
+        // The window and the spacings are the boxes' business only at OK.
+        EXPECT_EQ(r.scale(), PlotRange{}.scale());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ThetaTextTest,
+                         ::testing::Values(ThetaTextCase{"Whole", "45", 45.0},
+                                           ThetaTextCase{"MemoryImageForm", " 1000", 1000.0},
+                                           ThetaTextCase{"Exponent", "1E+30", 1e30},
+                                           ThetaTextCase{"Fraction", "-.25", -0.25},
+                                           ThetaTextCase{"TrailingText", "-45.5 deg", -45.5},
+                                           ThetaTextCase{"Junk", "junk", 0.0},
+                                           ThetaTextCase{"Empty", "", 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GraphRangeModelTest, EveryWayATextChangesKeepsThetaInStep) {
+    GraphRangeModel m;
+    expectThetaIsTheBoxes(m, "new");
+    // The page's listener may plot at once: by then the Θ range is the new text's.
+    int told = 0;
+    m.setChangeListener([&m, &told] {
+        ++told;
+        expectThetaIsTheBoxes(m, "listener");
+    });
+    m.setText(Box::tMinimum, "-90");
+    m.setText(Box::tMaximum, "90x");
+    m.setText(Box::tStep, "0");
+    EXPECT_EQ(told, 3);
+    EXPECT_TRUE(m.plotRange().thetaRunEndless());
+
+    // OK and activation leave the Θ boxes and their range as typed.
+    m.activate();
+    m.applyOk();
+    EXPECT_EQ(m.plotRange().thetaMin(), -90.0);
+    EXPECT_EQ(m.plotRange().thetaMax(), 90.0);
+    expectThetaIsTheBoxes(m, "after OK");
+
+    const GraphRangeModel copy = m;
+    expectThetaIsTheBoxes(copy, "copy");
+    EXPECT_EQ(copy.plotRange().thetaMin(), -90.0);
+
+    GraphRangeModel loaded;
+    loaded.setText(Box::tStep, "2.5");
+    m = loaded;
+    expectThetaIsTheBoxes(m, "assigned");
+    EXPECT_EQ(m.plotRange().thetaStep(), 2.5);
+    EXPECT_EQ(m.plotRange().thetaMin(), 0.0);
+
+    m.setText(Box::tMaximum, "720");
+    m.standard();
+    expectThetaIsTheBoxes(m, "standard");
+    EXPECT_EQ(m.plotRange(), PlotRange{});
+    EXPECT_FALSE(m.plotRange().thetaRunEndless());
+}
 
 }  // namespace
 }  // namespace curv

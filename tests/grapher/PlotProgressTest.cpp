@@ -45,7 +45,7 @@ struct PlotRun {
 
 void plot(std::string_view text, PlotRun& run, ModeSettings settings = {}) {
     settings.axesFlag = false;
-    GraphRangeModel range;
+    const PlotRange range;
     RecordingSurface surface;
     const EvalContext ctx{settings, nullptr};
     GraphEnvironment env{surface, range, ctx, run.host};

@@ -39,7 +39,7 @@ TEST(QuietHost, SetFlagStopsASearchAtItsFirstPoll) {
 TEST(QuietHost, FlagSetBeforeAPlotAbortsIt) {
     ModeSettings settings;
     settings.axesFlag = false;
-    const GraphRangeModel range;
+    const PlotRange range;
     RecordingSurface surface;
     std::atomic<bool> stop{false};
     QuietHost host(stop);

@@ -55,7 +55,16 @@ void CliPlotTest::recordingFollowsTheOptions_data() {
                                  << QByteArray("r=2\n")
                                  << QStringList{"PSet 2 -0 #000000",
                                                 "LineTo 1.4142135 -1.4142135 #000000"}
-                                 << QStringList{};
+                                 << QStringList{"LineTo 1.9996954"};  // the standard step's first
+    // Fractions reach the plot as the numbers given, through the Θ boxes' texts.
+    QTest::newRow("theta fractions")
+        << QStringList{"--theta", "30.5,40,2.25", "--no-axes"} << QByteArray("r=2\n")
+        << QStringList{"PSet 1.7232584 -1.0150768 #000000", "LineTo 1.5320889 -1.2855753 #000000"}
+        << QStringList{"PSet 2 -0"};
+    // A negative step from above the end plots the end angle only.
+    QTest::newRow("theta reversed")
+        << QStringList{"--theta", "90,0,-45", "--no-axes"} << QByteArray("r=2\n")
+        << QStringList{"PSet 2 -0 #000000"} << QStringList{"LineTo"};
 }
 
 void CliPlotTest::recordingFollowsTheOptions() {

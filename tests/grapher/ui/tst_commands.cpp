@@ -44,7 +44,7 @@ double inkOf(const QImage& image) {
 }
 
 // The PNG an export writes of `text` on its own, for comparison.
-QImage exportOf(const std::string& text, const GraphRangeModel& range, const ModeSettings& settings,
+QImage exportOf(const std::string& text, const PlotRange& range, const ModeSettings& settings,
                 QSize pixels, double pixelsPerTwip, const QString& path) {
     test::FakePage host;
     const EvalContext eval{settings};
@@ -188,7 +188,7 @@ void CommandsTest::rangeShowsTheDialogAndRefusalReachesStatus() {
     dialog.clickOk();
     // Refused inside the dialog: it stays open and the status line claims nothing.
     QVERIFY(dialog.isVisible());
-    QCOMPARE(commands.rangeModel().GetGraphRange().yMax, 10.0f);
+    QCOMPARE(commands.rangeModel().plotRange().GetGraphRange().yMax, 10.0f);
     QVERIFY(dialog.problemLabel()->text().contains("yMinimum equals yMaximum"));
     QVERIFY(page.statuses.empty());
     dialog.clickCancel();
@@ -203,7 +203,7 @@ void CommandsTest::keptImageSurvivesScaleChange() {
     commands.graphWindow()->resize(300, 200);
     commands.clickGraphPad(Commands::Graph);
     const QImage before = commands.graphWindow()->image().copy();
-    commands.rangeModel().SetGraphRange(0, 1, 0, 1);
+    commands.rangeModel().plotRange().SetGraphRange(0, 1, 0, 1);
     commands.graphWindow()->hide();
     commands.graphWindow()->show();
     QCOMPARE(commands.graphWindow()->image(), before);
@@ -403,7 +403,7 @@ void CommandsTest::outputsReproduceThePictureOnScreen() {
                 page.dirty = true;
                 break;
             case 'r':
-                commands.rangeModel().SetGraphRange(-20, 20, -10, 10);
+                commands.rangeModel().plotRange().SetGraphRange(-20, 20, -10, 10);
                 commands.setGraphDirty(true);
                 break;
             case 'd':
@@ -424,11 +424,11 @@ void CommandsTest::exportOfTheSolverLineIsThatPicture() {
     page.text = "y=x^2";
     Commands commands(page);
     commands.graphWindow()->resize(400, 250);
-    const GraphRangeModel plottedRange = commands.rangeModel();
+    const PlotRange plottedRange = commands.rangeModel().plotRange();
     const ModeSettings plottedSettings = page.settings;
     commands.plotOnScreen("y=3-x");  // what the solver page's "graph" plots
     // Changed after the plot: the picture on screen does not show them.
-    commands.rangeModel().SetGraphRange(0, 1, 0, 1);
+    commands.rangeModel().plotRange().SetGraphRange(0, 1, 0, 1);
     page.settings.graphDots = true;
     page.settings.axesFlag = false;
 
@@ -519,7 +519,7 @@ void CommandsTest::readoutFollowsThePicture() {
     QCOMPARE(window->graphInfo()->text(), QString("x=-10  y=10"));
 
     // A re-plot on another window: the pointer has not moved, the read-out has.
-    commands.rangeModel().SetGraphRange(0, 40, 0, 20);
+    commands.rangeModel().plotRange().SetGraphRange(0, 40, 0, 20);
     commands.clickGraphPad(Commands::Graph);
     QCOMPARE(window->graphInfo()->text(), QString("x=0  y=20"));
 

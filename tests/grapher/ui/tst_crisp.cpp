@@ -21,7 +21,7 @@ QImage plot(const std::string& text, double ratio, QSize size = QSize(441, 267))
     image.setDevicePixelRatio(ratio);
     ModeSettings settings;
     settings.axesFlag = false;
-    const GraphRangeModel range;
+    const PlotRange range;
     QuietHost host;
     ui::ImageSurface surface(
         image, [] {}, 96.0 / 1440.0);
@@ -127,7 +127,7 @@ void CrispTest::pictureAtDevicePixelRatio() {
 // The drawing operations of a plot stay as they were: batching is the painter's business.
 void CrispTest::recordingUnchanged() {
     ModeSettings settings;
-    const GraphRangeModel range;
+    const PlotRange range;
     QuietHost host;
     RecordingSurface surface;
     GraphEnvironment env{surface, range, EvalContext{settings}, host};

@@ -26,7 +26,7 @@ namespace {
 
 using test::plotsIn;
 
-ViewBox windowOf(const GraphRangeModel& range) {
+ViewBox windowOf(const PlotRange& range) {
     const auto w = range.GetGraphRange();
     return ViewBox{w.xMin, w.xMax, w.yMin, w.yMax};
 }
@@ -45,6 +45,7 @@ struct Page {
         commands.showGraph();
     }
     GraphRangeModel& range() { return commands.rangeModel(); }
+    const PlotRange& plot() { return commands.rangeModel().plotRange(); }
     // Lets the re-plot that a view change asked for happen.
     void settle() {
         for (int i = 0; i < 5; ++i)
@@ -104,7 +105,7 @@ void ExploreTest::wheelZoomsAboutThePointer() {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&p.window, &wheel);
     p.settle();
-    const ViewBox box = windowOf(p.range());
+    const ViewBox box = windowOf(p.plot());
     QVERIFY(box.width() < 20.0 && box.width() > 16.0);  // in by one notch
     const QPointF planeAfter = p.window.toPlane(at);
     QVERIFY(std::fabs(planeAfter.x() - planeBefore.x()) < 1e-4);
@@ -112,14 +113,14 @@ void ExploreTest::wheelZoomsAboutThePointer() {
     QCOMPARE(plotsIn(p.page.statuses), before + 1);
     // The boxes follow, so OK or the memory image keep the view.
     QCOMPARE(p.range().text(GraphRangeModel::xMinBox),
-             singleDisplayText(p.range().GetGraphRange().xMin));
+             singleDisplayText(p.plot().GetGraphRange().xMin));
 }
 
 void ExploreTest::dragPansAndBoxZooms() {
     Page p("y=x");
     // A drag 44.1 pixels to the right shows what lay 2 units to the left.
     p.drag(QPointF(200, 100), QPointF(244.1, 100), Qt::LeftButton);
-    ViewBox box = windowOf(p.range());
+    ViewBox box = windowOf(p.plot());
     QVERIFY(std::fabs(box.xMin + 12.0) < 1e-3);
     QVERIFY(std::fabs(box.xMax - 8.0) < 1e-3);
     QVERIFY(std::fabs(box.yMin + 10.0) < 1e-3);
@@ -128,11 +129,11 @@ void ExploreTest::dragPansAndBoxZooms() {
     p.settle();
     p.drag(p.window.fromPlane(QPointF(0, 0)), p.window.fromPlane(QPointF(5, 5)), Qt::LeftButton,
            Qt::ShiftModifier);
-    box = windowOf(p.range());
+    box = windowOf(p.plot());
     QVERIFY(std::fabs(box.xMin) < 0.05 && std::fabs(box.xMax - 5) < 0.05);
     QVERIFY(std::fabs(box.yMin) < 0.05 && std::fabs(box.yMax - 5) < 0.05);
     p.drag(p.window.fromPlane(QPointF(1, 1)), p.window.fromPlane(QPointF(2, 3)), Qt::RightButton);
-    box = windowOf(p.range());
+    box = windowOf(p.plot());
     QVERIFY(std::fabs(box.xMin - 1) < 0.02 && std::fabs(box.xMax - 2) < 0.02);
     QVERIFY(std::fabs(box.yMin - 1) < 0.02 && std::fabs(box.yMax - 3) < 0.02);
 }
@@ -164,7 +165,7 @@ void ExploreTest::keysChangeTheView() {
     Page p("y=x^2");
     const int before = plotsIn(p.page.statuses);
     p.key(key, Qt::KeyboardModifiers(modifiers));
-    const ViewBox box = windowOf(p.range());
+    const ViewBox box = windowOf(p.plot());
     QCOMPARE(box.xMin, xMin);
     QCOMPARE(box.xMax, xMax);
     QCOMPARE(box.yMin, yMin);
@@ -173,8 +174,8 @@ void ExploreTest::keysChangeTheView() {
     QCOMPARE(plotsIn(p.page.statuses), before + (moved ? 1 : 0));
     // Home always comes back to the standard window, ticks every 1.
     p.key(Qt::Key_Home);
-    QCOMPARE(windowOf(p.range()), ViewBox{});
-    QCOMPARE(p.range().XScale(), 1.0f);
+    QCOMPARE(windowOf(p.plot()), ViewBox{});
+    QCOMPARE(p.plot().XScale(), 1.0f);
     QCOMPARE(p.range().text(Box::xMaxBox), std::string("10"));
 }
 
@@ -183,25 +184,25 @@ void ExploreTest::historyGoesBackAndForward() {
     p.key(Qt::Key_Plus);   // -5..5
     p.key(Qt::Key_Right);  // -4..6
     p.key(Qt::Key_Left, Qt::AltModifier);
-    QCOMPARE(windowOf(p.range()).xMin, -5.0);
+    QCOMPARE(windowOf(p.plot()).xMin, -5.0);
     p.key(Qt::Key_Left, Qt::AltModifier);
-    QCOMPARE(windowOf(p.range()).xMin, -10.0);
+    QCOMPARE(windowOf(p.plot()).xMin, -10.0);
     p.key(Qt::Key_Right, Qt::AltModifier);
-    QCOMPARE(windowOf(p.range()).xMin, -5.0);
+    QCOMPARE(windowOf(p.plot()).xMin, -5.0);
     p.key(Qt::Key_Right, Qt::AltModifier);
-    QCOMPARE(windowOf(p.range()).xMin, -4.0);
+    QCOMPARE(windowOf(p.plot()).xMin, -4.0);
     QCOMPARE(p.range().text(Box::xMinBox), std::string("-4"));
 }
 
 void ExploreTest::tooManyTicksAreThinnedOut() {
     Page p("y=x");
     p.key(Qt::Key_Minus);  // -20..20: 41 ticks at 1 would crowd the axis
-    QCOMPARE(p.range().XScale(), 5.0f);
+    QCOMPARE(p.plot().XScale(), 5.0f);
     QCOMPARE(p.range().text(Box::xSclBox), std::string("5"));
     p.key(Qt::Key_Plus);  // -10..10: four ticks at 5 are still enough
-    QCOMPARE(p.range().XScale(), 5.0f);
+    QCOMPARE(p.plot().XScale(), 5.0f);
     p.key(Qt::Key_Plus);  // -5..5: a spacing of 5 would leave two ticks
-    QCOMPARE(p.range().XScale(), 1.0f);
+    QCOMPARE(p.plot().XScale(), 1.0f);
 }
 
 void ExploreTest::traceReadsOutAndMoves() {
@@ -220,11 +221,11 @@ void ExploreTest::traceReadsOutAndMoves() {
     p.key(Qt::Key_Left);
     QCOMPARE(p.window.traceInfo()->text(), first);
     // Down goes to the next curve at the same x; arrows no longer pan while tracing.
-    const ViewBox before = windowOf(p.range());
+    const ViewBox before = windowOf(p.plot());
     p.key(Qt::Key_Down);
     QVERIFY2(p.window.traceInfo()->text().startsWith(QStringLiteral("y=-x:  ") + xPart),
              qPrintable(p.window.traceInfo()->text()));
-    QCOMPARE(windowOf(p.range()), before);
+    QCOMPARE(windowOf(p.plot()), before);
     // A zoom keeps the trace on its curve.
     p.key(Qt::Key_Plus);
     QVERIFY(p.explorer.tracing());
@@ -250,7 +251,7 @@ void ExploreTest::pointsOfInterestMarkedAndCopied() {
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("Minimum of equation 1:  x=0  y=-4"));
     // The click picked a mark: it did not pan.
-    QCOMPARE(windowOf(p.range()), ViewBox{});
+    QCOMPARE(windowOf(p.plot()), ViewBox{});
     p.key(Qt::Key_P);
     QVERIFY(!p.explorer.pointsShown());
     QVERIFY(!p.window.pointInfo()->isVisible());

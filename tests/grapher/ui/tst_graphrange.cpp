@@ -95,9 +95,9 @@ void GraphRangeTest::okAppliesTheBoxes() {
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
     QCOMPARE(dialog.isVisible(), refused);
     QCOMPARE(dialog.problemLabel()->isVisibleTo(&dialog), refused);
-    QCOMPARE(model.scale(), scale);
-    QCOMPARE(model.XScale(), xScale);
-    QCOMPARE(model.YScale(), yScale);
+    QCOMPARE(model.plotRange().scale(), scale);
+    QCOMPARE(model.plotRange().XScale(), xScale);
+    QCOMPARE(model.plotRange().YScale(), yScale);
     QCOMPARE(refusals.count(), refused ? 1 : 0);
     if (refused) QVERIFY(refusals.at(0).at(0).toString().contains("equals"));
 }
@@ -110,14 +110,14 @@ void GraphRangeTest::cancelAppliesNothing() {
     type(dialog, Box::xSclBox, "5");
     QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(model.scale(), (UserScale{-10, -10, 20, 20}));
-    QCOMPARE(model.XScale(), 1.0f);
+    QCOMPARE(model.plotRange().scale(), (UserScale{-10, -10, 20, 20}));
+    QCOMPARE(model.plotRange().XScale(), 1.0f);
     QCOMPARE(dialog.box(Box::xMinBox)->text(), QString("-1"));  // kept until refilled
 }
 
 void GraphRangeTest::standardThenCancelKeepsWindowButResetsTheta() {
     GraphRangeModel model;
-    model.SetGraphRange(0, 5, 0, 5);
+    model.plotRange().SetGraphRange(0, 5, 0, 5);
     model.setText(Box::tMinimum, "90");
     model.setText(Box::tStep, "5");
     ui::GraphRange dialog(model);
@@ -126,10 +126,10 @@ void GraphRangeTest::standardThenCancelKeepsWindowButResetsTheta() {
     QCOMPARE(dialog.box(Box::xMinBox)->text(), QString("-10"));
     QCOMPARE(dialog.box(Box::tMinimum)->text(), QString("0"));
     QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
-    QCOMPARE(model.scale(), (UserScale{0, -5, 5, 5}));
-    QCOMPARE(model.thetaMin(), 0.0);
-    QCOMPARE(model.thetaMax(), 360.0);
-    QCOMPARE(model.thetaStep(), 1.0);
+    QCOMPARE(model.plotRange().scale(), (UserScale{0, -5, 5, 5}));
+    QCOMPARE(model.plotRange().thetaMin(), 0.0);
+    QCOMPARE(model.plotRange().thetaMax(), 360.0);
+    QCOMPARE(model.plotRange().thetaStep(), 1.0);
 }
 
 void GraphRangeTest::enterActsAsOkAndEscapeHides() {
@@ -139,13 +139,13 @@ void GraphRangeTest::enterActsAsOkAndEscapeHides() {
     type(dialog, Box::yMaxBox, "4");
     QTest::keyClick(dialog.box(Box::yMaxBox), Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(model.GetGraphRange().yMax, 4.0f);
+    QCOMPARE(model.plotRange().GetGraphRange().yMax, 4.0f);
 
     dialog.show();
     type(dialog, Box::yMaxBox, "8");
     QTest::keyClick(dialog.box(Box::yMaxBox), Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(model.GetGraphRange().yMax, 4.0f);
+    QCOMPARE(model.plotRange().GetGraphRange().yMax, 4.0f);
 }
 
 void GraphRangeTest::activationRefillsWindowBoxes() {
@@ -154,8 +154,8 @@ void GraphRangeTest::activationRefillsWindowBoxes() {
     dialog.show();
     type(dialog, Box::xMaxBox, "typed, not applied");
     type(dialog, Box::tMaximum, "180");
-    model.SetGraphRange(100, 110, -110, -100);
-    model.setXScale(0.25f);
+    model.plotRange().SetGraphRange(100, 110, -110, -100);
+    model.plotRange().setXScale(0.25f);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&dialog, &activate);
     QCOMPARE(dialog.box(Box::xMinBox)->text(), QString("100"));
@@ -219,7 +219,7 @@ void GraphRangeTest::refusedRangeKeepsWhatWasTyped() {
     QVERIFY2(dialog.problemLabel()->text().contains(why),
              qPrintable(dialog.problemLabel()->text()));
     QCOMPARE(QApplication::focusWidget(), dialog.box(static_cast<Box>(fix)));
-    QCOMPARE(model.scale(), (UserScale{-10, -10, 20, 20}));
+    QCOMPARE(model.plotRange().scale(), (UserScale{-10, -10, 20, 20}));
     // Activated again (the user looked at the main window), the typed texts are still there.
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&dialog, &activate);
@@ -231,7 +231,7 @@ void GraphRangeTest::refusedRangeKeepsWhatWasTyped() {
     QTest::keyClick(dialog.box(static_cast<Box>(fix)), Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
     QVERIFY(!dialog.problemLabel()->isVisibleTo(&dialog));
-    QVERIFY(model.scale() != (UserScale{-10, -10, 20, 20}));
+    QVERIFY(model.plotRange().scale() != (UserScale{-10, -10, 20, 20}));
 }
 
 // A box takes what expression text can hold, Θ included, and refuses the rest as it is typed

@@ -176,7 +176,7 @@ void SurfaceTest::exportWritesEachFormat() {
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     test::FakePage host;
-    GraphRangeModel range;
+    PlotRange range;
     const EvalContext eval{host.settings};
     const ui::ExportResult result = ui::exportGraph(path, "y=x^2", range, eval, host);
     QVERIFY2(result.written, qPrintable(result.error));
@@ -193,7 +193,7 @@ void SurfaceTest::exportedPngShowsTheCurve() {
     const QString path = dir.filePath("line.png");
     test::FakePage host;
     host.settings.axesFlag = false;
-    GraphRangeModel range;
+    PlotRange range;
     range.SetGraphRange(-5, 15, -10, 10);
     const EvalContext eval{host.settings};
     QVERIFY(ui::exportGraph(path, "y=x", range, eval, host, QSize(400, 300)).written);
@@ -223,7 +223,7 @@ void SurfaceTest::exportRefusesWhatItCannotWrite() {
     QTemporaryDir dir;
     const QString path = dir.filePath(name);
     test::FakePage host;
-    GraphRangeModel range;
+    PlotRange range;
     const EvalContext eval{host.settings};
     const ui::ExportResult result = ui::exportGraph(path, text.toStdString(), range, eval, host);
     QVERIFY(!result.written);
@@ -241,7 +241,7 @@ void SurfaceTest::abortedExportKeepsTheOldFile() {
     }
     test::FakePage host;
     host.onYield = [&host] { host.stop = true; };  // Escape at the first yield
-    GraphRangeModel range;
+    PlotRange range;
     const EvalContext eval{host.settings};
     const ui::ExportResult result = ui::exportGraph(path, "y=x^2", range, eval, host);
     QCOMPARE(result.outcome, GraphOutcome::Aborted);

@@ -25,8 +25,7 @@ struct Session {
     bool radian;
     std::string graphAcc;
     std::string xMinBox;
-    UserScale scale;
-    float xScale;
+    PlotRange plot;  // the window and spacings in force, the Θ range as typed
     bool operator==(const Session&) const = default;
 };
 
@@ -34,7 +33,7 @@ Session sessionOf(Calc& calc, const GraphRangeModel& range) {
     return Session{calc.inputText(0),        calc.inputText(1),      calc.inputText(2),
                    calc.history().lines(),   calc.varList().lines(), calc.history().current(),
                    calc.varList().current(), calc.settings().radian, calc.settings().graphAcc,
-                   range.text(Box::xMinBox), range.scale(),          range.XScale()};
+                   range.text(Box::xMinBox), range.plotRange()};
 }
 
 }  // namespace
@@ -80,8 +79,9 @@ void OpenUndoTest::openComesBackAndGoesAgain() {
     calc.setInputText(2, "3.5 typed");
     calc.settings().graphAcc = "20";
     range.setText(Box::xMinBox, "1e3");  // typed, not applied: comes back as typed
-    range.SetGraphRange(0, 5, -1, 1);
-    range.setXScale(0.5f);
+    range.setText(Box::tStep, "2.5");
+    range.plotRange().SetGraphRange(0, 5, -1, 1);
+    range.plotRange().setXScale(0.5f);
     const Session before = sessionOf(calc, range);
 
     commands->openFile(file);
@@ -89,6 +89,7 @@ void OpenUndoTest::openComesBackAndGoesAgain() {
     QVERIFY(loaded != before);
     QCOMPARE(loaded.calcLine, std::string("7*6"));
     QVERIFY(loaded.radian);
+    QCOMPARE(loaded.plot.thetaStep(), 1.0);
 
     QTest::keySequence(&calc, QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(sessionOf(calc, range), before);

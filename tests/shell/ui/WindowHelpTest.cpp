@@ -176,7 +176,7 @@ void WindowHelpTest::longPlotShowsItsPart() {
     Calc& calc = *calc_;
     calc.workProgress()->setDelay(0);
     calc.settings().axesFlag = false;
-    curv::GraphRangeModel range;
+    const curv::PlotRange range;
     curv::RecordingSurface surface;
     const curv::EvalContext ctx{calc.settings(), nullptr};
     curv::GraphEnvironment env{surface, range, ctx, calc.workHost()};

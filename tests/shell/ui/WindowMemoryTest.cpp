@@ -133,9 +133,12 @@ private slots:
         QCOMPARE(b.range.text(Box::yMaxBox), std::string(" 8"));
         QCOMPARE(b.range.text(Box::tMaximum), std::string(" 1000"));
         QCOMPARE(b.range.text(Box::tStep), std::string(" 0"));
-        QCOMPARE(b.range.GetGraphRange(), (GraphBounds{-5.0f, 5.0f, -2.0f, 8.0f}));
-        QCOMPARE(b.range.XScale(), 0.5f);
-        QCOMPARE(b.range.YScale(), 2.0f);
+        QCOMPARE(b.range.plotRange().GetGraphRange(), (GraphBounds{-5.0f, 5.0f, -2.0f, 8.0f}));
+        QCOMPARE(b.range.plotRange().XScale(), 0.5f);
+        QCOMPARE(b.range.plotRange().YScale(), 2.0f);
+        // What a polar plot reads is those Θ boxes' leading numbers, as loaded.
+        QCOMPARE(b.range.plotRange().thetaMax(), 1000.0);
+        QCOMPARE(b.range.plotRange().thetaStep(), 0.0);
         QVERIFY(c.graphDirty());
         // The dialog, when it exists, shows what was loaded.
         QCOMPARE(c.modeDialog().findChild<QRadioButton*>("TrigMode0")->isChecked(), true);
@@ -280,7 +283,7 @@ private slots:
         QCOMPARE(b.calc->settings().graphAcc, std::string("55"));
         QVERIFY(!b.calc->settings().radian);
         QCOMPARE(b.range.text(Box::tMaximum), std::string(" 360"));
-        QCOMPARE(b.range.GetGraphRange(), (GraphBounds{-10.0f, 10.0f, -10.0f, 10.0f}));
+        QCOMPARE(b.range.plotRange().GetGraphRange(), (GraphBounds{-10.0f, 10.0f, -10.0f, 10.0f}));
     }
 
     void failedEndSaveIsTold() {
