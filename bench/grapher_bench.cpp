@@ -98,8 +98,8 @@ void hostile(benchmark::State& state, const Hostile& h) {
     settings.eqnAcc = h.eqnAcc;
     curv::EvalContext ctx{settings, nullptr};
     curv::GraphRangeModel range;
-    range.setText(curv::GraphRangeModel::tMaximum, h.thetaMax);
-    range.setText(curv::GraphRangeModel::tStep, h.thetaStep);
+    range.setText(curv::RangeBox::tMax, h.thetaMax);
+    range.setText(curv::RangeBox::tStep, h.thetaStep);
     curv::QuietHost host;
     curv::GraphStats stats;
     std::size_t operations = 0;

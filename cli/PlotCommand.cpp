@@ -318,9 +318,9 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
                        return "--theta: a step of 0 would sample one angle for ever";
                    }
                    // The boxes hold text read by the leading-number rule: give them its form.
-                   range.setText(GraphRangeModel::tMinimum, numberText((*list)[0]));
-                   range.setText(GraphRangeModel::tMaximum, numberText((*list)[1]));
-                   range.setText(GraphRangeModel::tStep, numberText((*list)[2]));
+                   range.setText(RangeBox::tMin, numberText((*list)[0]));
+                   range.setText(RangeBox::tMax, numberText((*list)[1]));
+                   range.setText(RangeBox::tStep, numberText((*list)[2]));
                    return std::nullopt;
                })
         .flag("--points", [&] { options.points = true; })

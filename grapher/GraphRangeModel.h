@@ -10,28 +10,16 @@
 #include <string_view>
 
 #include "grapher/PlotRange.h"
+#include "grapher/RangeBoxTexts.h"
 
 namespace curv {
 
 class GraphRangeModel {
 public:
-    enum Box : int {
-        xMinBox,
-        xMaxBox,
-        xSclBox,
-        yMinBox,
-        yMaxBox,
-        ySclBox,
-        tMinimum,
-        tMaximum,
-        tStep,
-    };
-    static constexpr int kBoxCount = 9;
-
     // The "&Standard" texts ("-10", "10", "1", ..., "0", "360", "1") and the dialog's labels
     // ("xMinimum:", ..., code page 437 "ΘMin:").
-    static std::string_view standardText(Box box);
-    static std::string_view label(Box box);
+    static std::string_view standardText(RangeBox box);
+    static std::string_view label(RangeBox box);
 
     // Starts with the standard texts and the standard plot range.
     GraphRangeModel();
@@ -43,11 +31,11 @@ public:
     GraphRangeModel(const GraphRangeModel& other);
     GraphRangeModel& operator=(const GraphRangeModel& other);
 
-    const std::string& text(Box box) const { return texts_[box]; }
+    const std::string& text(RangeBox box) const { return texts_[boxIndex(box)]; }
     // A change of any box is told to the change listener: the window boxes because the next OK
     // may move the window, the Θ boxes because the next polar plot reads them. A Θ box is in
     // force as typed: the plot range's Θ values are read from it (leading-number rule) here.
-    void setText(Box box, std::string text);
+    void setText(RangeBox box, std::string text);
 
     // What the boxes apply to and a plot reads. The window and the spacings may also be set
     // directly (zoom and pan, a loaded memory image, the command line); the Θ range only
@@ -68,7 +56,7 @@ public:
 private:
     void readTheta();
 
-    std::array<std::string, kBoxCount> texts_;
+    std::array<std::string, kRangeBoxCount> texts_;
     PlotRange plot_;
     std::function<void()> changed_;
 };

@@ -13,10 +13,6 @@
 
 namespace curv {
 
-// The nine boxes of the Graphing Range dialog, in the dialog's order.
-enum class RangeBox : int { xMin, xMax, xScl, yMin, yMax, yScl, tMin, tMax, tStep };
-inline constexpr int kRangeBoxCount = static_cast<int>(kStandardRangeTexts.size());
-
 // What a save reads from the window: the controls' texts as they are at this moment.
 struct MemoryState {
     std::string eqnList;    // InputLine(1), its line breaks as CR LF

@@ -10,10 +10,10 @@
 #include "engine/Engine.h"
 #include "engine/LineList.h"
 #include "grapher/GraphIt.h"
-#include "grapher/GraphRangeModel.h"
 #include "grapher/GraphText.h"
 #include "grapher/PlotRange.h"
 #include "grapher/QuietHost.h"
+#include "grapher/RangeBoxTexts.h"
 #include "solver/Solver.h"
 #include "solver/VarList.h"
 
@@ -343,15 +343,15 @@ ExampleResult workGraphRange() {
     const GraphBounds w = range.GetGraphRange();
     const ModeSettings settings;
     const SampleSteps steps = ComputeSampleSteps(range.scale(), settings.graphAcc);
-    using B = GraphRangeModel;
+    const auto standard = [](RangeBox box) {
+        return std::string(kStandardRangeTexts[boxIndex(box)]);
+    };
     ExampleResult result;
     result.text = "x from " + displayText(w.xMin) + " to " + displayText(w.xMax) + ", y from " +
                   displayText(w.yMin) + " to " + displayText(w.yMax) + ", ticks every " +
-                  std::string(B::standardText(B::xSclBox)) + ", Θ from " +
-                  std::string(B::standardText(B::tMinimum)) + " to " +
-                  std::string(B::standardText(B::tMaximum)) + " by " +
-                  std::string(B::standardText(B::tStep)) + "; accuracy " + settings.graphAcc +
-                  " samples every " + shortNumber(steps.dx) + " in x";
+                  standard(RangeBox::xScl) + ", Θ from " + standard(RangeBox::tMin) + " to " +
+                  standard(RangeBox::tMax) + " by " + standard(RangeBox::tStep) + "; accuracy " +
+                  settings.graphAcc + " samples every " + shortNumber(steps.dx) + " in x";
     return result;
 }
 

@@ -21,9 +21,9 @@ GraphRange::GraphRange(GraphRangeModel& model, QWidget* parent) : QDialog(parent
     setModal(false);
 
     auto* frames = new QVBoxLayout;
-    frames->addWidget(createFrame(GraphRangeModel::xMinBox));
-    frames->addWidget(createFrame(GraphRangeModel::yMinBox));
-    frames->addWidget(createFrame(GraphRangeModel::tMinimum));
+    frames->addWidget(createFrame(RangeBox::xMin));
+    frames->addWidget(createFrame(RangeBox::yMin));
+    frames->addWidget(createFrame(RangeBox::tMin));
 
     ok_ = new QPushButton(QStringLiteral("OK"));
     ok_->setObjectName(QStringLiteral("Ok"));
@@ -68,23 +68,23 @@ GraphRange::GraphRange(GraphRangeModel& model, QWidget* parent) : QDialog(parent
     showTexts();
 }
 
-QWidget* GraphRange::createFrame(GraphRangeModel::Box first) {
+QWidget* GraphRange::createFrame(RangeBox first) {
     auto* frame = new QFrame;
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setFrameShadow(QFrame::Sunken);
     auto* form = new QFormLayout(frame);
     form->setLabelAlignment(Qt::AlignRight);
-    for (int i = first; i < first + 3; ++i) {
-        const auto which = static_cast<GraphRangeModel::Box>(i);
+    for (int i = static_cast<int>(first); i < static_cast<int>(first) + 3; ++i) {
+        const auto which = static_cast<RangeBox>(i);
         auto* edit = new QLineEdit;
-        static const char* const names[GraphRangeModel::kBoxCount] = {
-            "xMinBox", "xMaxBox",  "xSclBox",  "yMinBox", "yMaxBox",
-            "ySclBox", "tMinimum", "tMaximum", "tStep"};
+        static const char* const names[kRangeBoxCount] = {"xMinBox",  "xMaxBox",  "xSclBox",
+                                                          "yMinBox",  "yMaxBox",  "ySclBox",
+                                                          "tMinimum", "tMaximum", "tStep"};
         edit->setObjectName(QString::fromLatin1(names[i]));
-        static const char* const spoken[GraphRangeModel::kBoxCount] = {
+        static const char* const spoken[kRangeBoxCount] = {
             "x minimum", "x maximum",     "x scale",       "y minimum", "y maximum",
             "y scale",   "Theta minimum", "Theta maximum", "Theta step"};
-        static const char* const described[GraphRangeModel::kBoxCount] = {
+        static const char* const described[kRangeBoxCount] = {
             "Left edge of the graph",
             "Right edge of the graph",
             "Spacing of the ticks on the x axis",
@@ -99,7 +99,7 @@ QWidget* GraphRange::createFrame(GraphRangeModel::Box first) {
         edit->setAlignment(Qt::AlignRight);
         edit->setMaxLength(32767);
         edit->setValidator(newCp437Validator(edit));
-        boxes_[which] = edit;
+        boxes_[boxIndex(which)] = edit;
         connect(edit, &QLineEdit::textChanged, this, [this, which](const QString& text) {
             model_.setText(which, toCp437(text).value_or(std::string()));
         });
@@ -114,10 +114,10 @@ QWidget* GraphRange::createFrame(GraphRangeModel::Box first) {
 }
 
 void GraphRange::showTexts() {
-    for (int i = 0; i < GraphRangeModel::kBoxCount; ++i) {
-        const auto which = static_cast<GraphRangeModel::Box>(i);
+    for (int i = 0; i < kRangeBoxCount; ++i) {
+        const auto which = static_cast<RangeBox>(i);
         const QString text = fromCp437(model_.text(which));
-        if (boxes_[which]->text() != text) boxes_[which]->setText(text);
+        if (box(which)->text() != text) box(which)->setText(text);
     }
 }
 
@@ -130,10 +130,10 @@ bool GraphRange::event(QEvent* event) {
     return QDialog::event(event);
 }
 
-GraphRangeModel::Box GraphRange::boxToFix(const std::string& reason) const {
+RangeBox GraphRange::boxToFix(const std::string& reason) const {
     const bool x = reason.front() == 'x';
-    const auto min = x ? GraphRangeModel::xMinBox : GraphRangeModel::yMinBox;
-    const auto max = x ? GraphRangeModel::xMaxBox : GraphRangeModel::yMaxBox;
+    const auto min = x ? RangeBox::xMin : RangeBox::yMin;
+    const auto max = x ? RangeBox::xMax : RangeBox::yMax;
     // Too large: the end that a single cannot hold; equal ends: the maximum, to widen the range.
     const double minValue = leadingNumber(model_.text(min));
     if (!std::isfinite(static_cast<float>(minValue))) return min;
@@ -151,7 +151,7 @@ void GraphRange::clickOk() {
     const std::string reason = trial.applyOk();
     if (!reason.empty()) {
         showProblem(fromCp437(reason));
-        QLineEdit* fix = boxes_[boxToFix(reason)];
+        QLineEdit* fix = box(boxToFix(reason));
         fix->setFocus();
         fix->selectAll();
         emit rangeRefused(fromCp437(reason));

@@ -23,7 +23,7 @@ class GraphRange : public QDialog {
 public:
     explicit GraphRange(GraphRangeModel& model, QWidget* parent = nullptr);
 
-    QLineEdit* box(GraphRangeModel::Box box) { return boxes_.at(box); }
+    QLineEdit* box(RangeBox box) { return boxes_.at(boxIndex(box)); }
     QPushButton* okButton() { return ok_; }
     QPushButton* cancelButton() { return cancel_; }
     QPushButton* standardButton() { return standard_; }
@@ -48,12 +48,12 @@ protected:
     void reject() override;
 
 private:
-    QWidget* createFrame(GraphRangeModel::Box first);
-    GraphRangeModel::Box boxToFix(const std::string& reason) const;
+    QWidget* createFrame(RangeBox first);
+    RangeBox boxToFix(const std::string& reason) const;
     void showProblem(const QString& reason);
 
     GraphRangeModel& model_;
-    std::array<QLineEdit*, GraphRangeModel::kBoxCount> boxes_{};
+    std::array<QLineEdit*, kRangeBoxCount> boxes_{};
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* standard_ = nullptr;

@@ -14,10 +14,6 @@ constexpr int kCalcLine = Calc::CalculatorPage;
 constexpr int kEquationList = Calc::GraphingPage;
 constexpr int kSolverLine = Calc::SolverPage;
 
-GraphRangeModel::Box modelBox(RangeBox box) {
-    return static_cast<GraphRangeModel::Box>(box);
-}
-
 }  // namespace
 
 WindowMemory::WindowMemory(Calc& calc, GraphRangeModel& range) : calc_(calc), range_(range) {}
@@ -37,9 +33,10 @@ MemoryState WindowMemory::captureState() const {
     s.eqnAcc = settings.eqnAcc;
     s.graphAcc = settings.graphAcc;
     s.showCoord = settings.showCoord;
-    for (int i = 0; i < kRangeBoxCount; ++i)
-        s.rangeBoxes[static_cast<std::size_t>(i)] =
-            range_.text(static_cast<GraphRangeModel::Box>(i));
+    for (int i = 0; i < kRangeBoxCount; ++i) {
+        const auto box = static_cast<RangeBox>(i);
+        s.rangeBoxes[boxIndex(box)] = range_.text(box);
+    }
     return s;
 }
 
@@ -147,7 +144,7 @@ void WindowMemory::setEqnAccText(const std::string& text) {
 }
 
 void WindowMemory::setRangeBox(RangeBox box, const std::string& text) {
-    range_.setText(modelBox(box), text);
+    range_.setText(box, text);
     switch (box) {
         case RangeBox::tMin:
         case RangeBox::tMax:

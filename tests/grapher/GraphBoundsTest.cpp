@@ -20,7 +20,7 @@ namespace {
 
 using Op = RecordingSurface::Op;
 using OpKind = RecordingSurface::OpKind;
-using Box = GraphRangeModel::Box;
+using Box = RangeBox;
 
 struct PlotRun {
     GraphOutcome outcome = GraphOutcome::Nothing;
@@ -229,7 +229,7 @@ TEST(PictureLimit, AccuracyNearer101CannotMoveX) {
 
 TEST(PictureLimit, SamplesThatDrawNothingStopAtTheEvaluationLimit) {
     PlotSetup setup;
-    setup.range.setText(Box::tMaximum, "1E+30");
+    setup.range.setText(Box::tMax, "1E+30");
     const PlotRun run = plot("r=\xFB(-1)", setup);
     EXPECT_EQ(run.outcome, GraphOutcome::Incomplete);
     EXPECT_EQ(run.status, "Graph incomplete: more than 1000000 evaluations");

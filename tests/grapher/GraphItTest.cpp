@@ -24,7 +24,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 using Op = RecordingSurface::Op;
 using OpKind = RecordingSurface::OpKind;
-using Box = GraphRangeModel::Box;
+using Box = RangeBox;
 
 // The window side of a plot: records the busy state and the status line, and requests a stop
 // during a chosen yield.
@@ -406,8 +406,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GraphItTest, NegativeThetaStepPlotsOnlyTheEndAngle) {
     PlotSetup setup;
-    setup.range.setText(Box::tMinimum, "360");
-    setup.range.setText(Box::tMaximum, "90");
+    setup.range.setText(Box::tMin, "360");
+    setup.range.setText(Box::tMax, "90");
     setup.range.setText(Box::tStep, "-1");
     const auto curve = runPlot("r=1", setup).curve();
     ASSERT_EQ(curve.size(), 1u);

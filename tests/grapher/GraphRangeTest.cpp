@@ -20,14 +20,14 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-using Box = GraphRangeModel::Box;
+using Box = RangeBox;
 
 void typeWindow(GraphRangeModel& m, const char* xMin, const char* xMax, const char* yMin,
                 const char* yMax) {
-    m.setText(Box::xMinBox, xMin);
-    m.setText(Box::xMaxBox, xMax);
-    m.setText(Box::yMinBox, yMin);
-    m.setText(Box::yMaxBox, yMax);
+    m.setText(Box::xMin, xMin);
+    m.setText(Box::xMax, xMax);
+    m.setText(Box::yMin, yMin);
+    m.setText(Box::yMax, yMax);
 }
 
 TEST(GraphRangeModelTest, StartsWithStandardWindowAndTexts) {
@@ -38,7 +38,7 @@ TEST(GraphRangeModelTest, StartsWithStandardWindowAndTexts) {
     EXPECT_EQ(m.plotRange().YScale(), 1.0f);
     EXPECT_EQ(m.plotRange(), PlotRange{});
     const char* standard[] = {"-10", "10", "1", "-10", "10", "1", "0", "360", "1"};
-    for (int i = 0; i < GraphRangeModel::kBoxCount; ++i) {
+    for (int i = 0; i < kRangeBoxCount; ++i) {
         EXPECT_EQ(m.text(static_cast<Box>(i)), standard[i]) << "box " << i;
     }
 }
@@ -59,10 +59,10 @@ TEST_P(SetGraphRangeTest, HoldsWindowInScaleAndShowsItBack) {
     EXPECT_TRUE(check.applied());
     EXPECT_EQ(m.plotRange().scale(), c.scale);
     m.activate();
-    EXPECT_EQ(m.text(Box::xMinBox), c.shown[0]);
-    EXPECT_EQ(m.text(Box::xMaxBox), c.shown[1]);
-    EXPECT_EQ(m.text(Box::yMinBox), c.shown[2]);
-    EXPECT_EQ(m.text(Box::yMaxBox), c.shown[3]);
+    EXPECT_EQ(m.text(Box::xMin), c.shown[0]);
+    EXPECT_EQ(m.text(Box::xMax), c.shown[1]);
+    EXPECT_EQ(m.text(Box::yMin), c.shown[2]);
+    EXPECT_EQ(m.text(Box::yMax), c.shown[3]);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GraphRangeModelTest, OkReadsLeadingNumbersAndSpacings) {
     GraphRangeModel m;
     typeWindow(m, "-4abc", "6 units", "junk", "2.5");
-    m.setText(Box::xSclBox, "0.5");
-    m.setText(Box::ySclBox, "");
+    m.setText(Box::xScl, "0.5");
+    m.setText(Box::yScl, "");
     EXPECT_EQ(m.applyOk(), "");
     EXPECT_EQ(m.plotRange().GetGraphRange(), (GraphBounds{-4, 6, 0, 2.5f}));
     EXPECT_EQ(m.plotRange().XScale(), 0.5f);
@@ -101,7 +101,7 @@ TEST(GraphRangeModelTest, OkReadsLeadingNumbersAndSpacings) {
 TEST(GraphRangeModelTest, OkWithEqualEndsKeepsThatAxisButAppliesSpacings) {
     GraphRangeModel m;
     typeWindow(m, "2", "2", "-3", "3");
-    m.setText(Box::xSclBox, "2");
+    m.setText(Box::xScl, "2");
     EXPECT_EQ(m.applyOk(), "x range kept: xMinimum equals xMaximum");
     EXPECT_EQ(m.plotRange().GetGraphRange(), (GraphBounds{-10, 10, -3, 3}));
     EXPECT_EQ(m.plotRange().XScale(), 2.0f);
@@ -111,32 +111,32 @@ TEST(GraphRangeModelTest, StandardThenCancelChangesOnlyTexts) {
     GraphRangeModel m;
     typeWindow(m, "1", "2", "3", "4");
     m.applyOk();
-    m.setText(Box::tMinimum, "-90");
-    m.setText(Box::tMaximum, "90");
+    m.setText(Box::tMin, "-90");
+    m.setText(Box::tMax, "90");
     m.setText(Box::tStep, "5");
     m.standard();  // then Cancel: nothing applied
     EXPECT_EQ(m.plotRange().GetGraphRange(), (GraphBounds{1, 2, 3, 4}));
     EXPECT_EQ(m.plotRange().thetaMin(), 0.0);
     EXPECT_EQ(m.plotRange().thetaMax(), 360.0);
     EXPECT_EQ(m.plotRange().thetaStep(), 1.0);
-    EXPECT_EQ(m.text(Box::xMinBox), "-10");
+    EXPECT_EQ(m.text(Box::xMin), "-10");
 }
 
 TEST(GraphRangeModelTest, ActivateReplacesUnappliedTextsButNotTheta) {
     GraphRangeModel m;
     m.plotRange().setXScale(0.75f);
     m.plotRange().setYScale(0.1f);
-    m.setText(Box::xMinBox, "-99");
+    m.setText(Box::xMin, "-99");
     m.setText(Box::tStep, "2.5");
     m.activate();
-    EXPECT_EQ(m.text(Box::xMinBox), "-10");
-    EXPECT_EQ(m.text(Box::xSclBox), "0.75");
-    EXPECT_EQ(m.text(Box::ySclBox), "0.1");
+    EXPECT_EQ(m.text(Box::xMin), "-10");
+    EXPECT_EQ(m.text(Box::xScl), "0.75");
+    EXPECT_EQ(m.text(Box::yScl), "0.1");
     EXPECT_EQ(m.text(Box::tStep), "2.5");
 }
 
 TEST(GraphRangeModelTest, EveryBoxChangeIsToldButSameTextIsNot) {
-    for (int i = 0; i < GraphRangeModel::kBoxCount; ++i) {
+    for (int i = 0; i < kRangeBoxCount; ++i) {
         const Box box = static_cast<Box>(i);
         GraphRangeModel m;
         int changes = 0;
@@ -153,15 +153,15 @@ TEST(GraphRangeModelTest, ListenerStaysWithItsModel) {
     GraphRangeModel m;
     m.setChangeListener([&changes] { ++changes; });
     GraphRangeModel copy = m;  // a picture's copy tells nobody
-    copy.setText(Box::xMinBox, "-5");
+    copy.setText(Box::xMin, "-5");
     EXPECT_EQ(changes, 0);
     GraphRangeModel other;
-    other.setText(Box::xMaxBox, "5");
+    other.setText(Box::xMax, "5");
     other.plotRange().SetGraphRange(0, 1, 0, 1);
     m = other;  // a loaded range keeps the page's listener
-    EXPECT_EQ(m.text(Box::xMaxBox), "5");
+    EXPECT_EQ(m.text(Box::xMax), "5");
     EXPECT_EQ(m.plotRange(), other.plotRange());
-    m.setText(Box::xMinBox, "-5");
+    m.setText(Box::xMin, "-5");
     EXPECT_EQ(changes, 1);
 }
 
@@ -177,8 +177,8 @@ class ThetaRunTest : public ::testing::TestWithParam<ThetaCase> {};
 
 TEST_P(ThetaRunTest, EndlessOnlyForZeroStepOverARange) {
     GraphRangeModel m;
-    m.setText(Box::tMinimum, GetParam().min);
-    m.setText(Box::tMaximum, GetParam().max);
+    m.setText(Box::tMin, GetParam().min);
+    m.setText(Box::tMax, GetParam().max);
     m.setText(Box::tStep, GetParam().step);
     EXPECT_EQ(m.plotRange().thetaRunEndless(), GetParam().endless);
 }
@@ -199,10 +199,10 @@ void expectThetaIsTheBoxes(const GraphRangeModel& m, const std::string& when) {
         return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
     };
     const PlotRange& r = m.plotRange();
-    EXPECT_TRUE(same(r.thetaMin(), leadingNumber(m.text(Box::tMinimum))))
-        << when << ": " << r.thetaMin() << " for \"" << m.text(Box::tMinimum) << '"';
-    EXPECT_TRUE(same(r.thetaMax(), leadingNumber(m.text(Box::tMaximum))))
-        << when << ": " << r.thetaMax() << " for \"" << m.text(Box::tMaximum) << '"';
+    EXPECT_TRUE(same(r.thetaMin(), leadingNumber(m.text(Box::tMin))))
+        << when << ": " << r.thetaMin() << " for \"" << m.text(Box::tMin) << '"';
+    EXPECT_TRUE(same(r.thetaMax(), leadingNumber(m.text(Box::tMax))))
+        << when << ": " << r.thetaMax() << " for \"" << m.text(Box::tMax) << '"';
     EXPECT_TRUE(same(r.thetaStep(), leadingNumber(m.text(Box::tStep))))
         << when << ": " << r.thetaStep() << " for \"" << m.text(Box::tStep) << '"';
 }
@@ -217,15 +217,15 @@ class ThetaTextTest : public ::testing::TestWithParam<ThetaTextCase> {};
 
 TEST_P(ThetaTextTest, EachThetaBoxIsReadAsItsLeadingNumber) {
     const ThetaTextCase& c = GetParam();
-    for (const Box box : {Box::tMinimum, Box::tMaximum, Box::tStep}) {
+    for (const Box box : {Box::tMin, Box::tMax, Box::tStep}) {
         GraphRangeModel m;
         m.setText(box, c.text);
         const PlotRange& r = m.plotRange();
-        const double read = box == Box::tMinimum   ? r.thetaMin()
-                            : box == Box::tMaximum ? r.thetaMax()
-                                                   : r.thetaStep();
-        EXPECT_EQ(read, c.value) << "box " << box;
-        expectThetaIsTheBoxes(m, "box " + std::to_string(box));
+        const double read = box == Box::tMin   ? r.thetaMin()
+                            : box == Box::tMax ? r.thetaMax()
+                                               : r.thetaStep();
+        EXPECT_EQ(read, c.value) << "box " << boxIndex(box);
+        expectThetaIsTheBoxes(m, "box " + std::to_string(boxIndex(box)));
         // The window and the spacings are the boxes' business only at OK.
         EXPECT_EQ(r.scale(), PlotRange{}.scale());
     }
@@ -250,8 +250,8 @@ TEST(GraphRangeModelTest, EveryWayATextChangesKeepsThetaInStep) {
         ++told;
         expectThetaIsTheBoxes(m, "listener");
     });
-    m.setText(Box::tMinimum, "-90");
-    m.setText(Box::tMaximum, "90x");
+    m.setText(Box::tMin, "-90");
+    m.setText(Box::tMax, "90x");
     m.setText(Box::tStep, "0");
     EXPECT_EQ(told, 3);
     EXPECT_TRUE(m.plotRange().thetaRunEndless());
@@ -274,7 +274,7 @@ TEST(GraphRangeModelTest, EveryWayATextChangesKeepsThetaInStep) {
     EXPECT_EQ(m.plotRange().thetaStep(), 2.5);
     EXPECT_EQ(m.plotRange().thetaMin(), 0.0);
 
-    m.setText(Box::tMaximum, "720");
+    m.setText(Box::tMax, "720");
     m.standard();
     expectThetaIsTheBoxes(m, "standard");
     EXPECT_EQ(m.plotRange(), PlotRange{});

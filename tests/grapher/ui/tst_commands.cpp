@@ -21,7 +21,7 @@
 
 using namespace curv;
 using Commands = ui::GraphingCommands;
-using Box = GraphRangeModel::Box;
+using Box = RangeBox;
 
 namespace {
 
@@ -118,7 +118,7 @@ void CommandsTest::graphPlotsOnlyWhenNeeded() {
         page.text = "y=2x";
         page.dirty = true;  // the window marks its text so
     } else if (change == "xMinBox") {
-        commands.rangeModel().setText(Box::xMinBox, "-5");
+        commands.rangeModel().setText(Box::xMin, "-5");
     } else if (change == "tStep") {
         commands.rangeModel().setText(Box::tStep, "2");
     } else if (change == "dots") {
@@ -183,8 +183,8 @@ void CommandsTest::rangeShowsTheDialogAndRefusalReachesStatus() {
     QVERIFY(commands.hasRangeDialog());
     ui::GraphRange& dialog = commands.rangeDialog();
     QVERIFY(dialog.isVisible());
-    dialog.box(Box::yMinBox)->setText("2");
-    dialog.box(Box::yMaxBox)->setText("2");
+    dialog.box(Box::yMin)->setText("2");
+    dialog.box(Box::yMax)->setText("2");
     dialog.clickOk();
     // Refused inside the dialog: it stays open and the status line claims nothing.
     QVERIFY(dialog.isVisible());
@@ -526,10 +526,10 @@ void CommandsTest::readoutFollowsThePicture() {
     // A range applied through the dialog.
     commands.clickGraphPad(Commands::Range);
     ui::GraphRange& dialog = commands.rangeDialog();
-    dialog.box(Box::xMinBox)->setText("100");
-    dialog.box(Box::xMaxBox)->setText("200");
-    dialog.box(Box::yMinBox)->setText("-1");
-    dialog.box(Box::yMaxBox)->setText("1");
+    dialog.box(Box::xMin)->setText("100");
+    dialog.box(Box::xMax)->setText("200");
+    dialog.box(Box::yMin)->setText("-1");
+    dialog.box(Box::yMax)->setText("1");
     dialog.clickOk();
     QCOMPARE(window->graphInfo()->text(), QString("x=100  y=1"));
 

@@ -20,7 +20,7 @@
 
 using namespace curv;
 using Commands = ui::GraphingCommands;
-using Box = GraphRangeModel::Box;
+using Box = RangeBox;
 
 namespace {
 
@@ -112,8 +112,7 @@ void ExploreTest::wheelZoomsAboutThePointer() {
     QVERIFY(std::fabs(planeAfter.y() - planeBefore.y()) < 1e-4);
     QCOMPARE(plotsIn(p.page.statuses), before + 1);
     // The boxes follow, so OK or the memory image keep the view.
-    QCOMPARE(p.range().text(GraphRangeModel::xMinBox),
-             singleDisplayText(p.plot().GetGraphRange().xMin));
+    QCOMPARE(p.range().text(RangeBox::xMin), singleDisplayText(p.plot().GetGraphRange().xMin));
 }
 
 void ExploreTest::dragPansAndBoxZooms() {
@@ -176,7 +175,7 @@ void ExploreTest::keysChangeTheView() {
     p.key(Qt::Key_Home);
     QCOMPARE(windowOf(p.plot()), ViewBox{});
     QCOMPARE(p.plot().XScale(), 1.0f);
-    QCOMPARE(p.range().text(Box::xMaxBox), std::string("10"));
+    QCOMPARE(p.range().text(Box::xMax), std::string("10"));
 }
 
 void ExploreTest::historyGoesBackAndForward() {
@@ -191,14 +190,14 @@ void ExploreTest::historyGoesBackAndForward() {
     QCOMPARE(windowOf(p.plot()).xMin, -5.0);
     p.key(Qt::Key_Right, Qt::AltModifier);
     QCOMPARE(windowOf(p.plot()).xMin, -4.0);
-    QCOMPARE(p.range().text(Box::xMinBox), std::string("-4"));
+    QCOMPARE(p.range().text(Box::xMin), std::string("-4"));
 }
 
 void ExploreTest::tooManyTicksAreThinnedOut() {
     Page p("y=x");
     p.key(Qt::Key_Minus);  // -20..20: 41 ticks at 1 would crowd the axis
     QCOMPARE(p.plot().XScale(), 5.0f);
-    QCOMPARE(p.range().text(Box::xSclBox), std::string("5"));
+    QCOMPARE(p.range().text(Box::xScl), std::string("5"));
     p.key(Qt::Key_Plus);  // -10..10: four ticks at 5 are still enough
     QCOMPARE(p.plot().XScale(), 5.0f);
     p.key(Qt::Key_Plus);  // -5..5: a spacing of 5 would leave two ticks

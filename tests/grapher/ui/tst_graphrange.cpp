@@ -13,7 +13,7 @@
 Q_DECLARE_METATYPE(curv::UserScale)
 
 using namespace curv;
-using Box = GraphRangeModel::Box;
+using Box = RangeBox;
 
 namespace {
 
@@ -47,7 +47,7 @@ void GraphRangeTest::showsLabelsAndStandardTexts() {
     ui::GraphRange dialog(model);
     QCOMPARE(dialog.windowTitle(), QString("Graphing Range"));
     const QStringList expected = {"-10", "10", "1", "-10", "10", "1", "0", "360", "1"};
-    for (int i = 0; i < GraphRangeModel::kBoxCount; ++i) {
+    for (int i = 0; i < kRangeBoxCount; ++i) {
         QCOMPARE(dialog.box(static_cast<Box>(i))->text(), expected[i]);
         QCOMPARE(dialog.box(static_cast<Box>(i))->alignment() & Qt::AlignHorizontal_Mask,
                  Qt::AlignRight);
@@ -106,25 +106,25 @@ void GraphRangeTest::cancelAppliesNothing() {
     GraphRangeModel model;
     ui::GraphRange dialog(model);
     dialog.show();
-    type(dialog, Box::xMinBox, "-1");
-    type(dialog, Box::xSclBox, "5");
+    type(dialog, Box::xMin, "-1");
+    type(dialog, Box::xScl, "5");
     QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(model.plotRange().scale(), (UserScale{-10, -10, 20, 20}));
     QCOMPARE(model.plotRange().XScale(), 1.0f);
-    QCOMPARE(dialog.box(Box::xMinBox)->text(), QString("-1"));  // kept until refilled
+    QCOMPARE(dialog.box(Box::xMin)->text(), QString("-1"));  // kept until refilled
 }
 
 void GraphRangeTest::standardThenCancelKeepsWindowButResetsTheta() {
     GraphRangeModel model;
     model.plotRange().SetGraphRange(0, 5, 0, 5);
-    model.setText(Box::tMinimum, "90");
+    model.setText(Box::tMin, "90");
     model.setText(Box::tStep, "5");
     ui::GraphRange dialog(model);
     dialog.show();
     QTest::mouseClick(dialog.standardButton(), Qt::LeftButton);
-    QCOMPARE(dialog.box(Box::xMinBox)->text(), QString("-10"));
-    QCOMPARE(dialog.box(Box::tMinimum)->text(), QString("0"));
+    QCOMPARE(dialog.box(Box::xMin)->text(), QString("-10"));
+    QCOMPARE(dialog.box(Box::tMin)->text(), QString("0"));
     QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
     QCOMPARE(model.plotRange().scale(), (UserScale{0, -5, 5, 5}));
     QCOMPARE(model.plotRange().thetaMin(), 0.0);
@@ -136,14 +136,14 @@ void GraphRangeTest::enterActsAsOkAndEscapeHides() {
     GraphRangeModel model;
     ui::GraphRange dialog(model);
     dialog.show();
-    type(dialog, Box::yMaxBox, "4");
-    QTest::keyClick(dialog.box(Box::yMaxBox), Qt::Key_Return);
+    type(dialog, Box::yMax, "4");
+    QTest::keyClick(dialog.box(Box::yMax), Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(model.plotRange().GetGraphRange().yMax, 4.0f);
 
     dialog.show();
-    type(dialog, Box::yMaxBox, "8");
-    QTest::keyClick(dialog.box(Box::yMaxBox), Qt::Key_Escape);
+    type(dialog, Box::yMax, "8");
+    QTest::keyClick(dialog.box(Box::yMax), Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(model.plotRange().GetGraphRange().yMax, 4.0f);
 }
@@ -152,24 +152,24 @@ void GraphRangeTest::activationRefillsWindowBoxes() {
     GraphRangeModel model;
     ui::GraphRange dialog(model);
     dialog.show();
-    type(dialog, Box::xMaxBox, "typed, not applied");
-    type(dialog, Box::tMaximum, "180");
+    type(dialog, Box::xMax, "typed, not applied");
+    type(dialog, Box::tMax, "180");
     model.plotRange().SetGraphRange(100, 110, -110, -100);
     model.plotRange().setXScale(0.25f);
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&dialog, &activate);
-    QCOMPARE(dialog.box(Box::xMinBox)->text(), QString("100"));
-    QCOMPARE(dialog.box(Box::xMaxBox)->text(), QString("110"));
-    QCOMPARE(dialog.box(Box::yMinBox)->text(), QString("-110"));
-    QCOMPARE(dialog.box(Box::yMaxBox)->text(), QString("-100"));
-    QCOMPARE(dialog.box(Box::xSclBox)->text(), QString("0.25"));
-    QCOMPARE(dialog.box(Box::tMaximum)->text(), QString("180"));  // Θ boxes stay as typed
+    QCOMPARE(dialog.box(Box::xMin)->text(), QString("100"));
+    QCOMPARE(dialog.box(Box::xMax)->text(), QString("110"));
+    QCOMPARE(dialog.box(Box::yMin)->text(), QString("-110"));
+    QCOMPARE(dialog.box(Box::yMax)->text(), QString("-100"));
+    QCOMPARE(dialog.box(Box::xScl)->text(), QString("0.25"));
+    QCOMPARE(dialog.box(Box::tMax)->text(), QString("180"));  // Θ boxes stay as typed
 }
 
 void GraphRangeTest::editsMarkTheGraphDirty_data() {
     QTest::addColumn<int>("box");
-    QTest::newRow("xMinBox") << int(Box::xMinBox);
-    QTest::newRow("ySclBox") << int(Box::ySclBox);
+    QTest::newRow("xMinBox") << int(Box::xMin);
+    QTest::newRow("ySclBox") << int(Box::yScl);
     QTest::newRow("tStep") << int(Box::tStep);
 }
 
@@ -189,14 +189,13 @@ void GraphRangeTest::refusedRangeKeepsWhatWasTyped_data() {
     QTest::addColumn<QStringList>("texts");  // xMin, xMax, yMin, yMax
     QTest::addColumn<int>("fix");
     QTest::addColumn<QString>("why");
-    QTest::newRow("x ends equal") << QStringList{"5", "5", "-1", "1"} << int(Box::xMaxBox)
+    QTest::newRow("x ends equal") << QStringList{"5", "5", "-1", "1"} << int(Box::xMax)
                                   << "x range kept: xMinimum equals xMaximum";
-    QTest::newRow("y ends equal") << QStringList{"0", "4", "2", "2"} << int(Box::yMaxBox)
+    QTest::newRow("y ends equal") << QStringList{"0", "4", "2", "2"} << int(Box::yMax)
                                   << "y range kept: yMinimum equals yMaximum";
-    QTest::newRow("x minimum too large")
-        << QStringList{"-1e300", "5", "-1", "1"} << int(Box::xMinBox)
-        << "xMinimum or xMaximum is too large";
-    QTest::newRow("y maximum too large") << QStringList{"0", "1", "0", "1e99"} << int(Box::yMaxBox)
+    QTest::newRow("x minimum too large") << QStringList{"-1e300", "5", "-1", "1"} << int(Box::xMin)
+                                         << "xMinimum or xMaximum is too large";
+    QTest::newRow("y maximum too large") << QStringList{"0", "1", "0", "1e99"} << int(Box::yMax)
                                          << "yMinimum or yMaximum is too large";
 }
 
@@ -209,10 +208,10 @@ void GraphRangeTest::refusedRangeKeepsWhatWasTyped() {
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
-    const Box boxes[4] = {Box::xMinBox, Box::xMaxBox, Box::yMinBox, Box::yMaxBox};
+    const Box boxes[4] = {Box::xMin, Box::xMax, Box::yMin, Box::yMax};
     for (int i = 0; i < 4; ++i)
         type(dialog, boxes[i], texts[i]);
-    QTest::keyClick(dialog.box(Box::yMaxBox), Qt::Key_Return);
+    QTest::keyClick(dialog.box(Box::yMax), Qt::Key_Return);
 
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.problemLabel()->isVisible());
@@ -227,7 +226,7 @@ void GraphRangeTest::refusedRangeKeepsWhatWasTyped() {
         QCOMPARE(dialog.box(boxes[i])->text(), texts[i]);
 
     // Mended and OK again: applied, hidden, the problem gone.
-    type(dialog, static_cast<Box>(fix), fix == Box::xMinBox ? "-9" : "9");
+    type(dialog, static_cast<Box>(fix), static_cast<Box>(fix) == Box::xMin ? "-9" : "9");
     QTest::keyClick(dialog.box(static_cast<Box>(fix)), Qt::Key_Return);
     QVERIFY(!dialog.isVisible());
     QVERIFY(!dialog.problemLabel()->isVisibleTo(&dialog));
@@ -249,16 +248,16 @@ void GraphRangeTest::boxesRefuseWhatTheCodePageCannotHold() {
             QApplication::sendEvent(edit, &press);
         }
     };
-    typeKeys(Box::xMaxBox, QString::fromUtf8("1\u20AC5"));
-    QCOMPARE(dialog.box(Box::xMaxBox)->text(), QString("15"));
-    QCOMPARE(model.text(Box::xMaxBox), std::string("15"));
-    typeKeys(Box::tMaximum, QString::fromUtf8("2\u03C0"));
-    QCOMPARE(model.text(Box::tMaximum), std::string("2\xE3"));
+    typeKeys(Box::xMax, QString::fromUtf8("1\u20AC5"));
+    QCOMPARE(dialog.box(Box::xMax)->text(), QString("15"));
+    QCOMPARE(model.text(Box::xMax), std::string("15"));
+    typeKeys(Box::tMax, QString::fromUtf8("2\u03C0"));
+    QCOMPARE(model.text(Box::tMax), std::string("2\xE3"));
     // A paste with such a character is refused whole.
-    dialog.box(Box::yMaxBox)->selectAll();
-    dialog.box(Box::yMaxBox)->insert(QString::fromUtf8("7\u4E00"));
-    QCOMPARE(dialog.box(Box::yMaxBox)->text(), QString("10"));
-    QCOMPARE(model.text(Box::yMaxBox), std::string("10"));
+    dialog.box(Box::yMax)->selectAll();
+    dialog.box(Box::yMax)->insert(QString::fromUtf8("7\u4E00"));
+    QCOMPARE(dialog.box(Box::yMax)->text(), QString("10"));
+    QCOMPARE(model.text(Box::yMax), std::string("10"));
 }
 
 QTEST_MAIN(GraphRangeTest)

@@ -14,7 +14,7 @@
 #include "shell/ui/SolverPage.h"
 
 using namespace curv;
-using Box = GraphRangeModel::Box;
+using Box = RangeBox;
 
 namespace {
 
@@ -33,7 +33,7 @@ Session sessionOf(Calc& calc, const GraphRangeModel& range) {
     return Session{calc.inputText(0),        calc.inputText(1),      calc.inputText(2),
                    calc.history().lines(),   calc.varList().lines(), calc.history().current(),
                    calc.varList().current(), calc.settings().radian, calc.settings().graphAcc,
-                   range.text(Box::xMinBox), range.plotRange()};
+                   range.text(Box::xMin),    range.plotRange()};
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void OpenUndoTest::openComesBackAndGoesAgain() {
         calc.varList().assign({"EQN:r=2", "r="}, -1);
         calc.settings().radian = true;
         calc.settings().graphAcc = "90";
-        range.setText(Box::xMinBox, "-3");
+        range.setText(Box::xMin, "-3");
         commands.setFileNameProvider([&file](ShellCommands::FileDialogMode) { return file; });
         commands.saveMemory();
         QVERIFY(QFile::exists(file));
@@ -78,7 +78,7 @@ void OpenUndoTest::openComesBackAndGoesAgain() {
     calc.varList().setCurrent(2);
     calc.setInputText(2, "3.5 typed");
     calc.settings().graphAcc = "20";
-    range.setText(Box::xMinBox, "1e3");  // typed, not applied: comes back as typed
+    range.setText(Box::xMin, "1e3");  // typed, not applied: comes back as typed
     range.setText(Box::tStep, "2.5");
     range.plotRange().SetGraphRange(0, 5, -1, 1);
     range.plotRange().setXScale(0.5f);

@@ -25,7 +25,7 @@ namespace {
 
 using curv::test::contents;
 
-using Box = GraphRangeModel::Box;
+using Box = RangeBox;
 
 // One main window with its range model and file commands, as the program puts them together.
 struct Window {
@@ -75,14 +75,14 @@ void fillState(Window& w) {
     s.graphAcc = "90";
     s.showCoord = false;
     c.modeDialogShowSettings();
-    w.range.setText(Box::xMinBox, "-5");
-    w.range.setText(Box::xMaxBox, "5");
-    w.range.setText(Box::xSclBox, "0.5");
-    w.range.setText(Box::yMinBox, "-2");
-    w.range.setText(Box::yMaxBox, "8");
-    w.range.setText(Box::ySclBox, "2");
-    w.range.setText(Box::tMinimum, "0");
-    w.range.setText(Box::tMaximum, "1e3");
+    w.range.setText(Box::xMin, "-5");
+    w.range.setText(Box::xMax, "5");
+    w.range.setText(Box::xScl, "0.5");
+    w.range.setText(Box::yMin, "-2");
+    w.range.setText(Box::yMax, "8");
+    w.range.setText(Box::yScl, "2");
+    w.range.setText(Box::tMin, "0");
+    w.range.setText(Box::tMax, "1e3");
     w.range.setText(Box::tStep, "junk");
     w.range.applyOk();
 }
@@ -127,11 +127,11 @@ private slots:
         QCOMPARE(c.settings().eqnAcc, std::string(" 40"));
         QCOMPARE(c.settings().graphAcc, std::string("90"));
         // The range boxes come back as numbers in signed text form.
-        QCOMPARE(b.range.text(Box::xMinBox), std::string("-5"));
-        QCOMPARE(b.range.text(Box::xMaxBox), std::string(" 5"));
-        QCOMPARE(b.range.text(Box::xSclBox), std::string(" .5"));
-        QCOMPARE(b.range.text(Box::yMaxBox), std::string(" 8"));
-        QCOMPARE(b.range.text(Box::tMaximum), std::string(" 1000"));
+        QCOMPARE(b.range.text(Box::xMin), std::string("-5"));
+        QCOMPARE(b.range.text(Box::xMax), std::string(" 5"));
+        QCOMPARE(b.range.text(Box::xScl), std::string(" .5"));
+        QCOMPARE(b.range.text(Box::yMax), std::string(" 8"));
+        QCOMPARE(b.range.text(Box::tMax), std::string(" 1000"));
         QCOMPARE(b.range.text(Box::tStep), std::string(" 0"));
         QCOMPARE(b.range.plotRange().GetGraphRange(), (GraphBounds{-5.0f, 5.0f, -2.0f, 8.0f}));
         QCOMPARE(b.range.plotRange().XScale(), 0.5f);
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(b.calc->settings().eqnAcc, std::string(" 75"));
         QCOMPARE(b.calc->settings().graphAcc, std::string("55"));
         QVERIFY(!b.calc->settings().radian);
-        QCOMPARE(b.range.text(Box::tMaximum), std::string(" 360"));
+        QCOMPARE(b.range.text(Box::tMax), std::string(" 360"));
         QCOMPARE(b.range.plotRange().GetGraphRange(), (GraphBounds{-10.0f, 10.0f, -10.0f, 10.0f}));
     }
 
