@@ -1,5 +1,6 @@
 #include "grapher/ui/PainterCanvas.h"
 
+#include <QImage>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,7 @@ PainterCanvas::PainterCanvas(QPainter& painter, QRectF target, double twipsWidth
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setClipRect(target_);
+    setScale(scale_);
     setFont(QStringLiteral("Times New Roman"), 8.25, false);
 }
 
@@ -68,9 +70,13 @@ PainterCanvas::~PainterCanvas() {
     flush();
 }
 
+double PainterCanvas::penWidth(bool joined) const {
+    return std::max(joined ? kThinnestPen : 1.0, TwipsPerScreenPixel * pixelsPerTwip_);
+}
+
 QPen PainterCanvas::pen(QColor color, bool joined) const {
     QPen p(color);
-    p.setWidthF(std::max(joined ? kThinnestPen : 1.0, TwipsPerScreenPixel * pixelsPerTwip_));
+    p.setWidthF(penWidth(joined));
     p.setCapStyle(Qt::SquareCap);
     p.setJoinStyle(Qt::MiterJoin);
     return p;
@@ -88,18 +94,70 @@ void PainterCanvas::setFont(const QString& name, double points, bool bold) {
 }
 
 QPointF PainterCanvas::map(float x, float y) const {
-    const double sx = scale_.width != 0.0f ? target_.width() / scale_.width : 0.0;
-    const double sy = scale_.height != 0.0f ? target_.height() / scale_.height : 0.0;
-    return {target_.left() + (static_cast<double>(x) - scale_.left) * sx,
-            target_.top() + (static_cast<double>(y) - scale_.top) * sy};
+    return {target_.left() + (static_cast<double>(x) - scale_.left) * sx_,
+            target_.top() + (static_cast<double>(y) - scale_.top) * sy_};
+}
+
+void PainterCanvas::drawPolylinesInto(QImage& image) {
+    flush();
+    direct_.reset();
+    if (painter_.device() != &image) return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
+        image.format() != QImage::Format_RGB32)
+        return;
+    // Unrotated and unmoved: at most the scaling of the image's device pixel ratio.
+    const QTransform t = painter_.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0.0) return;
+    const double s = t.m11();
+    // The clip is the target, which must fall on whole pixels.
+    const QRectF clip(target_.left() * s, target_.top() * s, target_.width() * s,
+                      target_.height() * s);
+    const QRect whole = clip.toRect();
+    constexpr double kNear = 1e-6;
+    if (std::abs(whole.left() - clip.left()) > kNear ||
+        std::abs(whole.top() - clip.top()) > kNear ||
+        std::abs(whole.width() - clip.width()) > kNear ||
+        std::abs(whole.height() - clip.height()) > kNear)
+        return;
+    const QRect pixels = whole.intersected(image.rect());
+    if (pixels.isEmpty()) return;
+    // The painter has begun on the image, which made its pixels its own: the painter draws into
+    // these same bytes.
+    CoverageLines::Pixels target;
+    target.bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    target.stride = static_cast<int>(image.bytesPerLine() / 4);
+    target.clipLeft = pixels.left();
+    target.clipTop = pixels.top();
+    target.clipRight = pixels.right() + 1;
+    target.clipBottom = pixels.bottom() + 1;
+    direct_.emplace(target);
+    deviceScale_ = s;
+}
+
+bool PainterCanvas::drawRunDirectly() {
+    if (!direct_ || runColor_.alpha() != 255) return false;
+    if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter_.opacity() != 1.0)
+        return false;
+    // The pen the painter would have: a lone segment's is the hairline's one pixel.
+    const double width = penWidth(run_.size() > 2) * deviceScale_;
+    if (width > CoverageLines::kWidestPen) return false;
+    direct_->begin(runColor_.rgba(), width);
+    const double s = deviceScale_;
+    for (const QPointF& p : std::as_const(run_))
+        direct_->add(p.x() * s, p.y() * s);
+    direct_->end();
+    return true;
 }
 
 void PainterCanvas::flush() {
-    if (run_.size() == 2) {
+    if (run_.size() < 2 || drawRunDirectly()) {
+        // nothing to draw, or drawn into the image's pixels
+    } else if (run_.size() == 2) {
         // One segment has no join: the quicker hairline serves.
         painter_.setPen(pen(runColor_, false));
         painter_.drawLine(run_[0], run_[1]);
-    } else if (run_.size() > 2) {
+    } else {
         painter_.setPen(pen(runColor_, true));
         painter_.drawPolyline(run_);
     }
@@ -119,7 +177,7 @@ void PainterCanvas::line(float x1, float y1, float x2, float y2, QColor color) {
     QPointF a = map(x1, y1);
     QPointF b = map(x2, y2);
     if (!finite(a) || !finite(b)) return;
-    const double margin = 4.0 * pen(color).widthF();
+    const double margin = 4.0 * penWidth(false);
     const QPointF end = b;
     if (!clipSegment(a, b, target_.adjusted(-margin, -margin, margin, margin))) {
         flush();
@@ -146,7 +204,7 @@ void PainterCanvas::point(float x, float y, QColor color) {
     curY_ = y;
     const QPointF p = map(x, y);
     if (!finite(p) || !target_.adjusted(-2, -2, 2, 2).contains(p)) return;
-    const double w = pen(color).widthF();
+    const double w = penWidth(false);
     painter_.fillRect(QRectF(p.x() - w / 2.0, p.y() - w / 2.0, w, w), color);
 }
 
@@ -163,9 +221,8 @@ void PainterCanvas::print(const QString& text) {
         painter_.setPen(fore_);
         painter_.drawText(QPointF(p.x(), p.y() + metrics.ascent()), text);
     }
-    const double sy = scale_.height != 0.0f ? target_.height() / scale_.height : 0.0;
     curX_ = scale_.left;
-    curY_ = sy != 0.0 ? static_cast<float>(curY_ + metrics.height() / sy) : curY_;
+    curY_ = sy_ != 0.0 ? static_cast<float>(curY_ + metrics.height() / sy_) : curY_;
 }
 
 }  // namespace curv::ui

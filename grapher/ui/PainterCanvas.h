@@ -7,8 +7,10 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <optional>
 
 #include "grapher/Surface.h"
+#include "grapher/ui/CoverageLines.h"
 
 namespace curv::ui {
 
@@ -31,6 +33,8 @@ public:
     void setScale(const UserScale& scale) {
         flush();
         scale_ = scale;
+        sx_ = scale_.width != 0.0f ? target_.width() / scale_.width : 0.0;
+        sy_ = scale_.height != 0.0f ? target_.height() / scale_.height : 0.0;
     }
     const UserScale& scale() const { return scale_; }
     double twipsWidth() const { return twipsWidth_; }
@@ -42,6 +46,11 @@ public:
     QColor backColor() const { return back_; }
     // Text of the picture keeps the bold style of its design font; the printer's does not.
     void setFont(const QString& name, double points, bool bold);
+    // The painter paints on this image (begun on it, with its transform and clip left as the
+    // canvas set them): lines and polylines of a thin pen then go straight into its pixels
+    // through CoverageLines, a good deal quicker than the painter and alike to the eye. Other
+    // images, pens and drawing stay with the painter.
+    void drawPolylinesInto(QImage& image);
 
     void clear();
     // Segments that continue one another in one colour are held back and drawn as one polyline,
@@ -64,6 +73,9 @@ public:
 private:
     // The pen of a line; `joined` for a polyline with joins to cover evenly.
     QPen pen(QColor color, bool joined = false) const;
+    double penWidth(bool joined) const;
+    // Draws the run through CoverageLines; false when it is the painter's to draw.
+    bool drawRunDirectly();
 
     QPainter& painter_;
     QRectF target_;
@@ -71,8 +83,12 @@ private:
     double twipsHeight_;
     double pixelsPerTwip_;
     UserScale scale_;
+    double sx_ = 0.0;  // device pixels per unit of the scale, across and down
+    double sy_ = 0.0;
     QPolygonF run_;  // the polyline held back, in device pixels
     QColor runColor_;
+    std::optional<CoverageLines> direct_;  // the image's pixels, when polylines go there
+    double deviceScale_ = 1.0;             // device pixels per unit of the painter
     QColor fore_ = Qt::black;
     QColor back_ = Qt::white;
     float curX_ = 0.0f;

@@ -40,6 +40,7 @@ PainterCanvas* PainterSurface::canvas() {
         return nullptr;
     }
     canvas_.emplace(*painter_, target(), twipsWidth_, twipsHeight_, pixelsPerTwip());
+    prepareCanvas(*canvas_);
     canvas_->setScale(scale_);
     canvas_->setForeColor(toQColor(foreColor()));
     canvas_->setBackColor(toQColor(backColor()));
@@ -75,10 +76,18 @@ void PainterSurface::setFont(std::string_view name, double points) {
     if (PainterCanvas* c = canvas()) c->setFont(fontName_, fontPoints_, boldText_);
 }
 
+QColor PainterSurface::qColor(Color color) {
+    if (color != lastColor_) {
+        lastColor_ = color;
+        lastQColor_ = toQColor(color);
+    }
+    return lastQColor_;
+}
+
 void PainterSurface::line(float x1, float y1, float x2, float y2, Color color) {
     curX_ = x2;
     curY_ = y2;
-    if (PainterCanvas* c = canvas()) c->line(x1, y1, x2, y2, toQColor(color));
+    if (PainterCanvas* c = canvas()) c->line(x1, y1, x2, y2, qColor(color));
 }
 
 void PainterSurface::lineTo(float x, float y, Color color) {
@@ -88,7 +97,7 @@ void PainterSurface::lineTo(float x, float y, Color color) {
 void PainterSurface::pset(float x, float y, Color color) {
     curX_ = x;
     curY_ = y;
-    if (PainterCanvas* c = canvas()) c->point(x, y, toQColor(color));
+    if (PainterCanvas* c = canvas()) c->point(x, y, qColor(color));
 }
 
 void PainterSurface::moveTo(float x, float y) {
@@ -131,12 +140,20 @@ double ImageSurface::pixelsPerTwip() const {
                                 : image_.deviceIndependentSize().width() / PictureTwipsWidth;
 }
 
+void ImageSurface::prepareCanvas(PainterCanvas& canvas) {
+    // The curves go straight into the image's pixels; the rest is painted.
+    canvas.drawPolylinesInto(image_);
+}
+
 void ImageSurface::refresh() {
     if (!onRefresh_) return;
     constexpr qint64 kShowEveryMs = 50;
+    // The clock is read every few refreshes only: a plot refreshes at every point, and reading
+    // it costs about as much as drawing a piece of the curve.
+    constexpr unsigned kClockEvery = 16;
     if (!sinceShown_.isValid()) {
         sinceShown_.start();
-    } else if (sinceShown_.elapsed() >= kShowEveryMs) {
+    } else if (++refreshes_ % kClockEvery == 0 && sinceShown_.elapsed() >= kShowEveryMs) {
         flushDrawing();
         sinceShown_.restart();
     }

@@ -58,6 +58,8 @@ protected:
     // The area the user scale fills, in device pixels, and the device's pixels per twip.
     virtual QRectF target() const = 0;
     virtual double pixelsPerTwip() const = 0;
+    // Sets up a canvas just made on the device.
+    virtual void prepareCanvas(PainterCanvas& canvas) { (void)canvas; }
 
     void setFailed() { failed_ = true; }
     bool painting() const { return canvas_.has_value(); }
@@ -71,9 +73,14 @@ protected:
     void closePainter();
 
 private:
+    // The colour as the canvas takes it; a plot draws in one colour after another.
+    QColor qColor(Color color);
+
     double twipsWidth_;
     double twipsHeight_;
     bool boldText_;
+    Color lastColor_ = kBlack;
+    QColor lastQColor_ = toQColor(kBlack);
     UserScale scale_;
     float curX_ = 0.0f;
     float curY_ = 0.0f;
@@ -92,6 +99,8 @@ private:
 // Text size and pen width follow pixelsPerTwip: on the screen that is the screen's own (96 dots
 // an inch, so 8.25-point text is 11 pixels high however large the picture is); 0 ties them to
 // the image, as if its width were the picture's 6615 twips.
+// Lines of a thin pen (curves, axes, ticks) go straight into the image's pixels (CoverageLines),
+// which is much quicker than the painter and looks the same; text and dots are painted.
 class ImageSurface : public PainterSurface {
 public:
     explicit ImageSurface(QImage& image, std::function<void()> onRefresh = {},
@@ -104,12 +113,14 @@ protected:
     bool beginPainting(QPainter& painter) override;
     QRectF target() const override;
     double pixelsPerTwip() const override;
+    void prepareCanvas(PainterCanvas& canvas) override;
 
 private:
     QImage& image_;
     std::function<void()> onRefresh_;
     double pixelsPerTwip_;
     QElapsedTimer sinceShown_;
+    unsigned refreshes_ = 0;
 };
 
 // A printed page: the printer's own size in twips; the document begins with the first drawing

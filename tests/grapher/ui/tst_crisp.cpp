@@ -1,6 +1,7 @@
 // Crisp curves on the QPainter surfaces: segments that continue one another are one polyline
 // (no darker beads where antialiased segments would overlap), the picture is drawn at the
-// image's device pixel ratio, and the recording of a plot is what it was.
+// image's device pixel ratio, the image's own curve drawing looks as the painter's, and the
+// recording of a plot is what it was.
 
 #include <QImage>
 #include <QPainter>
@@ -16,19 +17,36 @@ using namespace curv;
 
 namespace {
 
-QImage plot(const std::string& text, double ratio, QSize size = QSize(441, 267)) {
+// The image surface with its curves left to the painter's stroker, as every other surface has
+// them.
+class PaintedImageSurface : public ui::ImageSurface {
+public:
+    using ui::ImageSurface::ImageSurface;
+
+protected:
+    void prepareCanvas(ui::PainterCanvas&) override {}
+};
+
+template <typename SurfaceType = ui::ImageSurface>
+QImage plot(const std::string& text, double ratio, QSize size = QSize(441, 267),
+            bool axes = false) {
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     ModeSettings settings;
-    settings.axesFlag = false;
+    settings.axesFlag = axes;
     const PlotRange range;
     QuietHost host;
-    ui::ImageSurface surface(
+    SurfaceType surface(
         image, [] {}, 96.0 / 1440.0);
     GraphEnvironment env{surface, range, EvalContext{settings}, host};
     GraphIt(OutputDevice::Screen, text, env);
     surface.finish();
     return image;
+}
+
+// Darkness (255 - grey) of a pixel, 0 to 1.
+double darkness(const QImage& image, int x, int y) {
+    return (255 - qGray(image.pixel(x, y))) / 255.0;
 }
 
 // Darkness (255 - grey) summed down each column of a band of rows, per column.
@@ -52,6 +70,9 @@ private slots:
     void flatCurveHasEvenInk();
     void runsBreakWhereTheDrawingDoes();
     void pictureAtDevicePixelRatio();
+    void drawnAsThePainterDraws_data();
+    void drawnAsThePainterDraws();
+    void sharedImageKeepsItsCopy();
     void recordingUnchanged();
 };
 
@@ -122,6 +143,70 @@ void CrispTest::pictureAtDevicePixelRatio() {
     QVERIFY(inked > 300);
     QVERIFY2(matched >= inked * 9 / 10,
              qPrintable(QStringLiteral("%1 of %2").arg(matched).arg(inked)));
+}
+
+void CrispTest::drawnAsThePainterDraws_data() {
+    QTest::addColumn<QString>("equations");
+    QTest::addColumn<double>("ratio");
+    const QString standard =
+        QStringLiteral("y=x^2\r\ny=\xFB(x)\r\ny=1/x\r\nx=y^2-3\r\nr=2\r\ny=sin(x), -5<x<5");
+    QTest::newRow("standard set") << standard << 1.0;
+    QTest::newRow("standard set at 200%") << standard << 2.0;
+    QTest::newRow("flat and steep") << QStringLiteral("y=0.01x\r\ny=100x\r\ny=-x/3+2") << 1.0;
+    QTest::newRow("fast wave") << QStringLiteral("y=5sin(40x)") << 1.0;
+}
+
+// The image surface draws its curves into the pixels itself; the picture is the one the
+// painter's stroker gives, within a little per pixel and in the ink of all.
+void CrispTest::drawnAsThePainterDraws() {
+    QFETCH(QString, equations);
+    QFETCH(double, ratio);
+    const std::string text = equations.toLatin1().toStdString();
+    const QImage direct = plot(text, ratio, QSize(441, 267), true);
+    const QImage painted = plot<PaintedImageSurface>(text, ratio, QSize(441, 267), true);
+    QCOMPARE(direct.size(), painted.size());
+    QVERIFY(direct != painted);  // the curves did not go through the painter
+    double ink = 0.0;
+    double inkPainted = 0.0;
+    double differences = 0.0;
+    double worst = 0.0;
+    for (int y = 0; y < direct.height(); ++y) {
+        for (int x = 0; x < direct.width(); ++x) {
+            const double a = darkness(direct, x, y);
+            const double b = darkness(painted, x, y);
+            ink += a;
+            inkPainted += b;
+            differences += std::abs(a - b);
+            worst = std::max(worst, std::abs(a - b));
+        }
+    }
+    QVERIFY(inkPainted > 500.0);
+    QVERIFY2(std::abs(ink - inkPainted) <= 0.03 * inkPainted,
+             qPrintable(QStringLiteral("ink %1 against %2").arg(ink).arg(inkPainted)));
+    QVERIFY2(differences <= 0.08 * inkPainted,
+             qPrintable(QStringLiteral("differences %1 of %2").arg(differences).arg(inkPainted)));
+    QVERIFY2(worst <= 0.35, qPrintable(QStringLiteral("worst pixel %1").arg(worst)));
+}
+
+// An image shared with a copy when the plot begins is the plot's own from then on: the copy keeps
+// what it had, the curves and all.
+void CrispTest::sharedImageKeepsItsCopy() {
+    QImage image(441, 267, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    const QImage copy = image;
+    {
+        ModeSettings settings;
+        const PlotRange range;
+        QuietHost host;
+        ui::ImageSurface surface(
+            image, [] {}, 96.0 / 1440.0);
+        GraphEnvironment env{surface, range, EvalContext{settings}, host};
+        GraphIt(OutputDevice::Screen, "y=x", env);
+    }
+    QVERIFY(qGray(image.pixel(220, 133)) < 128);
+    for (int y = 0; y < copy.height(); ++y)
+        for (int x = 0; x < copy.width(); ++x)
+            QCOMPARE(copy.pixel(x, y), 0xFFFFFFFFu);
 }
 
 // The drawing operations of a plot stay as they were: batching is the painter's business.
