@@ -61,6 +61,17 @@ inline std::uint32_t blend(std::uint32_t dst, std::uint32_t src, std::uint32_t c
     return ag | rb;
 }
 
+// floor and ceil of values well within int's range, without the library's general case.
+inline int floorInt(double v) {
+    const int i = static_cast<int>(v);
+    return i - (v < i);
+}
+
+inline int ceilInt(double v) {
+    const int i = static_cast<int>(v);
+    return i + (v > i);
+}
+
 // A line v = c0 + c1 u across the segment's major axis u.
 struct Edge {
     double c0;
@@ -195,6 +206,38 @@ void CoverageLines::end() {
     marked_.clear();
 }
 
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline void
+CoverageLines::cover(int x, int y, double coverage, std::uint16_t index) {
+    const auto add = std::min(static_cast<std::uint64_t>(coverage * kFull + 0.5), kWhole);
+    if (add == 0) return;
+    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels_.stride) +
+                          static_cast<std::size_t>(x);
+    if (unmasked_) {
+        pixels_.bits[i] =
+            blend(pixels_.bits[i], color_, static_cast<std::uint32_t>((add * 255 + 2048) >> 12));
+        return;
+    }
+    std::uint64_t& m = mask_[i];
+    if (m == 0) {
+        marked_.push_back(static_cast<std::uint32_t>(i));
+        m = pack(add, 0, index);
+        return;
+    }
+    const std::uint64_t sum = m & 0xFFFF;
+    const std::uint64_t most = (m >> 16) & 0xFFFF;
+    const auto lastIndex = static_cast<std::uint16_t>(m >> 32);
+    if (static_cast<std::uint16_t>(index - lastIndex) <= 1) {
+        // The same segment or its neighbour: pieces side by side, which add up.
+        m = pack(std::min(sum + add, kWhole), most, index);
+    } else {
+        // The polyline back over the pixel: it is covered as much as either time covers it.
+        m = pack(add, std::max(most, sum), index);
+    }
+}
+
 void CoverageLines::drawSegment(const Segment& s) {
     // Along the major axis u, across it v: the pen covers v within h of the centre line
     // v = c0 + m u, between the cuts.
@@ -271,8 +314,11 @@ void CoverageLines::drawSegment(const Segment& s) {
     const int clipU1 = alongX ? pixels_.clipRight : pixels_.clipBottom;
     const int clipV0 = alongX ? pixels_.clipTop : pixels_.clipLeft;
     const int clipV1 = alongX ? pixels_.clipBottom : pixels_.clipRight;
-    const int first = std::max(static_cast<int>(std::floor(u0)), clipU0);
-    const int last = std::min(static_cast<int>(std::ceil(u1)) - 1, clipU1 - 1);
+    u0 = std::max(u0, clipU0 - 1.0);
+    u1 = std::min(u1, clipU1 + 1.0);
+    if (!(u0 < u1)) return;
+    const int first = std::max(floorInt(u0), clipU0);
+    const int last = std::min(ceilInt(u1) - 1, clipU1 - 1);
 
     // The covered part of rows over [ua, ub], where the lowest upper and the highest lower line
     // are each one line.
@@ -296,11 +342,17 @@ void CoverageLines::drawSegment(const Segment& s) {
             bot1 = lowers[low].at(ub);
         }
         const double span = ub - ua;
-        const int rowFirst = std::max(static_cast<int>(std::floor(std::min(bot0, bot1))), clipV0);
-        const int rowLast =
-            std::min(static_cast<int>(std::ceil(std::max(top0, top1))) - 1, clipV1 - 1);
+        const double topLow = std::min(top0, top1);
+        const double botHigh = std::max(bot0, bot1);
+        const int rowFirst = std::max(floorInt(std::min(bot0, bot1)), clipV0);
+        const int rowLast = std::min(ceilInt(std::max(top0, top1)) - 1, clipV1 - 1);
         for (int r = rowFirst; r <= rowLast; ++r) {
-            const double c = rampArea(top0 - r, top1 - r) - rampArea(bot0 - r, bot1 - r);
+            // The share of the row under the upper edge less that under the lower one; rows
+            // wholly under the upper edge or wholly over the lower one need no more.
+            const double row = r;
+            const double under = row + 1.0 <= topLow ? 1.0 : rampArea(top0 - row, top1 - row);
+            const double over = row >= botHigh ? 0.0 : rampArea(bot0 - row, bot1 - row);
+            const double c = under - over;
             if (c > 0.0) {
                 if (alongX) {
                     cover(column, r, span * c, s.index);
@@ -314,45 +366,16 @@ void CoverageLines::drawSegment(const Segment& s) {
     int nextBreak = 0;
     for (int c = first; c <= last; ++c) {
         double ua = std::max(u0, static_cast<double>(c));
-        const double ub = std::min(u1, c + 1.0);
+        const double columnEnd = std::min(u1, c + 1.0);
         while (nextBreak < breakCount && breaks[nextBreak] <= ua)
             ++nextBreak;
-        while (nextBreak < breakCount && breaks[nextBreak] < ub) {
-            if (breaks[nextBreak] > ua) piece(c, ua, breaks[nextBreak]);
-            ua = breaks[nextBreak++];
+        // The column in pieces between the breaks in it.
+        while (ua < columnEnd) {
+            double ub = columnEnd;
+            if (nextBreak < breakCount && breaks[nextBreak] < columnEnd) ub = breaks[nextBreak++];
+            if (ub > ua) piece(c, ua, ub);
+            ua = ub;
         }
-        if (ub > ua) piece(c, ua, ub);
-    }
-}
-
-void CoverageLines::cover(int x, int y, double coverage, std::uint16_t index) {
-    if (x < pixels_.clipLeft || x >= pixels_.clipRight || y < pixels_.clipTop ||
-        y >= pixels_.clipBottom)
-        return;
-    const auto add = std::min(static_cast<std::uint64_t>(coverage * kFull + 0.5), kWhole);
-    if (add == 0) return;
-    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels_.stride) +
-                          static_cast<std::size_t>(x);
-    if (unmasked_) {
-        pixels_.bits[i] =
-            blend(pixels_.bits[i], color_, static_cast<std::uint32_t>((add * 255 + 2048) >> 12));
-        return;
-    }
-    std::uint64_t& m = mask_[i];
-    if (m == 0) {
-        marked_.push_back(static_cast<std::uint32_t>(i));
-        m = pack(add, 0, index);
-        return;
-    }
-    const std::uint64_t sum = m & 0xFFFF;
-    const std::uint64_t most = (m >> 16) & 0xFFFF;
-    const auto lastIndex = static_cast<std::uint16_t>(m >> 32);
-    if (static_cast<std::uint16_t>(index - lastIndex) <= 1) {
-        // The same segment or its neighbour: pieces side by side, which add up.
-        m = pack(std::min(sum + add, kWhole), most, index);
-    } else {
-        // The polyline back over the pixel: it is covered as much as either time covers it.
-        m = pack(add, std::max(most, sum), index);
     }
 }
 
@@ -366,7 +389,9 @@ void CoverageLines::drawSquare(Point centre) {
         const double cy = std::min(y1, y + 1.0) - std::max(y0, static_cast<double>(y));
         for (int x = static_cast<int>(std::floor(x0)); x < static_cast<int>(std::ceil(x1)); ++x) {
             const double cx = std::min(x1, x + 1.0) - std::max(x0, static_cast<double>(x));
-            cover(x, y, cx * cy, 0);
+            if (x >= pixels_.clipLeft && x < pixels_.clipRight && y >= pixels_.clipTop &&
+                y < pixels_.clipBottom)
+                cover(x, y, cx * cy, 0);
         }
     }
 }

@@ -77,6 +77,7 @@ private:
     // Cuts the pending segment's end and the next one's start where they meet.
     void join(Segment& before, Segment& after) const;
     void drawSegment(const Segment& s);
+    // Adds to a pixel within the clip.
     void cover(int x, int y, double coverage, std::uint16_t index);
     void drawSquare(Point centre);
 

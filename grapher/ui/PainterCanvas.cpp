@@ -20,6 +20,8 @@ constexpr double kThinnestPen = 1.001;
 // (the plot draws up to 50 units beyond the window, which on a narrow window is millions of
 // pixels), and handing such coordinates to the rasteriser is slow and not always exact.
 bool clipSegment(QPointF& a, QPointF& b, const QRectF& r) {
+    // Most segments of a plot lie within the picture.
+    if (r.contains(a) && r.contains(b)) return true;
     const double dx = b.x() - a.x();
     const double dy = b.y() - a.y();
     double t0 = 0.0;

@@ -27,9 +27,11 @@ protected:
     void prepareCanvas(ui::PainterCanvas&) override {}
 };
 
+// A plot on an image of `size` device-independent pixels at a device pixel ratio; text and pens
+// at the screen's resolution unless pixelsPerTwip says otherwise (0: the image's own).
 template <typename SurfaceType = ui::ImageSurface>
-QImage plot(const std::string& text, double ratio, QSize size = QSize(441, 267),
-            bool axes = false) {
+QImage plot(const std::string& text, double ratio, QSize size = QSize(441, 267), bool axes = false,
+            double pixelsPerTwip = 96.0 / 1440.0) {
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     ModeSettings settings;
@@ -37,7 +39,7 @@ QImage plot(const std::string& text, double ratio, QSize size = QSize(441, 267),
     const PlotRange range;
     QuietHost host;
     SurfaceType surface(
-        image, [] {}, 96.0 / 1440.0);
+        image, [] {}, pixelsPerTwip);
     GraphEnvironment env{surface, range, EvalContext{settings}, host};
     GraphIt(OutputDevice::Screen, text, env);
     surface.finish();
@@ -72,6 +74,7 @@ private slots:
     void pictureAtDevicePixelRatio();
     void drawnAsThePainterDraws_data();
     void drawnAsThePainterDraws();
+    void widePensStayWithThePainter();
     void sharedImageKeepsItsCopy();
     void recordingUnchanged();
 };
@@ -186,6 +189,19 @@ void CrispTest::drawnAsThePainterDraws() {
     QVERIFY2(differences <= 0.08 * inkPainted,
              qPrintable(QStringLiteral("differences %1 of %2").arg(differences).arg(inkPainted)));
     QVERIFY2(worst <= 0.35, qPrintable(QStringLiteral("worst pixel %1").arg(worst)));
+}
+
+// A picture whose pen is more than a few pixels wide (a large export ties the pen to its size)
+// is drawn by the painter alone, as on every other surface; thinner ones are not.
+void CrispTest::widePensStayWithThePainter() {
+    const std::string text = "y=x^2\r\nr=4";
+    // The pen is 15 twips: 6.8 pixels wide on the first, 5.4 on the second.
+    const QSize wide(3000, 1816);
+    const QSize narrower(2400, 1453);
+    QCOMPARE(plot(text, 1.0, wide, true, 0.0),
+             plot<PaintedImageSurface>(text, 1.0, wide, true, 0.0));
+    QVERIFY(plot(text, 1.0, narrower, true, 0.0) !=
+            plot<PaintedImageSurface>(text, 1.0, narrower, true, 0.0));
 }
 
 // An image shared with a copy when the plot begins is the plot's own from then on: the copy keeps
