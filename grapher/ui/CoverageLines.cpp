@@ -320,6 +320,32 @@ void CoverageLines::drawSegment(const Segment& s) {
     const int first = std::max(floorInt(u0), clipU0);
     const int last = std::min(ceilInt(u1) - 1, clipU1 - 1);
 
+    if (m == 0.0 && upperCount == 1 && lowerCount == 1) {
+        // Level (in u): every column covers the same rows, in proportion to its width.
+        constexpr int kMostRows = 8;
+        const double top = uppers[0].c0;
+        const double bottom = lowers[0].c0;
+        const int rowFirst = std::max(floorInt(bottom), clipV0);
+        const int rowLast = std::min(ceilInt(top) - 1, clipV1 - 1);
+        if (rowLast - rowFirst < kMostRows) {
+            double shares[kMostRows];
+            for (int r = rowFirst; r <= rowLast; ++r)
+                shares[r - rowFirst] = std::min(top, r + 1.0) - std::max(bottom, r + 0.0);
+            for (int c = first; c <= last; ++c) {
+                const double span = std::min(u1, c + 1.0) - std::max(u0, c + 0.0);
+                for (int r = rowFirst; r <= rowLast; ++r) {
+                    const double share = span * shares[r - rowFirst];
+                    if (alongX) {
+                        cover(c, r, share, s.index);
+                    } else {
+                        cover(r, c, share, s.index);
+                    }
+                }
+            }
+            return;
+        }
+    }
+
     // The covered part of rows over [ua, ub], where the lowest upper and the highest lower line
     // are each one line.
     auto piece = [&](int column, double ua, double ub) {
