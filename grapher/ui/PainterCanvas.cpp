@@ -100,7 +100,7 @@ QPointF PainterCanvas::map(float x, float y) const {
             target_.top() + (static_cast<double>(y) - scale_.top) * sy_};
 }
 
-void PainterCanvas::drawPolylinesInto(QImage& image) {
+void PainterCanvas::drawLinesInto(QImage& image) {
     flush();
     direct_.reset();
     if (painter_.device() != &image) return;

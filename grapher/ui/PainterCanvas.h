@@ -50,7 +50,7 @@ public:
     // canvas set them): lines and polylines of a thin pen then go straight into its pixels
     // through CoverageLines, a good deal quicker than the painter and alike to the eye. Other
     // images, pens and drawing stay with the painter.
-    void drawPolylinesInto(QImage& image);
+    void drawLinesInto(QImage& image);
 
     void clear();
     // Segments that continue one another in one colour are held back and drawn as one polyline,

@@ -141,8 +141,8 @@ double ImageSurface::pixelsPerTwip() const {
 }
 
 void ImageSurface::prepareCanvas(PainterCanvas& canvas) {
-    // The curves go straight into the image's pixels; the rest is painted.
-    canvas.drawPolylinesInto(image_);
+    // Thin lines go straight into the image's pixels; the rest is painted.
+    canvas.drawLinesInto(image_);
 }
 
 void ImageSurface::refresh() {
