@@ -15,17 +15,12 @@
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 #include "grapher/Trace.h"
+#include "tests/RowNames.h"
 
 namespace curv {
 namespace {
 
-template <typename Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using curv::test::PrintTo;
 
 // The standard range at the default accuracy, as a plot would sample it.
 CurveRange standardRange() {

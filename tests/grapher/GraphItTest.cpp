@@ -9,18 +9,12 @@
 #include "grapher/GraphIt.h"
 #include "grapher/GraphRangeModel.h"
 #include "grapher/RecordingSurface.h"
+#include "tests/RowNames.h"
 
 namespace curv {
 namespace {
 
-// Table rows show as their names in test listings, not as byte dumps.
-template <typename Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using curv::test::PrintTo;
 
 using Op = RecordingSurface::Op;
 using OpKind = RecordingSurface::OpKind;

@@ -6,18 +6,12 @@
 #include <vector>
 
 #include "grapher/GraphText.h"
+#include "tests/RowNames.h"
 
 namespace curv {
 namespace {
 
-// Table rows show as their names in test listings, not as byte dumps.
-template <typename Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using curv::test::PrintTo;
 
 // ---- SplitGraphText -----------------------------------------------------------------------
 

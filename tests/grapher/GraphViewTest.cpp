@@ -5,17 +5,12 @@
 #include <string>
 
 #include "grapher/GraphView.h"
+#include "tests/RowNames.h"
 
 namespace curv {
 namespace {
 
-template <typename Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using curv::test::PrintTo;
 
 void expectBox(const ViewBox& got, const ViewBox& want) {
     EXPECT_DOUBLE_EQ(got.xMin, want.xMin);

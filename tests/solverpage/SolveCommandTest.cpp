@@ -11,18 +11,12 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "tests/RowNames.h"
 
 namespace curv::cli {
 namespace {
 
-// Table rows show as their names in test listings, not as byte dumps.
-template <typename Case>
-requires requires(const Case& c) {
-    c.name;
-}
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
+using curv::test::PrintTo;
 
 struct CliRun {
     int status = -1;
