@@ -4,6 +4,8 @@
 // The image surface draws its lines into the pixels itself (CoverageLines); the set is also
 // plotted with them left to the painter, as the other surfaces draw them, for comparison.
 //
+// Each curve is timed at the standard "Graph accuracy" and at the finest (100).
+//
 // Goals: a re-plot of the whole set within 16 ms; a plot at most 1.3 times its evaluations.
 
 #include <benchmark/benchmark.h>
@@ -86,8 +88,10 @@ double emptyPlotSeconds() {
 }
 
 // One curve on the image surface, with its ratio to its evaluations.
-void oneCurve(benchmark::State& state, const std::string& text, const std::string& bodyInX) {
+void oneCurve(benchmark::State& state, const std::string& text, const std::string& bodyInX,
+              const std::string& graphAcc) {
     curv::ModeSettings settings;
+    settings.graphAcc = graphAcc;
     const curv::EvalContext ctx{settings, nullptr};
     const curv::PlotRange range;
     curv::QuietHost host;
@@ -160,13 +164,19 @@ void registerAll() {
         {{"r=2", "r=2"}, {"", "2"}},
         {{"y=sin(x),-5<x<5", "y=sin(x), -5<x<5"}, {"", "sin(x)"}},
     };
-    for (const auto& c : curves) {
-        const std::string text = c[0].second;
-        const std::string body = c[1].second;
-        benchmark::RegisterBenchmark((std::string("curve/") + c[0].first).c_str(),
-                                     [text, body](benchmark::State& s) { oneCurve(s, text, body); })
-            ->Unit(benchmark::kMillisecond)
-            ->MeasureProcessCPUTime();
+    // At the standard "Graph accuracy", and at 100, the finest, where a sample is a fraction of
+    // a pixel from the next and the picture's clearing and axes weigh least.
+    for (const std::string& acc : {std::string(curv::kStandardGraphAcc), std::string("100")}) {
+        const std::string group = acc == "100" ? "curve_acc100/" : "curve/";
+        for (const auto& c : curves) {
+            const std::string text = c[0].second;
+            const std::string body = c[1].second;
+            benchmark::RegisterBenchmark(
+                (group + c[0].first).c_str(),
+                [text, body, acc](benchmark::State& s) { oneCurve(s, text, body, acc); })
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime();
+        }
     }
     benchmark::RegisterBenchmark("zoom_10_steps", zoomSteps)->Unit(benchmark::kMillisecond);
 }
