@@ -54,6 +54,17 @@ bool finite(const QPointF& p) {
 
 }  // namespace
 
+CoverageLines::Pixels imagePixels(QImage& image, const QRect& clip) {
+    CoverageLines::Pixels pixels;
+    pixels.bits = reinterpret_cast<std::uint32_t*>(image.bits());
+    pixels.stride = static_cast<int>(image.bytesPerLine() / 4);
+    pixels.clipLeft = clip.left();
+    pixels.clipTop = clip.top();
+    pixels.clipRight = clip.right() + 1;
+    pixels.clipBottom = clip.bottom() + 1;
+    return pixels;
+}
+
 PainterCanvas::PainterCanvas(QPainter& painter, QRectF target, double twipsWidth,
                              double twipsHeight, double pixelsPerTwip)
     : painter_(painter),
@@ -125,14 +136,7 @@ void PainterCanvas::drawLinesInto(QImage& image) {
     if (pixels.isEmpty()) return;
     // The painter has begun on the image, which made its pixels its own: the painter draws into
     // these same bytes.
-    CoverageLines::Pixels target;
-    target.bits = reinterpret_cast<std::uint32_t*>(image.bits());
-    target.stride = static_cast<int>(image.bytesPerLine() / 4);
-    target.clipLeft = pixels.left();
-    target.clipTop = pixels.top();
-    target.clipRight = pixels.right() + 1;
-    target.clipBottom = pixels.bottom() + 1;
-    direct_.emplace(target);
+    direct_.emplace(imagePixels(image, pixels));
     deviceScale_ = s;
 }
 

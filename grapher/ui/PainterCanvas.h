@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <optional>
@@ -13,6 +14,10 @@
 #include "grapher/ui/CoverageLines.h"
 
 namespace curv::ui {
+
+// The pixels of an image within a clip (whole pixels, inside the image), as CoverageLines draws
+// into them.
+CoverageLines::Pixels imagePixels(QImage& image, const QRect& clip);
 
 // The drawing operations of the graph picture over any QPainter: a user scale (left, top, width,
 // height, with y growing downward), a current position, a foreground colour and a text font.

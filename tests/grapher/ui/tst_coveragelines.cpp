@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grapher/ui/CoverageLines.h"
+#include "grapher/ui/PainterCanvas.h"
 
 using curv::ui::CoverageLines;
 
@@ -24,15 +25,7 @@ QImage blank(QSize size = QSize(120, 90), QRgb fill = 0xFFFFFFFF) {
 }
 
 CoverageLines::Pixels pixelsOf(QImage& image, QRect clip = {}) {
-    if (clip.isNull()) clip = image.rect();
-    CoverageLines::Pixels p;
-    p.bits = reinterpret_cast<std::uint32_t*>(image.bits());
-    p.stride = static_cast<int>(image.bytesPerLine() / 4);
-    p.clipLeft = clip.left();
-    p.clipTop = clip.top();
-    p.clipRight = clip.right() + 1;
-    p.clipBottom = clip.bottom() + 1;
-    return p;
+    return curv::ui::imagePixels(image, clip.isNull() ? image.rect() : clip);
 }
 
 void drawDirect(QImage& image, const Polyline& line, double width, QRgb color = 0xFF000000,
