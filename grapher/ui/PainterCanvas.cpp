@@ -75,6 +75,8 @@ PainterCanvas::PainterCanvas(QPainter& painter, QRectF target, double twipsWidth
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setClipRect(target_);
+    const double margin = 4.0 * penWidth(false);
+    lineBounds_ = target_.adjusted(-margin, -margin, margin, margin);
     setScale(scale_);
     setFont(QStringLiteral("Times New Roman"), 8.25, false);
 }
@@ -183,9 +185,8 @@ void PainterCanvas::line(float x1, float y1, float x2, float y2, QColor color) {
     QPointF a = map(x1, y1);
     QPointF b = map(x2, y2);
     if (!finite(a) || !finite(b)) return;
-    const double margin = 4.0 * penWidth(false);
     const QPointF end = b;
-    if (!clipSegment(a, b, target_.adjusted(-margin, -margin, margin, margin))) {
+    if (!clipSegment(a, b, lineBounds_)) {
         flush();
         return;
     }

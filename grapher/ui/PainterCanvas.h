@@ -84,6 +84,7 @@ private:
 
     QPainter& painter_;
     QRectF target_;
+    QRectF lineBounds_;  // the target and a margin of a few pens: segments are cut to it
     double twipsWidth_;
     double twipsHeight_;
     double pixelsPerTwip_;
