@@ -310,6 +310,15 @@ void CoverageLines::drawSegment(const Segment& s) {
                 std::swap(breaks[j - 1], breaks[j]);
     }
 
+    // Coverage of the pixel at (u, v) along and across the major axis.
+    auto coverAt = [&](int u, int v, double coverage) {
+        if (alongX) {
+            cover(u, v, coverage, s.index);
+        } else {
+            cover(v, u, coverage, s.index);
+        }
+    };
+
     const int clipU0 = alongX ? pixels_.clipLeft : pixels_.clipTop;
     const int clipU1 = alongX ? pixels_.clipRight : pixels_.clipBottom;
     const int clipV0 = alongX ? pixels_.clipTop : pixels_.clipLeft;
@@ -335,11 +344,7 @@ void CoverageLines::drawSegment(const Segment& s) {
                 const double span = std::min(u1, c + 1.0) - std::max(u0, c + 0.0);
                 for (int r = rowFirst; r <= rowLast; ++r) {
                     const double share = span * shares[r - rowFirst];
-                    if (alongX) {
-                        cover(c, r, share, s.index);
-                    } else {
-                        cover(r, c, share, s.index);
-                    }
+                    coverAt(c, r, share);
                 }
             }
             return;
@@ -380,11 +385,7 @@ void CoverageLines::drawSegment(const Segment& s) {
             const double over = row >= botHigh ? 0.0 : rampArea(bot0 - row, bot1 - row);
             const double c = under - over;
             if (c > 0.0) {
-                if (alongX) {
-                    cover(column, r, span * c, s.index);
-                } else {
-                    cover(r, column, span * c, s.index);
-                }
+                coverAt(column, r, span * c);
             }
         }
     };
