@@ -17,8 +17,8 @@
 #include "cli/Options.h"
 #include "engine/Cp437.h"
 #include "grapher/Curves.h"
-#include "grapher/GraphIt.h"
 #include "grapher/GraphRangeModel.h"
+#include "grapher/Picture.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
@@ -193,14 +193,13 @@ int reportOutcome(GraphOutcome outcome, const QuietHost& host, const std::atomic
     return 0;
 }
 
-int writeRecording(const std::string& out, std::string_view text, const PlotRange& range,
-                   const EvalContext& eval, const std::atomic<bool>& interrupt,
-                   bool allImplicitBranches) {
+// Writes the drawing operations of the picture; the curves it sampled go to `curves`.
+int writeRecording(const std::string& out, const Picture& picture,
+                   const std::atomic<bool>& interrupt, CurveListener& curves) {
     RecordingSurface surface;
     QuietHost host(interrupt);
-    GraphEnvironment env{surface, range, eval, host};
-    env.allImplicitBranches = allImplicitBranches;
-    const GraphOutcome outcome = GraphIt(OutputDevice::Screen, text, env);
+    const GraphOutcome outcome =
+        DrawPicture(OutputDevice::Screen, picture, surface, host, DrawExtras{.curves = &curves});
     const int status = reportOutcome(outcome, host, interrupt);
     if (outcome == GraphOutcome::Aborted || outcome == GraphOutcome::DeviceFailed) return status;
 
@@ -228,15 +227,32 @@ int writeRecording(const std::string& out, std::string_view text, const PlotRang
     return status;
 }
 
-// The points of interest, one a line, from the same sampling and refinement as the window's.
-int writePoints(std::string_view text, const PlotRange& range, const EvalContext& eval,
-                const std::atomic<bool>& interrupt, bool allImplicitBranches) {
+// The points of interest, one a line, found on the curves the plot sampled and refined as the
+// window refines them. Without them, the picture is plotted for its samples alone.
+int writePoints(const Picture& picture, const std::optional<std::vector<Curve>>& sampled,
+                const std::atomic<bool>& interrupt) {
     QuietHost host(interrupt);
-    const CurveRange curveRange = CurveRangeOf(range, eval.settings);
-    const std::vector<Curve> curves =
-        SampleCurves(text, curveRange, eval, allImplicitBranches, &static_cast<GraphHost&>(host));
+    std::vector<Curve> curves;
+    if (sampled) {
+        curves = *sampled;
+    } else {
+        RecordingSurface::Options quiet;
+        quiet.keepOps = false;
+        RecordingSurface surface(quiet);
+        CurveCollector collector;
+        const GraphOutcome outcome = DrawPicture(OutputDevice::Screen, picture, surface, host,
+                                                 DrawExtras{.curves = &collector});
+        if (outcome == GraphOutcome::Aborted) return reportOutcome(outcome, host, interrupt);
+        if (outcome == GraphOutcome::Incomplete) reportOutcome(outcome, host, interrupt);
+        curves = collector.take();
+    }
     if (interrupt.load()) return kInterruptedStatus;
-    for (const PointOfInterest& p : FindPointsOfInterest(curves, curveRange.window, eval)) {
+    const GraphBounds w = picture.range.GetGraphRange();
+    const EvalContext eval{picture.settings};
+    const std::vector<PointOfInterest> points = FindPointsOfInterest(
+        curves, ViewBox{w.xMin, w.xMax, w.yMin, w.yMax}, eval, &static_cast<GraphHost&>(host));
+    if (interrupt.load()) return kInterruptedStatus;
+    for (const PointOfInterest& p : points) {
         std::cout << PointLine(p) << "\n";
     }
     std::cout.flush();
@@ -244,8 +260,8 @@ int writePoints(std::string_view text, const PlotRange& range, const EvalContext
 }
 
 #ifdef CURVIMETRY_PLOT_IMAGES
-int writePicture(const PlotOptions& options, std::string_view text, const PlotRange& range,
-                 const EvalContext& eval, const std::atomic<bool>& interrupt) {
+int writePicture(const PlotOptions& options, const Picture& picture,
+                 const std::atomic<bool>& interrupt) {
     // Fonts need a GUI application; the offscreen platform needs no display. The toolkit's own
     // notices (a missing runtime folder and the like) are not the user's business here: this
     // command reports its own errors.
@@ -260,9 +276,8 @@ int writePicture(const PlotOptions& options, std::string_view text, const PlotRa
     static char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
     QuietHost host(interrupt);
-    const ui::ExportResult result =
-        ui::exportGraph(QString::fromStdString(options.out), text, range, eval, host,
-                        QSize(options.width, options.height), 0.0, options.allImplicitBranches);
+    const ui::ExportResult result = ui::exportGraph(QString::fromStdString(options.out), picture,
+                                                    host, QSize(options.width, options.height));
     if (!result.written) {
         std::cerr << "curvimetry-cli plot: " << result.error.toStdString() << ": " << options.out
                   << "\n";
@@ -370,20 +385,28 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     if (!input.text) return input.status;
     const std::string& text = *input.text;
 
-    const EvalContext eval{settings};
+    Picture drawn;
+    drawn.text = text;
+    drawn.range = range.plotRange();
+    drawn.settings = settings;
+    drawn.options.allImplicitBranches = options.allImplicitBranches;
+    drawn.width = options.width;
+    drawn.height = options.height;
     int status = 0;
+    std::optional<std::vector<Curve>> sampled;
     if (recording) {
-        status = writeRecording(options.out, text, range.plotRange(), eval, interrupt,
-                                options.allImplicitBranches);
+        CurveCollector collector;
+        status = writeRecording(options.out, drawn, interrupt, collector);
+        sampled = collector.take();
     } else if (picture) {
 #ifdef CURVIMETRY_PLOT_IMAGES
-        status = writePicture(options, text, range.plotRange(), eval, interrupt);
+        status = writePicture(options, drawn, interrupt);
 #else
         status = 2;
 #endif
     }
     if (status != 0 || !options.points) return status;
-    return writePoints(text, range.plotRange(), eval, interrupt, options.allImplicitBranches);
+    return writePoints(drawn, sampled, interrupt);
 }
 
 }  // namespace curv::cli

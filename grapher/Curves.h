@@ -1,33 +1,16 @@
 #pragma once
 
-// The curves of a graphing text as points rather than drawing: the same sampling variable, steps
-// and restrictions as the plot, with the value at each sample kept in full precision. Tracing a
-// curve and finding its points of interest work on these.
+// The curves of a plot as points rather than drawing: what the plot routine sampled, reported as
+// it draws. Each sample keeps the value in full precision; tracing a curve and finding its points
+// of interest work on these, so they read exactly the curves the picture shows.
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/Engine.h"
-#include "grapher/GraphIt.h"
 #include "grapher/GraphText.h"
-#include "grapher/GraphView.h"
-#include "solver/Solver.h"
 
 namespace curv {
-
-// What sampling needs of the graph range: the window, the plot's steps and the Θ range.
-struct CurveRange {
-    ViewBox window;
-    SampleSteps steps;
-    double thetaMin = 0.0;
-    double thetaMax = 360.0;
-    double thetaStep = 1.0;
-};
-
-// The range as a plot with these settings would sample it.
-CurveRange CurveRangeOf(const PlotRange& range, const ModeSettings& settings);
 
 struct CurvePoint {
     double t = 0.0;      // the sampling variable: x (y=), y (x=), Θ in degrees (r=), y (implicit)
@@ -43,7 +26,36 @@ struct Curve {
     std::string text;  // the equation without its restriction, as typed (code page 437)
     std::string body;  // prepared body: in x, y or Θ; the whole equation for an implicit one
     Restriction restriction;
-    std::vector<CurvePoint> points;  // in sampling order; only points the plot would draw
+    std::vector<CurvePoint> points;  // in sampling order; only points the plot draws
+};
+
+// Told by the plot routine what it samples: each equation as it begins, then every point it
+// draws of it (restricted points and points beyond its limits are not told).
+class CurveListener {
+public:
+    virtual ~CurveListener() = default;
+    // `curve` has no points yet.
+    virtual void beginCurve(const Curve& curve) = 0;
+    virtual void addPoint(const CurvePoint& point) = 0;
+};
+
+// Keeps what a plot samples as a list of curves, in the order of the list.
+class CurveCollector : public CurveListener {
+public:
+    // No curve keeps more samples than this (a tiny Θ step over a wide range).
+    static constexpr std::size_t kMostSamples = 200000;
+
+    void beginCurve(const Curve& curve) override { curves_.push_back(curve); }
+    void addPoint(const CurvePoint& point) override {
+        if (!curves_.empty() && curves_.back().points.size() < kMostSamples)
+            curves_.back().points.push_back(point);
+    }
+
+    const std::vector<Curve>& curves() const { return curves_; }
+    std::vector<Curve> take() { return std::move(curves_); }
+
+private:
+    std::vector<Curve> curves_;
 };
 
 // The letter a y=, x= or r= body is written in.
@@ -51,13 +63,5 @@ char CurveLetter(EntryKind kind);
 
 // The body's value at t in full precision; false when it is undefined there.
 bool CurveValueAt(const Curve& curve, double t, const EvalContext& eval, double& value);
-
-// Every curve of the text up to "end", in the order of the list. An implicit equation gives the
-// roots the plot finds row by row, or with `allImplicitBranches` every branch inside the window.
-// A host, when given, is polled as a plot polls it, and a stop request ends the sampling early;
-// it must be in a state where its stop flag is clear.
-std::vector<Curve> SampleCurves(std::string_view GraphEqn, const CurveRange& range,
-                                const EvalContext& eval, bool allImplicitBranches = false,
-                                PollHost* host = nullptr);
 
 }  // namespace curv

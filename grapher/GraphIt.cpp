@@ -44,6 +44,7 @@ struct DeviceFailure {};
 struct Sample {
     float value = 0.0f;
     CalcError error = CalcError::None;
+    double full = 0.0;  // the value before it was narrowed to a single
 };
 
 struct Point {
@@ -53,6 +54,11 @@ struct Point {
 
 bool failed(CalcError e) {
     return e != CalcError::None;
+}
+
+// Where sampling starts or ends: the restriction's bound when it has one, else the window's edge.
+float edgeOf(const RestrictionBound& bound, float windowEdge) {
+    return bound.code ? toSingle(bound.bound) : windowEdge;
 }
 
 // Where the sampled coordinate can still make a drawing operation or put the pen inside the
@@ -110,31 +116,48 @@ public:
     bool plotEntry(std::string_view entry) {
         ParsedEntry parsed = ParseRestriction(entry);
         const Restriction& r = parsed.restriction;
-        const auto& s = r.slots;
-        switch (KindOf(parsed.equation)) {
+        const EntryKind kind = KindOf(parsed.equation);
+        if (env_.curves) {
+            Curve curve;
+            curve.equation = entryIndex_ + 1;
+            curve.kind = kind;
+            curve.text = parsed.equation;
+            curve.restriction = r;
+            curve.body =
+                body(kind == EntryKind::Implicit ? std::string_view(parsed.equation)
+                                                 : std::string_view(parsed.equation).substr(2));
+            env_.curves->beginCurve(curve);
+        }
+        switch (kind) {
             case EntryKind::YOfX: {
-                const float start = s[1].code ? toSingle(s[1].bound) : window_.xMin;
-                const float end = s[0].code ? toSingle(s[0].bound) : window_.xMax;
+                const float start = edgeOf(r.xStart(), window_.xMin);
+                const float end = edgeOf(r.xEnd(), window_.xMax);
                 // Only a bound on y, or x = a bound, can refuse a point before the window.
-                const bool passOver = !s[2].code && !s[3].code && s[0].code != 1;
+                const bool passOver = !r.yEnd().code && !r.yStart().code && r.xEnd().code != 1;
                 sampleExplicit<float>(
                     body(parsed.equation.substr(2)), 'x', start, end, steps_.dx, false, r,
                     zoneOf(window_.xMin, window_.xMax), passOver,
                     [](float v, float y) {
                         return Point{v, y};
                     },
+                    [](double t, double y) {
+                        return CurvePoint{t, y, t, y};
+                    },
                     [](float v, Point) { return v; }, [this](Point p) { return inBandY(p.y); });
                 break;
             }
             case EntryKind::XOfY: {
-                const float start = s[3].code ? toSingle(s[3].bound) : window_.yMin;
-                const float end = s[2].code ? toSingle(s[2].bound) : window_.yMax;
-                const bool passOver = !s[0].code && !s[1].code && s[2].code != 1;
+                const float start = edgeOf(r.yStart(), window_.yMin);
+                const float end = edgeOf(r.yEnd(), window_.yMax);
+                const bool passOver = !r.xEnd().code && !r.xStart().code && r.yEnd().code != 1;
                 sampleExplicit<float>(
                     body(parsed.equation.substr(2)), 'y', start, end, steps_.dy, false, r,
                     zoneOf(window_.yMin, window_.yMax), passOver,
                     [](float v, float x) {
                         return Point{x, v};
+                    },
+                    [](double t, double x) {
+                        return CurvePoint{t, x, x, t};
                     },
                     [](float v, Point) { return v; }, [this](Point p) { return inBandX(p.x); });
                 break;
@@ -147,6 +170,10 @@ public:
                     [](double theta, float radius) {
                         return Point{static_cast<float>(std::cos(kDegree * theta) * radius),
                                      static_cast<float>(std::sin(kDegree * theta) * radius)};
+                    },
+                    [](double theta, double r) {
+                        return CurvePoint{theta, r, std::cos(kDegree * theta) * r,
+                                          std::sin(kDegree * theta) * r};
                     },
                     [](double, Point p) { return p.y; }, [this](Point p) { return inBandX(p.x); });
                 break;
@@ -217,7 +244,7 @@ private:
         // The same as evaluating SubstituteValue(body, letter, valueText(v)), without writing
         // the text twice.
         Evaluation e = EvaluateSubstituted(body, letter, textValue(v), env_.eval);
-        Sample s{0.0f, e.error};
+        Sample s{0.0f, e.error, e.value};
         if (!failed(e.error)) {
             // The plot works in single precision: a value beyond it cannot be drawn.
             if (!std::isfinite(e.value) || std::fabs(e.value) > std::numeric_limits<float>::max()) {
@@ -251,15 +278,26 @@ private:
 
     // Draws a good sample: restricted points only move the pen; the rest join the curve with a
     // line or start a new piece with a dot. `dot` says whether this sample starts a piece.
+    // The sample in full precision goes to the curve listener when it is drawn; `gap` says
+    // whether the sample before it was not, and becomes whether this one is not.
     void drawPoint(const Restriction& r, Point p, float drawVariable, bool dot, bool inBand,
-                   bool& started) {
+                   bool& started, CurvePoint sample, bool& gap) {
         if (!PointAllowed(r, p.x, p.y)) {
+            gap = true;
             dev_.moveTo(p.x, -p.y);
             counted();
             check();
             return;
         }
-        if (!(drawVariable > -kDrawLimit && drawVariable < kDrawLimit)) return;
+        if (!(drawVariable > -kDrawLimit && drawVariable < kDrawLimit)) {
+            gap = true;
+            return;
+        }
+        if (env_.curves) {
+            sample.startsPiece = gap;
+            env_.curves->addPoint(sample);
+        }
+        gap = false;
         const Color fore = dev_.foreColor();
         if (dot || env_.eval.settings.graphDots) {
             if (inBand) {
@@ -289,11 +327,13 @@ private:
     bool pollStop(double at, double start, double end) {
         if (env_.stats) ++env_.stats->samples;
         if (budgetSpent()) {
+            const std::string where = " in equation " + std::to_string(entryIndex_ + 1);
             if (evaluations_ >= kMaxEvaluations) {
-                noteIncomplete("more than " + std::to_string(kMaxEvaluations) + " evaluations");
+                noteIncomplete("more than " + std::to_string(kMaxEvaluations) + " evaluations" +
+                               where);
             } else {
                 noteIncomplete("more than " + std::to_string(kMaxCurveOperations) +
-                               " drawing operations");
+                               " drawing operations" + where);
             }
             return true;
         }
@@ -335,15 +375,18 @@ private:
     // exactly as sampling would, and the code of the last one is looked up when sampling
     // resumes. (A domain edge out there would have moved the later samples by less than a
     // step; passed over, it does not.)
-    template <typename V, typename ToPoint, typename DrawVariable, typename InBand>
+    template <typename V, typename ToPoint, typename ToSample, typename DrawVariable,
+              typename InBand>
     void sampleExplicit(const std::string& body, char letter, V start, V end, V step,
                         bool zeroStepAllowed, const Restriction& r, std::optional<Zone> zone,
-                        bool passOver, ToPoint toPoint, DrawVariable drawVariable, InBand inBand) {
+                        bool passOver, ToPoint toPoint, ToSample toSample,
+                        DrawVariable drawVariable, InBand inBand) {
         passOver =
             passOver && zone && step > 0 && !env_.wholeRange &&
             (zone->low - static_cast<double>(start)) / static_cast<double>(step) > kPassOverAfter;
         CalcError previous = CalcError::None;
         bool started = false;
+        bool gap = true;
         bool passing = false;
         V passed = start;  // the last sample passed over
         V v = start;
@@ -377,7 +420,9 @@ private:
             if (!failed(s.error)) {
                 const Point p = toPoint(v, s.value);
                 drawPoint(r, p, drawVariable(v, p), failed(previous) || !started, inBand(p),
-                          started);
+                          started, toSample(textValue(v), s.full), gap);
+            } else {
+                gap = true;
             }
             previous = code;
             if (pollStop(static_cast<double>(v), static_cast<double>(start),
@@ -396,17 +441,17 @@ private:
     // Implicit equations: for each y the root finder looks for x, walking out from the last
     // answer within the window's x range or the restriction's bounds.
     void sampleImplicit(const std::string& body, const Restriction& r) {
-        const auto& s = r.slots;
-        const float start = s[3].code ? toSingle(s[3].bound) : window_.yMin;
-        const float end = s[2].code ? toSingle(s[2].bound) : window_.yMax;
-        const double lower = s[1].code ? s[1].bound : static_cast<double>(window_.xMin);
-        const double upper = s[0].code ? s[0].bound : static_cast<double>(window_.xMax);
+        const float start = edgeOf(r.yStart(), window_.yMin);
+        const float end = edgeOf(r.yEnd(), window_.yMax);
+        const double lower = r.xStart().code ? r.xStart().bound : static_cast<double>(window_.xMin);
+        const double upper = r.xEnd().code ? r.xEnd().bound : static_cast<double>(window_.xMax);
         const float step = steps_.dy;
         const std::optional<Zone> zone = zoneOf(window_.yMin, window_.yMax);
         SearchPoll poll(env_.host, *this);
         CalcError previous = CalcError::None;
         double guess = 0.0;
         bool started = false;
+        bool gap = true;
         float y = start;
         while (step >= 0 ? y <= end : y >= end) {
             if (pastZone(zone, y, step)) return;
@@ -424,7 +469,11 @@ private:
                 const double x = found.answer.value_or(0.0);
                 guess = x;
                 const Point p{toSingle(x), y};
-                drawPoint(r, p, y, previous == kNoSignChange || y == start, inBandX(p.x), started);
+                const double yv = textValue(y);
+                drawPoint(r, p, y, previous == kNoSignChange || y == start, inBandX(p.x), started,
+                          CurvePoint{yv, x, x, yv}, gap);
+            } else {
+                gap = true;
             }
             previous = found.error;
             if (pollStop(y, start, end)) return;
@@ -448,10 +497,12 @@ private:
         for (const Polyline& branch : branches) {
             drawn += 1;
             bool pieceStarts = true;
+            bool gap = true;
             for (const PlanePoint& q : branch) {
                 const Point p{toSingle(q.x), toSingle(q.y)};
                 const bool allowed = PointAllowed(r, p.x, p.y);
-                drawPoint(r, p, p.y, pieceStarts, inBandX(p.x), started);
+                drawPoint(r, p, p.y, pieceStarts, inBandX(p.x), started,
+                          CurvePoint{q.y, q.x, q.x, q.y}, gap);
                 pieceStarts = !allowed;
                 if (pollStop(drawn, 0, static_cast<double>(branches.size()))) return;
             }

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ValueText.h"  // SubstituteValue, which the plot samples with
+#include "grapher/Curves.h"
 #include "grapher/GraphHost.h"
 #include "grapher/PlotRange.h"
 #include "grapher/Surface.h"
@@ -41,6 +42,8 @@ struct GraphEnvironment {
     const EvalContext& eval;  // settings, read at the moment of use; trace lines
     GraphHost& host;          // busy state, status line, yield and stop request
     GraphStats* stats = nullptr;
+    // Told every curve and every point the plot draws, for the tools that read the curves.
+    CurveListener* curves = nullptr;
     // Samples a restricted range to its end even where nothing more can be drawn or seen (the
     // plot otherwise ends an equation there); for comparing the two.
     bool wholeRange = false;

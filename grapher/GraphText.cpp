@@ -41,13 +41,13 @@ int operatorCode(char c, std::string_view list) {
 constexpr char kOperators[] = {'=', '<', glyph::LessEq, '>', glyph::GreaterEq, 0};
 constexpr char kMirrored[] = {'=', '>', glyph::GreaterEq, '<', glyph::LessEq, 0};
 
-void store(Restriction& r, int firstSlot, int code, double bound) {
+// An end bound ("=", "<", "≤") goes into `end`, a start bound into the one after it.
+void store(Restriction& r, int end, int code, double bound) {
     if (code == 0) return;
-    int slot = code <= 3 ? firstSlot : firstSlot + 1;
-    r.slots[slot] = RestrictionSlot{code, bound};
+    r.bounds[code <= 3 ? end : end + 1] = RestrictionBound{code, bound};
 }
 
-void parseLetter(std::string_view rest, char letter, int firstSlot, Restriction& r) {
+void parseLetter(std::string_view rest, char letter, int end, Restriction& r) {
     std::size_t at = rest.find(letter);
     if (at == std::string_view::npos) return;
     const bool first = at == 0;
@@ -58,20 +58,20 @@ void parseLetter(std::string_view rest, char letter, int firstSlot, Restriction&
             int code = operatorCode(rest[at + 1], kOperators);
             if (code != 0) {
                 std::string_view after = at + 2 <= rest.size() ? rest.substr(at + 2) : "";
-                store(r, firstSlot, code, leadingNumber(after));
+                store(r, end, code, leadingNumber(after));
             }
         }
     }
-    // Before the letter: "-2<x". Written last, so it wins a slot both sides want.
+    // Before the letter: "-2<x". Written last, so it wins a bound both sides want.
     if (!first) {
         int code = operatorCode(rest[at - 1], kMirrored);
-        if (code != 0) store(r, firstSlot, code, leadingNumber(rest.substr(0, at - 1)));
+        if (code != 0) store(r, end, code, leadingNumber(rest.substr(0, at - 1)));
     }
 }
 
-bool passes(const RestrictionSlot& slot, float value) {
-    const float bound = toSingle(slot.bound);
-    switch (slot.code) {
+bool passes(const RestrictionBound& b, float value) {
+    const float bound = toSingle(b.bound);
+    switch (b.code) {
         case 1:
             return value == bound;
         case 2:
@@ -133,8 +133,8 @@ ParsedEntry ParseRestriction(std::string_view entry) {
     }
     parsed.equation = std::string(trim(entry.substr(0, comma)));
     std::string_view rest = trim(entry.substr(comma + 1));
-    parseLetter(rest, 'x', 0, parsed.restriction);
-    parseLetter(rest, 'y', 2, parsed.restriction);
+    parseLetter(rest, 'x', Restriction::XEnd, parsed.restriction);
+    parseLetter(rest, 'y', Restriction::YEnd, parsed.restriction);
     return parsed;
 }
 
@@ -148,8 +148,8 @@ EntryKind KindOf(std::string_view entry) {
 bool PointAllowed(const Restriction& restriction, double x, double y) {
     const float fx = toSingle(x);
     const float fy = toSingle(y);
-    const auto& s = restriction.slots;
-    return passes(s[0], fx) && passes(s[1], fx) && passes(s[2], fy) && passes(s[3], fy);
+    return passes(restriction.xEnd(), fx) && passes(restriction.xStart(), fx) &&
+           passes(restriction.yEnd(), fy) && passes(restriction.yStart(), fy);
 }
 
 }  // namespace curv

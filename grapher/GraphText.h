@@ -12,15 +12,21 @@ namespace curv {
 
 // One comparison of a restriction. Codes are the operator's position in "=<≤>≥":
 // 0 none, 1 "=", 2 "<", 3 "≤", 4 ">", 5 "≥".
-struct RestrictionSlot {
+struct RestrictionBound {
     int code = 0;
     double bound = 0.0;
 };
 
-// Slots in their order of testing: 0 end of x (codes 1-3), 1 start of x (codes 4-5),
-// 2 end of y (codes 1-3), 3 start of y (codes 4-5).
+// The four bounds in their order of testing: the end of x (codes 1-3), the start of x (codes
+// 4-5), the end of y (codes 1-3), the start of y (codes 4-5).
 struct Restriction {
-    std::array<RestrictionSlot, 4> slots{};
+    enum Which { XEnd = 0, XStart = 1, YEnd = 2, YStart = 3 };
+    std::array<RestrictionBound, 4> bounds{};
+
+    const RestrictionBound& xEnd() const { return bounds[XEnd]; }
+    const RestrictionBound& xStart() const { return bounds[XStart]; }
+    const RestrictionBound& yEnd() const { return bounds[YEnd]; }
+    const RestrictionBound& yStart() const { return bounds[YStart]; }
 };
 
 struct ParsedEntry {
@@ -51,7 +57,7 @@ ParsedEntry ParseRestriction(std::string_view entry);
 // Kind by the first two characters, case-exact: "Y=x" is an implicit equation.
 EntryKind KindOf(std::string_view entry);
 
-// Whether the point passes every slot; values are compared in single precision.
+// Whether the point passes every bound; values are compared in single precision.
 bool PointAllowed(const Restriction& restriction, double x, double y);
 
 }  // namespace curv

@@ -31,6 +31,8 @@ constexpr double kParabolaSteps[] = {1e-3, 1e-4, 1e-5, 1e-6};
 constexpr double kRoundingZero = 1e-12;
 // Pairs of curves equal at more samples than this are taken as the same curve.
 constexpr int kMostExactMeetings = 3;
+// Curves or pairs searched between two yields to the event loop, less one.
+constexpr int kPollEvery = 10;
 
 // The value the engine reads back from the number's fifteen-digit text.
 double fifteenDigits(double v) {
@@ -426,11 +428,21 @@ std::string_view PointKindName(PointKind kind) {
 }
 
 std::vector<PointOfInterest> FindPointsOfInterest(const std::vector<Curve>& curves,
-                                                  const ViewBox& window, const EvalContext& eval) {
+                                                  const ViewBox& window, const EvalContext& eval,
+                                                  PollHost* host) {
     const Finder finder(window, eval);
     std::vector<PointOfInterest> points;
+    int work = 0;
+    // True when the search must end: a stop request seen at one of the polls.
+    const auto stopped = [&] {
+        if (!host || ++work <= kPollEvery) return false;
+        work = 0;
+        host->yieldToEvents();
+        return host->stopFlag();
+    };
     for (const Curve& c : curves) {
         if (!isFunction(c)) continue;
+        if (stopped()) return points;
         for (const PointOfInterest& p : finder.ofCurve(c))
             points.push_back(p);
     }
@@ -438,6 +450,7 @@ std::vector<PointOfInterest> FindPointsOfInterest(const std::vector<Curve>& curv
         if (!isFunction(curves[i])) continue;
         for (std::size_t j = i + 1; j < curves.size(); ++j) {
             if (!isFunction(curves[j])) continue;
+            if (stopped()) return points;
             for (const PointOfInterest& p : finder.ofPair(curves[i], curves[j]))
                 points.push_back(p);
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "grapher/Curves.h"
+#include "grapher/GraphView.h"
 
 namespace curv {
 
@@ -31,9 +32,11 @@ struct PointOfInterest {
 std::string_view PointKindName(PointKind kind);
 
 // Each curve's roots, minima and maxima from left to right (in its sampling order), then the
-// intersections pair by pair.
+// intersections pair by pair. A host, when given, is polled as a plot polls it (every eleventh
+// curve or pair); a stop request ends the search with what was found so far.
 std::vector<PointOfInterest> FindPointsOfInterest(const std::vector<Curve>& curves,
-                                                  const ViewBox& window, const EvalContext& eval);
+                                                  const ViewBox& window, const EvalContext& eval,
+                                                  PollHost* host = nullptr);
 
 // One line of the command line's list: kind, equation number ("1,2" for an intersection), x and
 // y in display form with fifteen digits: "root 1 -2 0", "intersection 1,2 2 2".

@@ -90,7 +90,7 @@ bool RecordingSurface::record(Op op) {
         failed_ = true;
         return false;
     }
-    ops_.push_back(std::move(op));
+    if (options_.keepOps) ops_.push_back(std::move(op));
     return true;
 }
 

@@ -58,6 +58,8 @@ public:
         Color foreColor = kBlack;
         Color backColor = kWhite;
         bool recordRefresh = false;
+        // False: nothing is kept, for a plot run only for what it samples.
+        bool keepOps = true;
         // Every operation from this one on (counted from 0) fails, like a printer gone away.
         std::optional<std::size_t> failFromOp;
     };

@@ -269,19 +269,20 @@ ExampleResult workGraphList(std::string_view example) {
     return result;
 }
 
-std::string boundText(const RestrictionSlot& slot, char letter) {
+std::string boundText(const RestrictionBound& b, char letter) {
     static constexpr std::array<std::string_view, 6> kOperators{"", "=", "<", "≤", ">", "≥"};
-    return std::string(1, letter) + " " + std::string(kOperators[slot.code]) + " " +
-           displayText(slot.bound);
+    return std::string(1, letter) + " " + std::string(kOperators[b.code]) + " " +
+           displayText(b.bound);
 }
 
 ExampleResult workRestriction(std::string_view example) {
     const ParsedEntry parsed = ParseRestriction(cp(example));
-    const auto& s = parsed.restriction.slots;
+    const curv::Restriction& r = parsed.restriction;
     std::vector<std::string> bounds;
     // The start of a range reads better before its end.
-    for (int slot : {1, 0, 3, 2}) {
-        if (s[slot].code != 0) bounds.push_back(boundText(s[slot], slot < 2 ? 'x' : 'y'));
+    for (auto [b, letter] : {std::pair{r.xStart(), 'x'}, std::pair{r.xEnd(), 'x'},
+                             std::pair{r.yStart(), 'y'}, std::pair{r.yEnd(), 'y'}}) {
+        if (b.code != 0) bounds.push_back(boundText(b, letter));
     }
     ExampleResult result;
     result.text = "draws " + utf8(parsed.equation) + " where " + join(bounds, " and ");

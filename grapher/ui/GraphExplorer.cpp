@@ -1,9 +1,3 @@
-// The grapher's core headers come before any Qt header: a member of the equation list is named
-// like Qt's "slots" keyword.
-#include "grapher/Curves.h"
-#include "grapher/PointsOfInterest.h"
-#include "grapher/Trace.h"
-// Then the explorer itself.
 #include "grapher/ui/GraphExplorer.h"
 
 #include <QClipboard>
@@ -12,6 +6,9 @@
 #include <QSettings>
 
 #include "engine/ui/Cp437Text.h"
+#include "grapher/Curves.h"
+#include "grapher/PointsOfInterest.h"
+#include "grapher/Trace.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
@@ -20,13 +17,18 @@ namespace curv::ui {
 
 namespace {
 
-// A plot that is still running (the picture's requests arrive during its yields) is waited for.
+// A plot that is still running (the picture's requests arrive during its yields) is asked to give
+// up and then waited for.
 constexpr int kRetryMs = 5;
+// A picture that took longer than a frame to draw is drawn without anti-aliasing while it is
+// being dragged or wheeled, and smooth again when the gesture ends.
+constexpr double kFrameMs = 16.0;
+// A wheel turn counts as one gesture until the wheel rests this long.
+constexpr int kWheelRestMs = 250;
 
 }  // namespace
 
 struct GraphExplorer::Found {
-    std::vector<Curve> curves;
     std::optional<TracePosition> trace;
     std::vector<PointOfInterest> points;
 };
@@ -37,6 +39,10 @@ GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     replot_.setSingleShot(true);
     replot_.setInterval(0);
     connect(&replot_, &QTimer::timeout, this, &GraphExplorer::replotNow);
+    gestureEnd_.setSingleShot(true);
+    gestureEnd_.setInterval(kWheelRestMs);
+    connect(&gestureEnd_, &QTimer::timeout, this, &GraphExplorer::endGesture);
+    connect(&window_, &GraphWindow::gestureEnded, this, &GraphExplorer::endGesture);
 
     connect(&window_, &GraphWindow::zoomRequested, this, &GraphExplorer::zoom);
     connect(&window_, &GraphWindow::panRequested, this, &GraphExplorer::pan);
@@ -64,29 +70,58 @@ bool GraphExplorer::tracing() const {
 }
 
 const std::vector<Curve>& GraphExplorer::curves() const {
-    return found_->curves;
+    return commands_.shownCurves();
 }
 
 const std::vector<PointOfInterest>& GraphExplorer::points() const {
     return found_->points;
 }
 
-ViewState GraphExplorer::currentView() const {
-    const PlotRange& range = commands_.rangeModel().plotRange();
+namespace {
+
+ViewState viewOf(const PlotRange& range) {
     const auto w = range.GetGraphRange();
     return ViewState{ViewBox{w.xMin, w.xMax, w.yMin, w.yMax}, range.XScale(), range.YScale()};
 }
 
+}  // namespace
+
+ViewState GraphExplorer::currentView() const {
+    // A view on its way, else the picture on screen, else the page's range.
+    if (wanted_) return viewOf(*wanted_);
+    if (const auto& shown = commands_.shownPicture()) return viewOf(shown->range);
+    return viewOf(commands_.rangeModel().plotRange());
+}
+
 void GraphExplorer::applyView(const ViewState& view) {
-    GraphRangeModel& boxes = commands_.rangeModel();
-    PlotRange& range = boxes.plotRange();
+    const auto& shown = commands_.shownPicture();
+    // The view changes the picture on screen: its Θ range stays, its window and ticks move.
+    PlotRange range = wanted_ ? *wanted_
+                      : shown ? shown->range
+                              : commands_.rangeModel().plotRange();
     range.SetGraphRange(view.box.xMin, view.box.xMax, view.box.yMin, view.box.yMax);
     range.setXScale(view.xScale);
     range.setYScale(view.yScale);
-    // The boxes show the view, so OK, the memory image and a later "graph" keep it.
+    // Until the picture of the new view is drawn, the one on screen is shown fitted to it.
+    if (!wanted_ && shown) window_.setImageView(shown->range.GetGraphRange());
+    wanted_ = range;
+
+    // The boxes show the view, so OK, the memory image and a later "graph" keep it. They only
+    // follow the picture: the mark that it is out of date for the page stays as it was.
+    GraphRangeModel& boxes = commands_.rangeModel();
+    const bool dirty = commands_.graphDirty();
+    PlotRange& boxRange = boxes.plotRange();
+    boxRange.SetGraphRange(view.box.xMin, view.box.xMax, view.box.yMin, view.box.yMax);
+    boxRange.setXScale(view.xScale);
+    boxRange.setYScale(view.yScale);
     boxes.activate();
+    commands_.setGraphDirty(dirty);
     if (commands_.hasRangeDialog()) commands_.rangeDialog().showTexts();
     window_.update();
+    if (window_.gestureUnderWay()) {
+        gestureEnd_.start();
+        inGesture_ = true;
+    }
     replot_.start();
 }
 
@@ -129,12 +164,39 @@ void GraphExplorer::forward() {
 }
 
 void GraphExplorer::replotNow() {
-    if (commands_.plotting()) {
+    if (commands_.plotting() || searching_) {
+        // The view in progress is out of date: it gives up, and the new one follows at once.
+        commands_.supersede();
+        if (searching_) commands_.pageHost().requestStop();
         replot_.start(kRetryMs);
         return;
     }
     replot_.setInterval(0);
-    commands_.replot();
+    const auto& shown = commands_.shownPicture();
+    if (!shown) {
+        wanted_.reset();
+        window_.setImageView(std::nullopt);
+        return;
+    }
+    const PlotRange range = wanted_ ? *wanted_ : shown->range;
+    PictureOptions options = shown->options;
+    options.allImplicitBranches = allBranches_;
+    // While a gesture goes on, a picture too slow for a frame is drawn without anti-aliasing.
+    const bool quick = inGesture_ && commands_.lastPlotMs() > kFrameMs;
+    roughShown_ = false;
+    const GraphOutcome outcome = commands_.redrawShown(range, options, !quick);
+    if (commands_.shownPicture() && commands_.shownPicture()->range == range) {
+        wanted_.reset();
+        roughShown_ = quick && outcome == GraphOutcome::Done;
+        if (roughShown_ && !inGesture_) replot_.start();
+    }
+}
+
+void GraphExplorer::endGesture() {
+    inGesture_ = false;
+    gestureEnd_.stop();
+    // The rough picture of the last step is drawn smooth.
+    if (roughShown_ && !replot_.isActive()) replot_.start();
 }
 
 void GraphExplorer::setAllImplicitBranches(bool on) {
@@ -142,7 +204,9 @@ void GraphExplorer::setAllImplicitBranches(bool on) {
     allBranches_ = on;
     QSettings().setValue(QLatin1String(kAllBranchesKey), on);
     updateChecks();
-    commands_.setGraphDirty(true);
+    const auto& shown = commands_.shownPicture();
+    // The page's next "graph" draws with the option; the picture on screen does at once.
+    if (!shown || shown->options.allImplicitBranches != on) commands_.setGraphDirty(true);
     if (commands_.pageHost().graphShown()) replot_.start();
 }
 
@@ -150,34 +214,22 @@ void GraphExplorer::updateChecks() {
     window_.setExploreChecks(pointsShown_, allBranches_);
 }
 
-void GraphExplorer::sample() {
-    const EvalContext eval = commands_.pageHost().evalContext();
-    found_->curves = SampleCurves(commands_.pageHost().graphText(),
-                                  CurveRangeOf(commands_.rangeModel().plotRange(), eval.settings),
-                                  eval, allBranches_);
-}
-
-void GraphExplorer::plotted() {
+void GraphExplorer::plotted(const std::optional<CurvePoint>& tracedWas) {
     if (!found_->trace && !pointsShown_) return;
-    // Where the marker stood, so it stays on its curve near there.
-    std::optional<CurvePoint> was;
-    std::size_t curve = 0;
-    if (found_->trace && found_->trace->curve < found_->curves.size() &&
-        found_->trace->point < found_->curves[found_->trace->curve].points.size()) {
-        was = found_->curves[found_->trace->curve].points[found_->trace->point];
-        curve = found_->trace->curve;
-    }
-    sample();
+    const std::vector<Curve>& curves = commands_.shownCurves();
+    // The marker stays on its curve, near where it stood.
     if (found_->trace) {
+        const std::size_t curve = found_->trace->curve;
         found_->trace.reset();
-        if (was && curve < found_->curves.size() && !found_->curves[curve].points.empty()) {
-            std::vector<Curve> one{found_->curves[curve]};
-            if (auto at = NearestTracePoint(one, was->x, was->y, currentView().box)) {
+        if (tracedWas && curve < curves.size() && !curves[curve].points.empty()) {
+            std::vector<Curve> one{curves[curve]};
+            if (auto at = NearestTracePoint(one, tracedWas->x, tracedWas->y, currentView().box)) {
                 found_->trace = TracePosition{curve, at->point};
             }
         }
-        if (!found_->trace && was)
-            found_->trace = NearestTracePoint(found_->curves, was->x, was->y, currentView().box);
+        if (!found_->trace && tracedWas)
+            found_->trace =
+                NearestTracePoint(curves, tracedWas->x, tracedWas->y, currentView().box);
         showTrace();
     }
     if (pointsShown_) {
@@ -186,37 +238,47 @@ void GraphExplorer::plotted() {
     }
 }
 
+std::optional<CurvePoint> GraphExplorer::tracedPoint() const {
+    const std::vector<Curve>& curves = commands_.shownCurves();
+    if (!found_->trace || found_->trace->curve >= curves.size() ||
+        found_->trace->point >= curves[found_->trace->curve].points.size())
+        return std::nullopt;
+    return curves[found_->trace->curve].points[found_->trace->point];
+}
+
 QString GraphExplorer::traceText() const {
-    if (!found_->trace) return {};
-    const Curve& c = found_->curves[found_->trace->curve];
-    return fromCp437(TraceText(c, c.points[found_->trace->point]));
+    const std::optional<CurvePoint> p = tracedPoint();
+    if (!p) return {};
+    return fromCp437(TraceText(commands_.shownCurves()[found_->trace->curve], *p));
 }
 
 void GraphExplorer::showTrace() {
-    if (!found_->trace) {
+    const std::optional<CurvePoint> p = tracedPoint();
+    if (!p) {
+        found_->trace.reset();
         window_.setTraceMarker(std::nullopt, {});
         return;
     }
-    const CurvePoint& p = found_->curves[found_->trace->curve].points[found_->trace->point];
-    window_.setTraceMarker(QPointF(p.x, p.y), traceText());
+    window_.setTraceMarker(QPointF(p->x, p->y), traceText());
 }
 
 void GraphExplorer::startTrace(QPointF point) {
-    sample();
-    found_->trace = NearestTracePoint(found_->curves, point.x(), point.y(), currentView().box);
+    found_->trace =
+        NearestTracePoint(commands_.shownCurves(), point.x(), point.y(), currentView().box);
     if (!found_->trace) commands_.pageHost().setStatus("No curve to trace");
     showTrace();
 }
 
 void GraphExplorer::stepTrace(int steps) {
-    if (!found_->trace) return;
-    found_->trace = StepTrace(found_->curves, *found_->trace, steps);
+    if (!tracedPoint()) return;
+    found_->trace = StepTrace(commands_.shownCurves(), *found_->trace, steps);
     showTrace();
 }
 
 void GraphExplorer::switchTrace(int direction) {
-    if (!found_->trace) return;
-    found_->trace = SwitchTraceCurve(found_->curves, *found_->trace, direction, currentView().box);
+    if (!tracedPoint()) return;
+    found_->trace =
+        SwitchTraceCurve(commands_.shownCurves(), *found_->trace, direction, currentView().box);
     showTrace();
 }
 
@@ -226,16 +288,16 @@ void GraphExplorer::endTrace() {
 }
 
 void GraphExplorer::offerTrace() {
-    if (!found_->trace) return;
-    const double x = found_->curves[found_->trace->curve].points[found_->trace->point].x;
+    const std::optional<CurvePoint> traced = tracedPoint();
+    if (!traced) return;
+    const double x = traced->x;
     const QString value = fromCp437(numberText(x));
     QMenu menu(&window_);
     QAction* calculator =
         menu.addAction(QStringLiteral("Put x=%1 into the calculator line").arg(value));
     QAction* solver = menu.addAction(QStringLiteral("Use x=%1 as the solver's guess").arg(value));
-    const CurvePoint& p = found_->curves[found_->trace->curve].points[found_->trace->point];
     QAction* chosen =
-        menu.exec(window_.mapToGlobal(window_.fromPlane(QPointF(p.x, p.y)).toPoint()));
+        menu.exec(window_.mapToGlobal(window_.fromPlane(QPointF(traced->x, traced->y)).toPoint()));
     if (chosen == calculator) emit valueOffered(x, Offer::CalculatorLine);
     if (chosen == solver) emit valueOffered(x, Offer::SolverGuess);
 }
@@ -243,7 +305,6 @@ void GraphExplorer::offerTrace() {
 void GraphExplorer::togglePoints() {
     pointsShown_ = !pointsShown_;
     selected_ = -1;
-    if (pointsShown_) sample();
     showPoints();
     updateChecks();
     if (pointsShown_) {
@@ -257,9 +318,19 @@ void GraphExplorer::togglePoints() {
 void GraphExplorer::showPoints() {
     found_->points.clear();
     std::vector<QPointF> marks;
-    if (pointsShown_) {
-        const EvalContext eval = commands_.pageHost().evalContext();
-        found_->points = FindPointsOfInterest(found_->curves, currentView().box, eval);
+    const auto& shown = commands_.shownPicture();
+    if (pointsShown_ && shown) {
+        // Found on the curves of the picture on screen, refined with its settings; a long search
+        // runs busy, so Esc ends it.
+        GraphPageHost& host = commands_.pageHost();
+        const EvalContext eval{shown->settings, host.evalContext().trace};
+        const GraphBounds w = shown->range.GetGraphRange();
+        host.enterGraphBusy();
+        searching_ = true;
+        found_->points = FindPointsOfInterest(commands_.shownCurves(),
+                                              ViewBox{w.xMin, w.xMax, w.yMin, w.yMax}, eval, &host);
+        searching_ = false;
+        host.leaveGraphBusy();
         for (const PointOfInterest& p : found_->points)
             marks.emplace_back(p.x, p.y);
     }

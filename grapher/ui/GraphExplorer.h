@@ -11,12 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include "grapher/Curves.h"
 #include "grapher/GraphView.h"
+#include "grapher/PlotRange.h"
 
-// The curves and points are kept behind a pointer: the equation list's header has a member that
-// Qt's "slots" keyword would swallow.
 namespace curv {
-struct Curve;
 struct PointOfInterest;
 struct TracePosition;
 }  // namespace curv
@@ -48,11 +47,15 @@ public:
     bool allImplicitBranches() const { return allBranches_; }
     void setAllImplicitBranches(bool on);
 
-    // The picture was plotted anew: the trace and the points follow the new curves.
-    void plotted();
+    // The picture was plotted anew: the trace and the points follow the new curves (the marker
+    // stays on its curve near the point it was on).
+    void plotted(const std::optional<CurvePoint>& tracedWas);
 
     bool tracing() const;
+    // The curves of the picture on screen, as its plot sampled them.
     const std::vector<Curve>& curves() const;
+    // Where the trace marker stands, nothing when nothing is traced.
+    std::optional<CurvePoint> tracedPoint() const;
     const std::vector<PointOfInterest>& points() const;
     bool pointsShown() const { return pointsShown_; }
     // The read-out of the traced point, empty when nothing is traced.
@@ -81,7 +84,7 @@ signals:
 private:
     void changeView(const std::optional<ViewBox>& box, bool newGesture);
     void replotNow();
-    void sample();
+    void endGesture();
     void showTrace();
     void showPoints();
     void updateChecks();
@@ -90,6 +93,12 @@ private:
     GraphWindow& window_;
     ViewHistory history_;
     QTimer replot_;
+    QTimer gestureEnd_;
+    // The range of a view whose picture is not drawn yet.
+    std::optional<PlotRange> wanted_;
+    bool inGesture_ = false;   // a drag or a wheel turn goes on
+    bool roughShown_ = false;  // the picture on screen was drawn without anti-aliasing
+    bool searching_ = false;   // the points of interest are being looked for
     bool allBranches_ = false;
     bool pointsShown_ = false;
     int selected_ = -1;

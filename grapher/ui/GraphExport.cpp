@@ -34,16 +34,15 @@ ExportResult finishPlot(GraphOutcome outcome, PainterSurface& surface) {
 
 }  // namespace
 
-ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn, const PlotRange& range,
-                         const EvalContext& eval, GraphHost& host, QSize pixels,
-                         double pixelsPerTwip, bool allImplicitBranches) {
+ExportResult exportGraph(const QString& fileName, const Picture& picture, GraphHost& host,
+                         QSize pixels, double pixelsPerTwip) {
     ExportResult result;
     const ExportFormat format = exportFormatOf(fileName);
     if (format == ExportFormat::Unknown) {
         result.error = QStringLiteral("Unknown file type: use .png, .svg or .pdf");
         return result;
     }
-    if (GraphEqn.empty()) {
+    if (picture.text.empty()) {
         result.error = QStringLiteral("Nothing to save: there is no equation");
         return result;
     }
@@ -59,17 +58,13 @@ ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn, con
             QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             ImageSurface surface(image, {}, pixelsPerTwip);
-            GraphEnvironment env{surface, range, eval, host};
-            env.allImplicitBranches = allImplicitBranches;
-            result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
+            result = finishPlot(DrawPicture(OutputDevice::Screen, picture, surface, host), surface);
             if (result.written && !image.save(&file, "PNG")) result.written = false;
             break;
         }
         case ExportFormat::Svg: {
             SvgSurface surface(file, pixels, pixelsPerTwip);
-            GraphEnvironment env{surface, range, eval, host};
-            env.allImplicitBranches = allImplicitBranches;
-            result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
+            result = finishPlot(DrawPicture(OutputDevice::Screen, picture, surface, host), surface);
             break;
         }
         case ExportFormat::Pdf: {
@@ -79,9 +74,7 @@ ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn, con
                                      : pixels.width() / PlotRange::kPictureWidthTwips;
             const double pointsPerPixel = 1.0 / (scale * 20.0);
             PdfSurface surface(file, QSizeF(pixels) * pointsPerPixel);
-            GraphEnvironment env{surface, range, eval, host};
-            env.allImplicitBranches = allImplicitBranches;
-            result = finishPlot(GraphIt(OutputDevice::Screen, GraphEqn, env), surface);
+            result = finishPlot(DrawPicture(OutputDevice::Screen, picture, surface, host), surface);
             break;
         }
         case ExportFormat::Unknown:

@@ -7,7 +7,7 @@
 #include <QString>
 #include <string_view>
 
-#include "grapher/GraphIt.h"
+#include "grapher/Picture.h"
 
 namespace curv::ui {
 
@@ -26,16 +26,13 @@ struct ExportResult {
     QString error;         // why not, for the status line or the terminal
 };
 
-// Plots GraphEqn (code page 437) into fileName, in the busy state of `host` like any plot. An
-// empty text plots nothing and writes no file. A PNG is written through QSaveFile, so a failed
+// Draws the picture into fileName, in the busy state of `host` like any plot. A picture without
+// text plots nothing and writes no file. A PNG is written through QSaveFile, so a failed
 // export leaves an earlier file of that name as it was. pixelsPerTwip sizes text and lines (see
 // ImageSurface); 0 scales them with the picture as if it were the design picture of 441 pixels.
 // A PNG has `pixels`, an SVG that nominal size, and a PDF page shows the same picture at the
 // resolution that pixelsPerTwip gives (so text keeps its size in points).
-// allImplicitBranches draws every branch of implicit equations, as the picture's option does.
-ExportResult exportGraph(const QString& fileName, std::string_view GraphEqn, const PlotRange& range,
-                         const EvalContext& eval, GraphHost& host,
-                         QSize pixels = kDefaultExportPixels, double pixelsPerTwip = 0.0,
-                         bool allImplicitBranches = false);
+ExportResult exportGraph(const QString& fileName, const Picture& picture, GraphHost& host,
+                         QSize pixels = kDefaultExportPixels, double pixelsPerTwip = 0.0);
 
 }  // namespace curv::ui

@@ -31,6 +31,8 @@ public:
     virtual bool graphDirty() const = 0;
     virtual void setGraphDirty(bool dirty) = 0;
     virtual void showModeDialog() = 0;
+    // Asks the running plot to give up at its next poll, as the Stop button does.
+    virtual void requestStop() = 0;
     // A status text that may hold what the code page cannot, such as a file name, shown as it
     // is; everything else goes through setStatus.
     virtual void showStatus(const QString& text) = 0;

@@ -107,10 +107,42 @@ void GraphWindow::refreshPointer() {
     }
 }
 
+QImage GraphWindow::blankImage() const {
+    return whiteImage(size(), devicePixelRatioF());
+}
+
+void GraphWindow::setImageView(std::optional<GraphBounds> drawn) {
+    imageView_ = drawn;
+    update();
+}
+
+QRectF GraphWindow::imagePlace() const {
+    const QRectF whole(QPointF(0, 0), image_.deviceIndependentSize());
+    if (!imageView_) return whole;
+    // Where the window the image was drawn for lies in the window shown now: the picture moves
+    // and scales with a view whose own picture is still being drawn.
+    const GraphBounds& drawn = *imageView_;
+    const GraphBounds now = range_.GetGraphRange();
+    const double nowWidth = static_cast<double>(now.xMax) - now.xMin;
+    const double nowHeight = static_cast<double>(now.yMax) - now.yMin;
+    if (drawn == now || !(nowWidth > 0.0) || !(nowHeight > 0.0)) return whole;
+    const double sx = whole.width() / nowWidth;
+    const double sy = whole.height() / nowHeight;
+    const QRectF place(QPointF((drawn.xMin - now.xMin) * sx, (now.yMax - drawn.yMax) * sy),
+                       QPointF((drawn.xMax - now.xMin) * sx, (now.yMax - drawn.yMin) * sy));
+    return place.isValid() ? place : whole;
+}
+
 void GraphWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawImage(QPoint(0, 0), image_);
+    const QRectF place = imagePlace();
+    if (place == QRectF(QPointF(0, 0), image_.deviceIndependentSize())) {
+        painter.drawImage(QPoint(0, 0), image_);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(place, image_);
+    }
     paintExploreOverlays(painter);
 }
 

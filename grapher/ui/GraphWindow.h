@@ -37,6 +37,14 @@ public:
     // The kept image. Before a plot, prepareImage() sizes it to the widget (cleared to white).
     QImage& image() { return image_; }
     void prepareImage();
+    // A white image of the picture's size, to draw a picture into before it replaces the kept one.
+    QImage blankImage() const;
+    // The window the kept image shows while a new view of it is being drawn: until then the
+    // image is shown moved and scaled to where that window lies in the range. Nothing: the image
+    // is the range's own picture, shown as it is.
+    void setImageView(std::optional<GraphBounds> drawn);
+    // Where the kept image is shown, in widget pixels.
+    QRectF imagePlace() const;
 
     QLabel* graphInfo() { return graphInfo_; }
     // A widget position in the graph's user units (y grows downward, as the scale holds it).
@@ -70,6 +78,8 @@ public:
     bool tracing() const { return marker_.has_value(); }
     // What the explore entries of the context menu show as checked.
     void setExploreChecks(bool pointsShown, bool allBranches);
+    // A drag is panning the picture or the wheel is turning.
+    bool gestureUnderWay() const;
 
 signals:
     void saveRequested();
@@ -92,6 +102,8 @@ signals:
     void pointClicked(int index);
     void copyPointRequested();
     void allBranchesToggled(bool on);
+    // The drag that panned the picture was let go.
+    void gestureEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -124,6 +136,7 @@ private:
     const PlotRange& range_;
     const ModeSettings& settings_;
     QImage image_;
+    std::optional<GraphBounds> imageView_;
     QLabel* graphInfo_ = nullptr;
     std::optional<QPointF> pointer_;  // the pointer's last position over the picture
     QAction* save_ = nullptr;

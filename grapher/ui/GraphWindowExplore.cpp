@@ -204,6 +204,7 @@ void GraphWindow::mouseReleaseEvent(QMouseEvent* event) {
     const Drag drag = drag_;
     drag_ = Drag::None;
     setCursor(Qt::CrossCursor);
+    if (drag == Drag::Pan && dragMoved_) emit gestureEnded();
     if (drag == Drag::Box && dragMoved_) {
         update();
         emit boxZoomRequested(toPlane(pressAt_), toPlane(event->position()));
@@ -227,6 +228,12 @@ bool GraphWindow::deferContextMenu(QContextMenuEvent* event) {
         return true;
     }
     return false;
+}
+
+bool GraphWindow::gestureUnderWay() const {
+    const bool dragging = drag_ == Drag::Pan && dragMoved_;
+    const bool wheeling = sinceWheel_.isValid() && sinceWheel_.elapsed() <= kWheelGestureMs;
+    return dragging || wheeling;
 }
 
 void GraphWindow::wheelEvent(QWheelEvent* event) {

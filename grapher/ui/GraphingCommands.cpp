@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -103,9 +104,9 @@ void GraphingCommands::showGraph() {
     host_.setKeyPadEnabled(false);
     const bool alreadyShown = host_.graphShown();
     // The picture may show the solver page's line: this page's "graph" shows this page's list.
-    const bool showsOtherText = shown_ && !shown_->fromPageList;
+    const bool showsOtherText = shown_ && shown_->source != PictureSource::GraphingPage;
     if (alreadyShown || graphDirty() || showsOtherText) {
-        plot(host_.graphText(), true);
+        plot(host_.graphText(), PictureSource::GraphingPage);
     } else {
         // The kept image of the last plot, unchanged.
         host_.setGraphShown(true);
@@ -113,52 +114,112 @@ void GraphingCommands::showGraph() {
 }
 
 GraphOutcome GraphingCommands::plotOnScreen(std::string_view GraphEqn) {
-    return plot(GraphEqn, false);
+    return plot(GraphEqn, PictureSource::SolverPage);
 }
 
-GraphOutcome GraphingCommands::plot(std::string_view GraphEqn, bool fromPageList) {
+Picture GraphingCommands::pagePicture(std::string_view GraphEqn, PictureSource source) const {
+    Picture picture;
+    picture.text = std::string(GraphEqn);
+    picture.range = range_.plotRange();
+    picture.settings = host_.evalContext().settings;
+    picture.options.allImplicitBranches = explorer_->allImplicitBranches();
+    picture.source = source;
+    picture.width = window_->width();
+    picture.height = window_->height();
+    return picture;
+}
+
+GraphOutcome GraphingCommands::plot(std::string_view GraphEqn, PictureSource source) {
     if (running_) return GraphOutcome::Nothing;
     host_.setKeyPadEnabled(false);
     host_.setGraphShown(true);
     setGraphDirty(false);
+    return drawOnScreen(pagePicture(GraphEqn, source), false, true);
+}
+
+GraphOutcome GraphingCommands::redrawShown(const PlotRange& range, const PictureOptions& options,
+                                           bool smooth) {
+    if (running_ || !shown_) return GraphOutcome::Nothing;
+    Picture picture = *shown_;
+    picture.range = range;
+    picture.options = options;
+    picture.width = window_->width();
+    picture.height = window_->height();
+    return drawOnScreen(std::move(picture), true, smooth);
+}
+
+void GraphingCommands::supersede() {
+    if (!running_ || superseded_) return;
+    superseded_ = true;
+    host_.requestStop();
+}
+
+GraphOutcome GraphingCommands::drawOnScreen(Picture picture, bool offScreen, bool smooth) {
     host_.setStatus(kGraphing);
-    window_->prepareImage();
-    Picture picture{std::string(GraphEqn), range_.plotRange(), host_.evalContext().settings,
-                    window_->size(), fromPageList};
+    if (!offScreen) window_->prepareImage();
+    picture.width = window_->width();
+    picture.height = window_->height();
     GraphOutcome outcome = GraphOutcome::Nothing;
-    if (GraphEqn.empty()) {
+    CurveCollector curves;
+    if (picture.text.empty()) {
         // An empty list draws nothing; the picture must not go on showing an earlier plot.
         window_->image().fill(Qt::white);
+        window_->setImageView(std::nullopt);
         host_.setStatus(kNothingToGraph);
     } else {
+        // A redraw goes into an image of its own while the screen shows the last picture.
+        QImage next;
+        if (offScreen) {
+            next = window_->blankImage();
+        } else {
+            window_->setImageView(std::nullopt);
+        }
+        QImage& target = offScreen ? next : window_->image();
         ImageSurface surface(
-            window_->image(), [this] { window_->update(); }, kScreenPixelsPerTwip);
-        const EvalContext eval = host_.evalContext();
-        GraphEnvironment env{surface, range_.plotRange(), eval, host_};
-        env.allImplicitBranches = explorer_->allImplicitBranches();
+            target,
+            [this, offScreen] {
+                if (!offScreen) window_->update();
+            },
+            kScreenPixelsPerTwip);
+        surface.setSmooth(smooth);
         running_ = true;
-        outcome = GraphIt(OutputDevice::Screen, GraphEqn, env);
-        running_ = false;
+        superseded_ = false;
+        QElapsedTimer clock;
+        clock.start();
+        outcome = DrawPicture(OutputDevice::Screen, picture, surface, host_,
+                              DrawExtras{host_.evalContext().trace, &curves});
         surface.finish();
+        running_ = false;
+        const bool dropped = superseded_ && offScreen;
+        superseded_ = false;
+        if (dropped) {
+            // A newer view is on its way: this one is dropped, the screen keeps the last.
+            window_->update();
+            return outcome;
+        }
+        if (outcome == GraphOutcome::Done) lastPlotMs_ = clock.nsecsElapsed() / 1e6;
+        if (offScreen) {
+            window_->image() = std::move(next);
+            window_->setImageView(std::nullopt);
+        }
     }
+    const std::optional<CurvePoint> traced = explorer_->tracedPoint();
     shown_ = std::move(picture);
-    explorer_->plotted();
+    curves_ = curves.take();
+    explorer_->plotted(traced);
     window_->update();
     window_->refreshPointer();
     return outcome;
 }
 
-GraphingCommands::Picture GraphingCommands::pageListPicture() const {
-    return Picture{host_.graphText(), range_.plotRange(), host_.evalContext().settings,
-                   window_->size(), true};
-}
-
 bool GraphingCommands::reproducesShownPicture() const {
-    return shown_ && (host_.graphShown() || (shown_->fromPageList && !graphDirty()));
+    return shown_ &&
+           (host_.graphShown() || (shown_->source == PictureSource::GraphingPage && !graphDirty()));
 }
 
-GraphingCommands::Picture GraphingCommands::pictureToReproduce() const {
-    return reproducesShownPicture() ? *shown_ : pageListPicture();
+Picture GraphingCommands::pictureToReproduce() const {
+    return reproducesShownPicture() ? *shown_
+                                    : pagePicture(host_.graphText(), PictureSource::GraphingPage);
 }
 
 std::unique_ptr<QPrinter> GraphingCommands::defaultPrinter() const {
@@ -182,13 +243,10 @@ void GraphingCommands::printGraph() {
     printer->setPageOrientation(QPageLayout::Landscape);
     host_.setStatus(kPrinting);
     PrinterSurface surface(*printer);
-    // The graph window with two units of margin on every side, stretched over the page.
-    surface.setScale(picture.range.printerScale());
-    const EvalContext eval{picture.settings, host_.evalContext().trace};
-    GraphEnvironment env{surface, picture.range, eval, host_};
-    env.allImplicitBranches = explorer_->allImplicitBranches();
     running_ = true;
-    GraphIt(OutputDevice::Printer, picture.text, env);
+    // The graph window with two units of margin on every side, stretched over the page.
+    DrawPicture(OutputDevice::Printer, picture, surface, host_,
+                DrawExtras{host_.evalContext().trace});
     running_ = false;
 }
 
@@ -197,11 +255,10 @@ bool GraphingCommands::saveGraphAs(const QString& fileName) {
     const Picture picture = pictureToReproduce();
     host_.setStatus(kSaving);
     // Twice the picture's pixels, with text and lines twice their screen size: the same picture.
-    const EvalContext eval{picture.settings};
     running_ = true;
     const ExportResult result =
-        exportGraph(fileName, picture.text, picture.range, eval, host_, picture.pixels * 2,
-                    2 * kScreenPixelsPerTwip, explorer_->allImplicitBranches());
+        exportGraph(fileName, picture, host_, QSize(picture.width, picture.height) * 2,
+                    2 * kScreenPixelsPerTwip);
     running_ = false;
     if (result.written) {
         host_.showStatus(QStringLiteral("Graph saved as ") + QFileInfo(fileName).fileName());
@@ -226,22 +283,19 @@ bool GraphingCommands::copyGraph() {
     if (reproducesShownPicture()) {
         image = window_->image().copy();
     } else {
-        image = QImage(picture.pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        image = QImage(QSize(picture.width, picture.height).expandedTo(QSize(1, 1)),
+                       QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         ImageSurface surface(image, {}, kScreenPixelsPerTwip);
-        const EvalContext eval{picture.settings};
-        GraphEnvironment env{surface, picture.range, eval, host_};
-        outcome = GraphIt(OutputDevice::Screen, picture.text, env);
+        outcome = DrawPicture(OutputDevice::Screen, picture, surface, host_);
         surface.finish();
     }
     QByteArray svg;
     if (outcome == GraphOutcome::Done) {
         QBuffer buffer(&svg);
         buffer.open(QIODevice::WriteOnly);
-        SvgSurface surface(buffer, picture.pixels, kScreenPixelsPerTwip);
-        const EvalContext eval{picture.settings};
-        GraphEnvironment env{surface, picture.range, eval, host_};
-        outcome = GraphIt(OutputDevice::Screen, picture.text, env);
+        SvgSurface surface(buffer, QSize(picture.width, picture.height), kScreenPixelsPerTwip);
+        outcome = DrawPicture(OutputDevice::Screen, picture, surface, host_);
         surface.finish();
     }
     running_ = false;

@@ -9,9 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "grapher/Curves.h"
 #include "grapher/GraphIt.h"
 #include "grapher/GraphRangeModel.h"
+#include "grapher/Picture.h"
 #include "grapher/ui/GraphPageHost.h"
 
 class QPrinter;
@@ -40,16 +43,6 @@ public:
     static constexpr std::string_view kCopied = "Graph copied to the clipboard";
     static inline const QString kCouldNotPrint = QStringLiteral("Could not print, check printer");
 
-    // What a picture is drawn from. The picture on screen keeps the one it was drawn with, so a
-    // print, an export or a copy shows exactly that picture, whatever has changed since.
-    struct Picture {
-        std::string text;          // the graphing text (code page 437)
-        PlotRange range;           // window, tick spacings and Θ range
-        ModeSettings settings;     // accuracy, lines or dots, axes, labels, angle unit
-        QSize pixels;              // the picture's size on screen
-        bool fromPageList = true;  // the graphing page's own list, not the solver page's line
-    };
-
     explicit GraphingCommands(GraphPageHost& host, QObject* parent = nullptr);
     ~GraphingCommands() override;
 
@@ -75,8 +68,10 @@ public:
     // Shows the picture and plots the text at once (the solver page's graph command uses it
     // with "y=" and its equation).
     GraphOutcome plotOnScreen(std::string_view GraphEqn);
-    // What made the picture now on screen; nothing before the first plot.
+    // The picture on screen: what it was drawn from (nothing before the first plot) and the
+    // curves the plot sampled on it, which trace and points of interest read.
     const std::optional<Picture>& shownPicture() const { return shown_; }
+    const std::vector<Curve>& shownCurves() const { return curves_; }
     // What print, export and copy draw: the picture on screen while it is on view or still
     // what "graph" would show; otherwise the page's list as "graph" would plot it now.
     Picture pictureToReproduce() const;
@@ -85,8 +80,17 @@ public:
     GraphPageHost& pageHost() { return host_; }
     // A plot, print or export of this page is under way.
     bool plotting() const { return running_; }
-    // Plots the page's text again (after a change of view).
-    void replot() { plotOnScreen(host_.graphText()); }
+    // The picture on screen drawn again with another range or other options (a change of view,
+    // the every-branch option), from the same text and settings. The picture being drawn stays
+    // off the screen, which goes on showing the last one fitted to the new view, until it is
+    // complete; a later redraw asks it to give up (supersede) and it is then dropped. Nothing
+    // happens before the first plot. The mark that the graph is out of date is left as it is.
+    GraphOutcome redrawShown(const PlotRange& range, const PictureOptions& options,
+                             bool smooth = true);
+    // Asks the running redraw to give up at its next poll, for a newer one.
+    void supersede();
+    // How long the last complete plot on screen took, in milliseconds.
+    double lastPlotMs() const { return lastPlotMs_; }
 
     // Writes the picture to a file (.png, .svg or .pdf) at twice its size on screen, text and
     // lines scaled alike; the status line tells the outcome.
@@ -104,9 +108,13 @@ public slots:
 
 private:
     std::unique_ptr<QPrinter> defaultPrinter() const;
-    GraphOutcome plot(std::string_view GraphEqn, bool fromPageList);
-    Picture pageListPicture() const;
+    // A page's "graph": the picture drawn into the picture on screen as it grows.
+    GraphOutcome plot(std::string_view GraphEqn, PictureSource source);
+    // A picture of the page's text with the range, settings and options it has now.
+    Picture pagePicture(std::string_view GraphEqn, PictureSource source) const;
     bool reproducesShownPicture() const;
+    // The picture drawn on the kept image, or on a new image that replaces it when complete.
+    GraphOutcome drawOnScreen(Picture picture, bool offScreen, bool smooth);
 
     GraphPageHost& host_;
     GraphRangeModel range_;
@@ -114,7 +122,10 @@ private:
     GraphRange* dialog_ = nullptr;
     GraphExplorer* explorer_ = nullptr;
     std::optional<Picture> shown_;
-    bool running_ = false;  // a plot, print or export of this page is under way
+    std::vector<Curve> curves_;
+    bool running_ = false;
+    bool superseded_ = false;  // the running redraw gives up for a newer one
+    double lastPlotMs_ = 0.0;  // a plot, print or export of this page is under way
     PrinterFactory printerFactory_;
     std::function<void(const QString&)> messageBox_;
 };

@@ -41,6 +41,7 @@ PainterCanvas* PainterSurface::canvas() {
     }
     canvas_.emplace(*painter_, target(), twipsWidth_, twipsHeight_, pixelsPerTwip());
     prepareCanvas(*canvas_);
+    if (!smooth_) painter_->setRenderHint(QPainter::Antialiasing, false);
     canvas_->setScale(scale_);
     canvas_->setForeColor(toQColor(foreColor()));
     canvas_->setBackColor(toQColor(backColor()));

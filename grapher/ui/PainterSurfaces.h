@@ -49,6 +49,9 @@ public:
 
     // Ends the painting, which writes a file device out. Drawing after it begins anew.
     void finish();
+    // Off: lines and dots are drawn without anti-aliasing, which is quicker (a picture redrawn
+    // while it is dragged). Set before the first drawing operation.
+    void setSmooth(bool smooth) { smooth_ = smooth; }
 
 protected:
     PainterSurface(double twipsWidth, double twipsHeight, bool boldText);
@@ -87,6 +90,7 @@ private:
     QString fontName_ = QStringLiteral("Times New Roman");
     double fontPoints_ = 8.25;
     bool failed_ = false;
+    bool smooth_ = true;
     std::unique_ptr<QPainter> painter_;
     std::optional<PainterCanvas> canvas_;
 };

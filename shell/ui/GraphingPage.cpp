@@ -34,6 +34,7 @@ public:
     bool graphDirty() const override { return calc_.graphDirty(); }
     void setGraphDirty(bool dirty) override { calc_.setGraphDirty(dirty); }
     void showModeDialog() override { calc_.showModeDialog(); }
+    void requestStop() override { calc_.workHost().requestStop(); }
     void showStatus(const QString& text) override { calc_.showStatus(text); }
     QWidget* dialogParent() override { return &calc_; }
 

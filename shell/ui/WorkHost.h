@@ -28,6 +28,8 @@ public:
     void leaveGraphBusy() override { busy_.leave(); }
     void setStatus(std::string_view text) override { status_(text); }
     void plotProgress(double fraction) override;
+    // The Stop button's request: the running work gives up at its next poll.
+    void requestStop() { busy_.requestStop(); }
     void searchProgress(std::uint64_t done, std::uint64_t total) override;
 
 private:

@@ -121,16 +121,18 @@ const Case kCases[] = {
     // ---- plots that used to run without end ---------------------------------------------------
     {"PolarStepTooSmallForItsRange",
      "printf 'r=\\316\\230\\n' | \"$CLI\" plot --out g.txt --theta 0,360,1E-30", 0, "",
-     "curvimetry-cli plot: Graph incomplete: more than 100000 drawing operations\n",
+     "curvimetry-cli plot: Graph incomplete: more than 100000 drawing operations in equation 1\n",
      100000 + 47},  // the set-up and the axes, then the limit
     {"PolarRangeBeyondDoubleSteps", "printf 'r=1\\n' | \"$CLI\" plot --out g.txt --theta 0,1E30,1",
-     0, "", "curvimetry-cli plot: Graph incomplete: more than 100000 drawing operations\n",
+     0, "",
+     "curvimetry-cli plot: Graph incomplete: more than 100000 drawing operations in equation 1\n",
      100000 + 47},
     {"RestrictionFarBeyondTheWindow",
      "printf 'y=x/2, x<1E50\\n' | \"$CLI\" plot --out g.txt --no-axes", 0, "", "",
      3 + 2229},  // the set-up, then the curve up to the draw limit at x = 300
     {"AccuracyNear101", "printf 'y=x\\n' | \"$CLI\" plot --out g.txt --no-axes --graph-acc 100.99",
-     0, "", "curvimetry-cli plot: Graph incomplete: more than 100000 drawing operations\n",
+     0, "",
+     "curvimetry-cli plot: Graph incomplete: more than 100000 drawing operations in equation 1\n",
      100000 + 3},
     {"AccuracyNearer101",
      "printf 'y=x\\n' | \"$CLI\" plot --out g.txt --no-axes --graph-acc 100.9999999", 0, "",
@@ -143,7 +145,8 @@ const Case kCases[] = {
     {"EndlessRootSearches",
      "printf '\\342\\210\\232(2.55-x)+0y=-1, x<1E99\\n' | "
      "\"$CLI\" plot --out g.txt --no-axes --eqn-acc 1E18",
-     0, "", "curvimetry-cli plot: Graph incomplete: more than 1000000 evaluations\n", -2},
+     0, "", "curvimetry-cli plot: Graph incomplete: more than 1000000 evaluations in equation 1\n",
+     -2},
 };
 
 // Ctrl-C: the program reads its flag as the window's Stop button. Each script waits for a sign

@@ -24,7 +24,7 @@ double pointFrom(const std::uint8_t* data, std::size_t size, std::size_t at) {
     return v;
 }
 
-bool sides(const curv::RestrictionSlot& s, int lo, int hi) {
+bool sides(const curv::RestrictionBound& s, int lo, int hi) {
     return s.code == 0 || (s.code >= lo && s.code <= hi);
 }
 
@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const curv::ParsedEntry parsed = curv::ParseRestriction(entry);
         if (parsed.equation.size() > entry.size()) fail();
-        const auto& slots = parsed.restriction.slots;
+        const curv::Restriction& r = parsed.restriction;
         // Ends of a range take "=", "<", "≤"; starts take ">", "≥".
-        if (!sides(slots[0], 1, 3) || !sides(slots[1], 4, 5) || !sides(slots[2], 1, 3) ||
-            !sides(slots[3], 4, 5))
+        if (!sides(r.xEnd(), 1, 3) || !sides(r.xStart(), 4, 5) || !sides(r.yEnd(), 1, 3) ||
+            !sides(r.yStart(), 4, 5))
             fail();
         const bool unrestricted = entry.find(',') == std::string::npos;
         for (const auto& p : points) {

@@ -1,5 +1,5 @@
-// Sampling curves for tracing and points of interest, tracing itself, points of interest and
-// complete implicit curves.
+// The curves a plot samples for tracing and points of interest, tracing itself, points of interest
+// and complete implicit curves.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 
 #include "grapher/Curves.h"
 #include "grapher/ImplicitCurves.h"
+#include "grapher/Picture.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
@@ -22,26 +23,33 @@ namespace {
 
 using curv::test::PrintTo;
 
-// The standard range at the default accuracy, as a plot would sample it.
-CurveRange standardRange() {
-    const PlotRange range;
-    return CurveRangeOf(range, ModeSettings{});
-}
-
+// The curves a plot of the text samples, as it reports them while it draws.
 struct Sampled {
     ModeSettings settings;
+    PlotRange range;
     std::vector<Curve> curves;
-    CurveRange range = standardRange();
 
-    explicit Sampled(const std::string& text, bool allBranches = false,
-                     CurveRange r = standardRange())
-        : range(r) {
-        const EvalContext eval{settings};
-        curves = SampleCurves(text, range, eval, allBranches);
+    explicit Sampled(const std::string& text, bool allBranches = false, PlotRange r = PlotRange(),
+                     ModeSettings s = ModeSettings())
+        : settings(std::move(s)), range(r) {
+        Picture picture;
+        picture.text = text;
+        picture.range = range;
+        picture.settings = settings;
+        picture.options.allImplicitBranches = allBranches;
+        RecordingSurface surface;
+        QuietHost host;
+        CurveCollector collector;
+        DrawPicture(OutputDevice::Screen, picture, surface, host, DrawExtras{.curves = &collector});
+        curves = collector.take();
+    }
+    ViewBox window() const {
+        const GraphBounds w = range.GetGraphRange();
+        return ViewBox{w.xMin, w.xMax, w.yMin, w.yMax};
     }
     std::vector<PointOfInterest> points() const {
         const EvalContext eval{settings};
-        return FindPointsOfInterest(curves, range.window, eval);
+        return FindPointsOfInterest(curves, window(), eval);
     }
 };
 
@@ -111,7 +119,7 @@ TEST(Curves, RestrictionsAndGapsAsThePlotDrawsThem) {
 
 TEST(Trace, StartsOnTheNearestCurveAndSteps) {
     const Sampled s("y=x^2\r\ny=-x");
-    const auto at = NearestTracePoint(s.curves, 3, -2.8, s.range.window);
+    const auto at = NearestTracePoint(s.curves, 3, -2.8, s.window());
     ASSERT_TRUE(at.has_value());
     EXPECT_EQ(at->curve, 1u);
     const CurvePoint& p = s.curves[1].points[at->point];
@@ -130,14 +138,14 @@ TEST(Trace, SwitchesCurvesAtTheSameX) {
     const Sampled s("y=x^2\r\nr=5\r\ny=-x");
     const TracePosition on{0, 100};
     const double x = s.curves[0].points[100].x;
-    const TracePosition down = SwitchTraceCurve(s.curves, on, 1, s.range.window);
+    const TracePosition down = SwitchTraceCurve(s.curves, on, 1, s.window());
     EXPECT_EQ(down.curve, 1u);  // the circle: its nearest point
-    const TracePosition up = SwitchTraceCurve(s.curves, on, -1, s.range.window);
+    const TracePosition up = SwitchTraceCurve(s.curves, on, -1, s.window());
     EXPECT_EQ(up.curve, 2u);  // wraps round to the last curve, at the same x
     EXPECT_EQ(s.curves[2].points[up.point].x, x);
     // A curve without points is passed over.
     const Sampled gap("y=x\r\ny=\xFB(-1-x^2)\r\ny=2");
-    EXPECT_EQ(SwitchTraceCurve(gap.curves, {0, 10}, 1, gap.range.window).curve, 2u);
+    EXPECT_EQ(SwitchTraceCurve(gap.curves, {0, 10}, 1, gap.window()).curve, 2u);
 }
 
 struct TraceTextCase {
@@ -152,7 +160,7 @@ class TraceTextTest : public ::testing::TestWithParam<TraceTextCase> {};
 TEST_P(TraceTextTest, ReadOut) {
     const TraceTextCase& c = GetParam();
     const Sampled s(c.text);
-    const auto at = NearestTracePoint(s.curves, c.x, c.y, s.range.window);
+    const auto at = NearestTracePoint(s.curves, c.x, c.y, s.window());
     ASSERT_TRUE(at.has_value());
     EXPECT_EQ(TraceText(s.curves[at->curve], s.curves[at->curve].points[at->point]), c.want);
 }
@@ -277,9 +285,9 @@ TEST(Points, ShortAnswersExactly) {
 // square root of the rounding), so its value is the extreme one; one beside the centre of the
 // window is found as exactly 0 too.
 TEST(Points, ExtremaPlacedClosely) {
-    Sampled sine("", false);
-    sine.settings.radian = true;
-    sine.curves = SampleCurves("y=sin(x)", sine.range, EvalContext{sine.settings});
+    ModeSettings radian;
+    radian.radian = true;
+    const Sampled sine("y=sin(x)", false, PlotRange(), radian);
     int extrema = 0;
     for (const PointOfInterest& p : sine.points()) {
         if (p.kind == PointKind::Root) continue;
@@ -301,7 +309,7 @@ TEST(Points, ExtremaPlacedClosely) {
 
     PlotRange narrow;
     narrow.SetGraphRange(-1, 1, -10, 10);
-    const Sampled parabola("y=x^2-4", false, CurveRangeOf(narrow, ModeSettings{}));
+    const Sampled parabola("y=x^2-4", false, narrow);
     const std::vector<PointOfInterest> points = parabola.points();
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(PointLine(points[0]), "minimum 1 0 -4");

@@ -202,7 +202,7 @@ TEST(PictureLimit, TinyThetaStepStopsAtTheOperationLimit) {
     setup.range.setText(Box::tStep, "1E-30");
     const PlotRun run = plot("r=1\r\ny=1", setup);
     EXPECT_EQ(run.outcome, GraphOutcome::Incomplete);
-    EXPECT_EQ(run.status, "Graph incomplete: more than 100000 drawing operations");
+    EXPECT_EQ(run.status, "Graph incomplete: more than 100000 drawing operations in equation 1");
     EXPECT_EQ(curveOps(run), 100000u);
     EXPECT_NE(run.ops.back().y2, -1.0f);  // the plot ended there: y=1 was not drawn
 }
@@ -213,7 +213,7 @@ TEST(PictureLimit, AccuracyNear101StopsAtTheOperationLimit) {
     setup.settings.graphAcc = "100.99";
     const PlotRun run = plot("y=x", setup);
     EXPECT_EQ(run.outcome, GraphOutcome::Incomplete);
-    EXPECT_EQ(run.status, "Graph incomplete: more than 100000 drawing operations");
+    EXPECT_EQ(run.status, "Graph incomplete: more than 100000 drawing operations in equation 1");
     EXPECT_EQ(curveOps(run), 100000u);
 }
 
@@ -232,8 +232,18 @@ TEST(PictureLimit, SamplesThatDrawNothingStopAtTheEvaluationLimit) {
     setup.range.setText(Box::tMax, "1E+30");
     const PlotRun run = plot("r=\xFB(-1)", setup);
     EXPECT_EQ(run.outcome, GraphOutcome::Incomplete);
-    EXPECT_EQ(run.status, "Graph incomplete: more than 1000000 evaluations");
+    EXPECT_EQ(run.status, "Graph incomplete: more than 1000000 evaluations in equation 1");
     EXPECT_EQ(run.stats.evaluations, 1000000);
+}
+
+// The status names the equation during which the budget ran out, counted as the list counts
+// them: a "±" line is two equations.
+TEST(PictureLimit, TheStatusNamesTheEquationThatSpentTheBudget) {
+    PlotSetup setup;
+    setup.range.setText(Box::tMax, "1E+30");
+    const PlotRun run = plot("y=x\r\ny=\xF1x\r\nr=\xFB(-1)\r\ny=2x", setup);
+    EXPECT_EQ(run.outcome, GraphOutcome::Incomplete);
+    EXPECT_EQ(run.status, "Graph incomplete: more than 1000000 evaluations in equation 4");
 }
 
 // Every point above 2.55 fails, so the upward walk of each root search never grows its step;
@@ -243,7 +253,7 @@ TEST(PictureLimit, EndlessRootSearchesStopAtTheEvaluationLimit) {
     setup.settings.eqnAcc = "1E+18";
     const PlotRun run = plot("\xFB(2.55-x)+0y=-1, x<1E+99", setup);
     EXPECT_EQ(run.outcome, GraphOutcome::Incomplete);
-    EXPECT_EQ(run.status, "Graph incomplete: more than 1000000 evaluations");
+    EXPECT_EQ(run.status, "Graph incomplete: more than 1000000 evaluations in equation 1");
 }
 
 // Between 100 and 101 the formula gives finer steps than one a twip: 100.5 samples every half

@@ -65,7 +65,7 @@ struct RestrictionCase {
     const char* name;
     std::string entry;
     std::string equation;
-    std::array<RestrictionSlot, 4> slots;
+    std::array<RestrictionBound, 4> bounds;
 };
 
 class ParseRestrictionTest : public ::testing::TestWithParam<RestrictionCase> {};
@@ -75,14 +75,14 @@ TEST_P(ParseRestrictionTest, FillsSlots) {
     ParsedEntry parsed = ParseRestriction(c.entry);
     EXPECT_EQ(parsed.equation, c.equation);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(parsed.restriction.slots[i].code, c.slots[i].code) << "slot " << i;
-        EXPECT_DOUBLE_EQ(parsed.restriction.slots[i].bound, c.slots[i].bound) << "slot " << i;
+        EXPECT_EQ(parsed.restriction.bounds[i].code, c.bounds[i].code) << "bound " << i;
+        EXPECT_DOUBLE_EQ(parsed.restriction.bounds[i].bound, c.bounds[i].bound) << "bound " << i;
     }
 }
 
-constexpr RestrictionSlot none{};
-constexpr RestrictionSlot slot(int code, double bound) {
-    return RestrictionSlot{code, bound};
+constexpr RestrictionBound none{};
+constexpr RestrictionBound slot(int code, double bound) {
+    return RestrictionBound{code, bound};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct AllowedCase {
     const char* name;
-    std::array<RestrictionSlot, 4> slots;
+    std::array<RestrictionBound, 4> bounds;
     double x;
     double y;
     bool allowed;
@@ -171,7 +171,7 @@ class PointAllowedTest : public ::testing::TestWithParam<AllowedCase> {};
 
 TEST_P(PointAllowedTest, TestsEverySlot) {
     Restriction r;
-    r.slots = GetParam().slots;
+    r.bounds = GetParam().bounds;
     EXPECT_EQ(PointAllowed(r, GetParam().x, GetParam().y), GetParam().allowed);
 }
 

@@ -33,6 +33,7 @@ public:
     bool graphDirty() const override { return dirty; }
     void setGraphDirty(bool d) override { dirty = d; }
     void showModeDialog() override { ++modeShows; }
+    void requestStop() override { stop = true; }
     QWidget* dialogParent() override { return nullptr; }
 
     void yieldToEvents() override {
@@ -52,6 +53,17 @@ public:
     void showStatus(const QString& s) override { statuses.push_back(s.toStdString()); }
     std::string status() const { return statuses.empty() ? std::string() : statuses.back(); }
 };
+
+// A picture of the text with the range and settings, as a page would draw it.
+inline Picture pictureOf(std::string text, const PlotRange& range, const ModeSettings& settings,
+                         bool allImplicitBranches = false) {
+    Picture picture;
+    picture.text = std::move(text);
+    picture.range = range;
+    picture.settings = settings;
+    picture.options.allImplicitBranches = allImplicitBranches;
+    return picture;
+}
 
 // How many plots the statuses tell of: a plot leaves "Graphing (ESC...)" followed by its outcome.
 inline int plotsIn(const std::vector<std::string>& statuses) {

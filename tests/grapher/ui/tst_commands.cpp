@@ -47,8 +47,9 @@ double inkOf(const QImage& image) {
 QImage exportOf(const std::string& text, const PlotRange& range, const ModeSettings& settings,
                 QSize pixels, double pixelsPerTwip, const QString& path) {
     test::FakePage host;
-    const EvalContext eval{settings};
-    if (!ui::exportGraph(path, text, range, eval, host, pixels, pixelsPerTwip).written) return {};
+    if (!ui::exportGraph(path, test::pictureOf(text, range, settings), host, pixels, pixelsPerTwip)
+             .written)
+        return {};
     return QImage(path);
 }
 
@@ -411,11 +412,11 @@ void CommandsTest::outputsReproduceThePictureOnScreen() {
                 break;
         }
     }
-    const Commands::Picture picture = commands.pictureToReproduce();
+    const Picture picture = commands.pictureToReproduce();
     QCOMPARE(QString::fromStdString(picture.text), text);
     QCOMPARE(picture.range.GetGraphRange().xMax, xMax);
     QCOMPARE(picture.settings.graphDots, dots);
-    QCOMPARE(picture.pixels, QSize(400, 250));
+    QCOMPARE(QSize(picture.width, picture.height), QSize(400, 250));
 }
 
 void CommandsTest::exportOfTheSolverLineIsThatPicture() {
@@ -499,7 +500,7 @@ void CommandsTest::graphShowsThisPagesListAfterTheSolverLine() {
     commands.clickGraphPad(Commands::Graph);
     QCOMPARE(plotsIn(page.statuses), 3);
     QCOMPARE(commands.shownPicture()->text, std::string("y=x^2"));
-    QVERIFY(commands.shownPicture()->fromPageList);
+    QCOMPARE(commands.shownPicture()->source, PictureSource::GraphingPage);
     // Now the list is on screen: "function" and "graph" show it without plotting again.
     commands.clickGraphPad(Commands::Function);
     commands.clickGraphPad(Commands::Graph);

@@ -2,18 +2,19 @@
 // with the range boxes following, the history of views, trace, points of interest and the
 // option that draws every branch of implicit curves.
 
-// The core headers first: a member of the equation list is named like Qt's "slots" keyword.
-#include "grapher/PointsOfInterest.h"
-#include "grapher/SingleText.h"
-#include "grapher/Trace.h"
-// Then Qt and the widgets.
 #include <QClipboard>
 #include <QLabel>
+#include <QMimeData>
+#include <QPainter>
 #include <QSettings>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "FakePage.h"
+#include "grapher/PointsOfInterest.h"
+#include "grapher/SingleText.h"
+#include "grapher/Trace.h"
 #include "grapher/ui/GraphExplorer.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
@@ -29,6 +30,27 @@ using test::plotsIn;
 ViewBox windowOf(const PlotRange& range) {
     const auto w = range.GetGraphRange();
     return ViewBox{w.xMin, w.xMax, w.yMin, w.yMax};
+}
+
+// Dark pixels of the picture left of x = -2 (inside the standard window), where the left half of
+// the circle x²+y²=16 lies.
+int inkLeftOfAxis(const QImage& image) {
+    int ink = 0;
+    const int y0 = image.height() / 2;
+    for (int y = y0 - image.height() / 4; y < y0 + image.height() / 4; ++y)
+        for (int x = image.width() / 4; x < image.width() * 2 / 5; ++x)
+            if (qGray(image.pixel(x, y)) < 128) ++ink;
+    return ink;
+}
+
+// The clipboard's SVG drawing rendered at the size of the picture.
+QImage renderedSvg(const QByteArray& svg, QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QSvgRenderer renderer(svg);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
 }
 
 // The page with the picture shown at its design size and a first plot made.
@@ -85,6 +107,10 @@ private slots:
     void traceReadsOutAndMoves();
     void pointsOfInterestMarkedAndCopied();
     void everyImplicitBranchIsRemembered();
+    void theSolverPicturesViewsStayItsOwn();
+    void copyHoldsEveryBranchAsShown();
+    void aNewViewShowsTheKeptPictureMoved();
+    void aNewViewStopsThePlotInProgress();
 
 private:
     QTemporaryDir settingsDir_;
@@ -258,16 +284,6 @@ void ExploreTest::pointsOfInterestMarkedAndCopied() {
 
 void ExploreTest::everyImplicitBranchIsRemembered() {
     QSettings().remove(QLatin1String(ui::GraphExplorer::kAllBranchesKey));
-    auto inkLeftOfAxis = [](const QImage& image) {
-        // The circle x²+y²=16 crosses the x axis at x=-4: a tenth of the way in from the
-        // left of the middle, at the picture's mid-height.
-        int ink = 0;
-        const int y0 = image.height() / 2;
-        for (int y = y0 - image.height() / 4; y < y0 + image.height() / 4; ++y)
-            for (int x = image.width() / 4; x < image.width() * 2 / 5; ++x)
-                if (qGray(image.pixel(x, y)) < 128) ++ink;
-        return ink;
-    };
     {
         Page p("x\xFD+y\xFD=16");
         QVERIFY(!p.explorer.allImplicitBranches());
@@ -282,6 +298,116 @@ void ExploreTest::everyImplicitBranchIsRemembered() {
     QVERIFY(inkLeftOfAxis(again.window.image()) > 0);
     emit again.window.allBranchesToggled(false);
     QCOMPARE(QSettings().value(QLatin1String(ui::GraphExplorer::kAllBranchesKey)).toBool(), false);
+}
+
+// The solver page's "graph" draws its own equation; every view of that picture, the trace, the
+// points and the copy keep showing it, not the graphing page's list.
+void ExploreTest::theSolverPicturesViewsStayItsOwn() {
+    Page p("y=5");
+    p.commands.plotOnScreen("y=x^2-4");
+    QCOMPARE(p.commands.shownPicture()->source, PictureSource::SolverPage);
+    const QPointF at(220.5, 133.5);
+    QWheelEvent wheel(at, p.window.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&p.window, &wheel);
+    p.settle();
+    QVERIFY(windowOf(p.plot()).width() < 20.0);
+    QCOMPARE(p.commands.shownPicture()->text, std::string("y=x^2-4"));
+    QCOMPARE(p.commands.shownPicture()->source, PictureSource::SolverPage);
+    QCOMPARE(windowOf(p.commands.shownPicture()->range), windowOf(p.plot()));
+    p.key(Qt::Key_Right);
+    p.key(Qt::Key_Home);
+    QCOMPARE(p.commands.shownPicture()->text, std::string("y=x^2-4"));
+
+    p.explorer.startTrace(QPointF(3, 5));
+    QVERIFY2(p.explorer.traceText().startsWith(QStringLiteral("y=x^2-4:")),
+             qPrintable(p.explorer.traceText()));
+    p.key(Qt::Key_Escape);
+    p.key(Qt::Key_P);
+    QCOMPARE(p.explorer.points().size(), std::size_t(3));  // two roots and the minimum
+    QCOMPARE(PointLine(p.explorer.points()[1]), std::string("minimum 1 0 -4"));
+
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(p.commands.copyGraph());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_ARGB32),
+             p.window.image().convertToFormat(QImage::Format_ARGB32));
+    // The parabola's vertex at (0, -4) is in the drawing; y=5 would be a flat line at the top.
+    const QImage svg = renderedSvg(data->data("image/svg+xml"), p.window.size());
+    const QPointF vertex = p.window.fromPlane(QPointF(0, -4));
+    int ink = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (qGray(svg.pixel(vertex.toPoint() + QPoint(dx, dy))) < 160) ++ink;
+    QVERIFY(ink > 0);
+
+    // The next "graph" of the graphing page replaces it.
+    p.commands.showGraph();
+    QCOMPARE(p.commands.shownPicture()->text, std::string("y=5"));
+    QCOMPARE(p.commands.shownPicture()->source, PictureSource::GraphingPage);
+}
+
+// The copy of a picture drawn with every branch holds every branch, in the image and the SVG.
+void ExploreTest::copyHoldsEveryBranchAsShown() {
+    QSettings().setValue(QLatin1String(ui::GraphExplorer::kAllBranchesKey), true);
+    Page p("x\xFD+y\xFD=16");
+    QVERIFY(inkLeftOfAxis(p.window.image()) > 0);
+    QVERIFY(p.commands.copyGraph());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(inkLeftOfAxis(qvariant_cast<QImage>(data->imageData())) > 0);
+    QVERIFY(inkLeftOfAxis(renderedSvg(data->data("image/svg+xml"), p.window.size())) > 0);
+    // A copy while the list is on view (the picture hidden and out of date) is drawn afresh,
+    // with the option too.
+    p.commands.showFunction();
+    p.page.dirty = true;
+    QVERIFY(p.commands.copyGraph());
+    data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(inkLeftOfAxis(qvariant_cast<QImage>(data->imageData())) > 0);
+    QVERIFY(inkLeftOfAxis(renderedSvg(data->data("image/svg+xml"), p.window.size())) > 0);
+    QSettings().remove(QLatin1String(ui::GraphExplorer::kAllBranchesKey));
+}
+
+// Until the picture of a new view is drawn, the kept one is shown where its window now lies.
+void ExploreTest::aNewViewShowsTheKeptPictureMoved() {
+    Page p("y=x");
+    const QRectF whole(0, 0, 441, 267);
+    QCOMPARE(p.window.imagePlace(), whole);
+    p.explorer.pan(0.1, 0.0);  // the window moves 2 units right; no events yet, so no plot
+    QCOMPARE(p.window.imagePlace(), whole.translated(-44.1, 0));
+    p.explorer.zoom(QPointF(0, 0), 0.5, false);  // and then in by two about the origin
+    const QRectF place = p.window.imagePlace();
+    QVERIFY(std::fabs(place.width() - 882) < 0.01);
+    QVERIFY(std::fabs(place.height() - 534) < 0.01);
+    p.settle();
+    QCOMPARE(p.window.imagePlace(), whole);
+    QCOMPARE(windowOf(p.commands.shownPicture()->range), windowOf(p.plot()));
+}
+
+// A plot still running when the view changes again gives up at once for the new view.
+void ExploreTest::aNewViewStopsThePlotInProgress() {
+    Page p("y=x");
+    p.settle();
+    int yields = 0;
+    bool zoomed = false;
+    p.page.onYield = [&] {
+        ++yields;
+        if (!zoomed && yields == 2) {
+            zoomed = true;
+            p.explorer.zoom(QPointF(0, 0), 0.5);  // arrives while the first redraw runs
+            QCoreApplication::processEvents();
+        }
+    };
+    p.page.statuses.clear();
+    p.explorer.zoom(QPointF(0, 0), 0.5);
+    QTRY_COMPARE(windowOf(p.commands.shownPicture()->range).width(), 5.0);
+    QVERIFY(zoomed);
+    const auto& statuses = p.page.statuses;
+    QVERIFY(std::find(statuses.begin(), statuses.end(), std::string("Graph aborted")) !=
+            statuses.end());
+    QCOMPARE(p.page.status(), std::string("Done"));
+    // The first view was never shown: the picture went from the standard window to the second.
+    QCOMPARE(windowOf(p.plot()).width(), 5.0);
+    QCOMPARE(p.window.imagePlace(), QRectF(0, 0, 441, 267));
 }
 
 QTEST_MAIN(ExploreTest)

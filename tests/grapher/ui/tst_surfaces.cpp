@@ -177,8 +177,8 @@ void SurfaceTest::exportWritesEachFormat() {
     const QString path = dir.filePath(name);
     test::FakePage host;
     PlotRange range;
-    const EvalContext eval{host.settings};
-    const ui::ExportResult result = ui::exportGraph(path, "y=x^2", range, eval, host);
+    const ui::ExportResult result =
+        ui::exportGraph(path, test::pictureOf("y=x^2", range, host.settings), host);
     QVERIFY2(result.written, qPrintable(result.error));
     QCOMPARE(result.outcome, GraphOutcome::Done);
     const QByteArray bytes = readAll(path);
@@ -195,8 +195,9 @@ void SurfaceTest::exportedPngShowsTheCurve() {
     host.settings.axesFlag = false;
     PlotRange range;
     range.SetGraphRange(-5, 15, -10, 10);
-    const EvalContext eval{host.settings};
-    QVERIFY(ui::exportGraph(path, "y=x", range, eval, host, QSize(400, 300)).written);
+    QVERIFY(
+        ui::exportGraph(path, test::pictureOf("y=x", range, host.settings), host, QSize(400, 300))
+            .written);
     const QImage image(path);
     QCOMPARE(image.size(), QSize(400, 300));
     for (float x : {-4.f, 0.f, 3.f, 8.f}) {
@@ -224,8 +225,8 @@ void SurfaceTest::exportRefusesWhatItCannotWrite() {
     const QString path = dir.filePath(name);
     test::FakePage host;
     PlotRange range;
-    const EvalContext eval{host.settings};
-    const ui::ExportResult result = ui::exportGraph(path, text.toStdString(), range, eval, host);
+    const ui::ExportResult result =
+        ui::exportGraph(path, test::pictureOf(text.toStdString(), range, host.settings), host);
     QVERIFY(!result.written);
     QVERIFY(!result.error.isEmpty());
     QVERIFY(!QFile::exists(path));
@@ -242,8 +243,8 @@ void SurfaceTest::abortedExportKeepsTheOldFile() {
     test::FakePage host;
     host.onYield = [&host] { host.stop = true; };  // Escape at the first yield
     PlotRange range;
-    const EvalContext eval{host.settings};
-    const ui::ExportResult result = ui::exportGraph(path, "y=x^2", range, eval, host);
+    const ui::ExportResult result =
+        ui::exportGraph(path, test::pictureOf("y=x^2", range, host.settings), host);
     QCOMPARE(result.outcome, GraphOutcome::Aborted);
     QVERIFY(!result.written);
     QCOMPARE(readAll(path), QByteArray("old picture"));
