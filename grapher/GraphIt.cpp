@@ -1,10 +1,15 @@
 #include "grapher/GraphIt.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "grapher/Axes.h"
 #include "grapher/GraphText.h"
@@ -106,6 +111,13 @@ public:
         steps_ = ComputeSampleSteps(env_.range.scale(), env_.eval.settings.graphAcc);
     }
 
+    // The window and sample steps of a plotter that prepared its device: an entry drawn here
+    // samples as it would there.
+    void adoptLayout(const Plotter& prepared) {
+        window_ = prepared.window_;
+        steps_ = prepared.steps_;
+    }
+
     // Which of how many entries plotEntry draws next, for the progress told at each yield.
     void setEntry(int index, int count) {
         entryIndex_ = index;
@@ -197,6 +209,16 @@ public:
         return evaluations_ >= kMaxEvaluations || operations_ >= kMaxCurveOperations;
     }
     void countSearchPoll() { evaluations_ += kSearchEvaluationsPerPoll; }
+    // What the plot has spent of its budget.
+    long long evaluationsSpent() const { return evaluations_; }
+    long long operationsSpent() const { return operations_; }
+    // What the entries drawn elsewhere spent, and why they ended early: the entries drawn here
+    // come after them.
+    void carryOver(long long evaluations, long long operations, const std::string& incomplete) {
+        evaluations_ += evaluations;
+        operations_ += operations;
+        if (incomplete_.empty()) incomplete_ = incomplete;
+    }
 
 private:
     static std::string body(std::string_view text) { return PrepareEquation(text).text; }
@@ -533,6 +555,267 @@ bool SearchPoll::stopFlag() const {
     return host_.stopFlag() || plotter_.budgetSpent();
 }
 
+// The curve operations of one entry, kept to be drawn on the real device later, in the order of
+// the list. Compact: a picture of many curves holds a few hundred thousand of them.
+class EntryRecording : public Surface {
+public:
+    enum class Kind : unsigned char { Line, LineTo, PSet, Move };
+    struct Op {
+        Kind kind;
+        float x1, y1, x2, y2;
+        Color color;
+    };
+
+    EntryRecording(const Surface& like)
+        : scale_(like.scale()),
+          fore_(like.foreColor()),
+          back_(like.backColor()),
+          width_(like.widthTwips()),
+          height_(like.heightTwips()) {}
+
+    UserScale scale() const override { return scale_; }
+    void setScale(const UserScale& scale) override { scale_ = scale; }
+    double heightTwips() const override { return height_; }
+    double widthTwips() const override { return width_; }
+    Color foreColor() const override { return fore_; }
+    Color backColor() const override { return back_; }
+    void cls() override {}
+    void setFont(std::string_view, double) override {}
+    void line(float x1, float y1, float x2, float y2, Color color) override {
+        ops_.push_back({Kind::Line, x1, y1, x2, y2, color});
+        x_ = x2;
+        y_ = y2;
+    }
+    void lineTo(float x, float y, Color color) override {
+        ops_.push_back({Kind::LineTo, x_, y_, x, y, color});
+        x_ = x;
+        y_ = y;
+    }
+    void pset(float x, float y, Color color) override {
+        ops_.push_back({Kind::PSet, 0, 0, x, y, color});
+        x_ = x;
+        y_ = y;
+    }
+    void moveTo(float x, float y) override {
+        ops_.push_back({Kind::Move, 0, 0, x, y, 0});
+        x_ = x;
+        y_ = y;
+    }
+    float currentX() const override { return x_; }
+    float currentY() const override { return y_; }
+    void print(std::string_view) override {}
+    void refresh() override {}
+
+    // Draws what was recorded on the device; false at the first operation that fails there.
+    bool replay(Surface& device) const {
+        for (const Op& op : ops_) {
+            switch (op.kind) {
+                case Kind::Line:
+                    device.line(op.x1, op.y1, op.x2, op.y2, op.color);
+                    break;
+                case Kind::LineTo:
+                    device.lineTo(op.x2, op.y2, op.color);
+                    break;
+                case Kind::PSet:
+                    device.pset(op.x2, op.y2, op.color);
+                    break;
+                case Kind::Move:
+                    device.moveTo(op.x2, op.y2);
+                    break;
+            }
+            if (device.failed()) return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<Op> ops_;
+    UserScale scale_;
+    Color fore_;
+    Color back_;
+    double width_;
+    double height_;
+    float x_ = 0.0f;
+    float y_ = 0.0f;
+};
+
+// The entries of a list are drawn independently of one another: each starts with a dot or a move,
+// never a line from where the one before ended. So they can be sampled on several threads at once
+// and drawn in the order of the list as they are ready, which gives the same picture as one
+// thread. Where the plot's budget would run out, the drawing goes on on one thread from that
+// entry, with what the entries before it spent. Not when "Show all work" writes every evaluation
+// into the history.
+class ParallelPlot {
+public:
+    struct Result {
+        std::size_t drawn = 0;  // entries drawn, in the order of the list
+        bool stopped = false;   // a stop request ended the plot
+        std::string incomplete;
+        long long evaluations = 0;  // spent by the entries drawn
+        long long operations = 0;
+    };
+
+    ParallelPlot(const GraphEnvironment& env, const Plotter& prepared,
+                 std::vector<std::string> entries)
+        : env_(env), prepared_(prepared), plots_(entries.size()) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            plots_[i].entry = std::move(entries[i]);
+    }
+
+    static bool allowed(const GraphEnvironment& env, int entries) {
+        return env.parallel && entries >= 2 && env.eval.trace == nullptr &&
+               std::thread::hardware_concurrency() > 1;
+    }
+
+    // Samples the entries on worker threads and draws each on the device as soon as it and all
+    // before it are ready, while this thread keeps the host's events going and tells the
+    // progress; a stop request of the host stops the workers.
+    Result run(bool screen) {
+        const unsigned workers = std::min<unsigned>(std::thread::hardware_concurrency(),
+                                                    static_cast<unsigned>(plots_.size()));
+        std::vector<std::thread> threads;
+        threads.reserve(workers);
+        for (unsigned i = 0; i < workers; ++i)
+            threads.emplace_back([this] { work(); });
+        Result result;
+        try {
+            drawAsReady(result, screen);
+            result.stopped = result.stopped || stop_.load();
+        } catch (...) {
+            cancel_.store(true);
+            for (std::thread& t : threads)
+                t.join();
+            throw;
+        }
+        cancel_.store(true);  // what is left is drawn on one thread, or not at all
+        for (std::thread& t : threads)
+            t.join();
+        return result;
+    }
+
+private:
+    struct EntryPlot {
+        std::string entry;
+        std::optional<EntryRecording> recording;
+        CurveCollector curves;
+        GraphStats stats;
+        long long evaluations = 0;
+        long long operations = 0;
+        std::string incomplete;
+        bool stopped = false;
+        bool done = false;  // sampled in full or up to a stop; read under the lock
+    };
+
+    // A worker's view of the plot's host: nothing to yield to; a stop comes from the thread that
+    // waits on the workers.
+    class WorkerHost : public GraphHost {
+    public:
+        explicit WorkerHost(const ParallelPlot& plot) : plot_(plot) {}
+        void yieldToEvents() override {}
+        bool stopFlag() const override {
+            return plot_.stop_.load(std::memory_order_relaxed) ||
+                   plot_.cancel_.load(std::memory_order_relaxed);
+        }
+        void enterGraphBusy() override {}
+        void leaveGraphBusy() override {}
+        void setStatus(std::string_view) override {}
+
+    private:
+        const ParallelPlot& plot_;
+    };
+
+    void drawAsReady(Result& result, bool screen) {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            while (result.drawn < plots_.size() && plots_[result.drawn].done) {
+                EntryPlot& p = plots_[result.drawn];
+                if (result.evaluations + p.evaluations >= kMaxEvaluations ||
+                    result.operations + p.operations >= kMaxCurveOperations) {
+                    return;  // one thread draws from here, as it would have
+                }
+                lock.unlock();
+                draw(p, screen, result);
+                lock.lock();
+                ++result.drawn;
+                if (p.stopped) {
+                    result.stopped = true;
+                    return;
+                }
+            }
+            if (result.drawn == plots_.size() || finished_ == plots_.size()) return;
+            lock.unlock();
+            env_.host.plotProgress(static_cast<double>(result.drawn) / plots_.size());
+            env_.host.yieldToEvents();
+            if (env_.host.stopFlag()) stop_.store(true);
+            lock.lock();
+            changed_.wait_for(lock, std::chrono::milliseconds(10));
+        }
+    }
+
+    void draw(EntryPlot& p, bool screen, Result& result) {
+        if (!p.recording->replay(env_.device)) throw DeviceFailure{};
+        if (screen) {
+            env_.device.refresh();
+            if (env_.device.failed()) throw DeviceFailure{};
+        }
+        if (env_.curves) {
+            for (const Curve& c : p.curves.curves()) {
+                env_.curves->beginCurve(
+                    Curve{c.equation, c.kind, c.text, c.body, c.restriction, {}});
+                for (const CurvePoint& point : c.points)
+                    env_.curves->addPoint(point);
+            }
+        }
+        if (env_.stats) {
+            env_.stats->samples += p.stats.samples;
+            env_.stats->evaluations += p.stats.evaluations;
+            env_.stats->solverCalls += p.stats.solverCalls;
+        }
+        if (result.incomplete.empty()) result.incomplete = p.incomplete;
+        result.evaluations += p.evaluations;
+        result.operations += p.operations;
+    }
+
+    void work() {
+        while (true) {
+            const std::size_t i = next_.fetch_add(1);
+            if (i >= plots_.size()) return;
+            EntryPlot& p = plots_[i];
+            const bool go = !stop_.load() && !cancel_.load();
+            if (go) {
+                p.recording.emplace(env_.device);
+                WorkerHost host(*this);
+                GraphEnvironment env{*p.recording, env_.range, env_.eval, host, &p.stats};
+                env.curves = &p.curves;
+                env.wholeRange = env_.wholeRange;
+                env.allImplicitBranches = env_.allImplicitBranches;
+                Plotter plotter(OutputDevice::Printer, env);  // no screen to refresh
+                plotter.adoptLayout(prepared_);
+                plotter.setEntry(static_cast<int>(i), static_cast<int>(plots_.size()));
+                plotter.plotEntry(p.entry);
+                p.evaluations = plotter.evaluationsSpent();
+                p.operations = plotter.operationsSpent();
+                p.incomplete = plotter.incomplete();
+                p.stopped = stop_.load() || plotter.stopped();
+            }
+            std::lock_guard lock(mutex_);
+            p.done = go && !(cancel_.load() && !stop_.load() && p.stopped);
+            ++finished_;
+            changed_.notify_one();
+        }
+    }
+
+    const GraphEnvironment& env_;
+    const Plotter& prepared_;
+    std::vector<EntryPlot> plots_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> stop_{false};    // the host asked for a stop
+    std::atomic<bool> cancel_{false};  // the rest is not needed
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t finished_ = 0;
+};
+
 }  // namespace
 
 SampleSteps ComputeSampleSteps(const UserScale& pictureScale, std::string_view graphAcc) {
@@ -572,14 +855,24 @@ GraphOutcome GraphIt(OutputDevice OutputDevice, std::string_view GraphEqn,
             if (!entry.empty()) ++toPlot;
         }
         plotter.prepareDevice();
-        int plotted = 0;
+        std::vector<std::string> toDraw;
         for (const std::string& entry : entries) {
             if (IsEndEntry(entry)) break;
-            if (entry.empty()) continue;
-            plotter.setEntry(plotted++, toPlot);
-            const bool goOn = plotter.plotEntry(entry);
+            if (!entry.empty()) toDraw.push_back(entry);
+        }
+        std::size_t from = 0;  // the first entry left to draw on this thread
+        if (ParallelPlot::allowed(env, toPlot)) {
+            ParallelPlot parallel(env, plotter, toDraw);
+            const ParallelPlot::Result result = parallel.run(!printer);
+            plotter.carryOver(result.evaluations, result.operations, result.incomplete);
+            from = result.stopped ? toDraw.size() : result.drawn;
+        }
+        for (std::size_t i = from; i < toDraw.size(); ++i) {
+            plotter.setEntry(static_cast<int>(i), toPlot);
+            const bool goOn = plotter.plotEntry(toDraw[i]);
             if (env.host.stopFlag() || !goOn) break;
         }
+        const std::string& incomplete = plotter.incomplete();
         if (env.host.stopFlag()) {
             outcome = GraphOutcome::Aborted;
             if (printer) {
@@ -588,9 +881,9 @@ GraphOutcome GraphIt(OutputDevice OutputDevice, std::string_view GraphEqn,
             } else {
                 env.host.setStatus(kGraphAborted);
             }
-        } else if (!plotter.incomplete().empty()) {
+        } else if (!incomplete.empty()) {
             outcome = GraphOutcome::Incomplete;
-            env.host.setStatus(plotter.incomplete());
+            env.host.setStatus(incomplete);
             if (printer) env.device.endDoc();
         } else {
             env.host.setStatus(kGraphDone);

@@ -47,6 +47,10 @@ struct GraphEnvironment {
     // Samples a restricted range to its end even where nothing more can be drawn or seen (the
     // plot otherwise ends an equation there); for comparing the two.
     bool wholeRange = false;
+    // The entries sampled on as many threads as the machine has cores and drawn in the order of
+    // the list, the same picture as one thread draws. The plot then yields to the host's events
+    // every few milliseconds rather than every eleventh sample.
+    bool parallel = false;
     // Implicit equations drawn with every branch inside the window instead of one root per row
     // from the last answer (an option of the window's own, off unless chosen).
     bool allImplicitBranches = false;
