@@ -269,10 +269,11 @@ bool Calc::showPageForUndo(int page) {
     return true;
 }
 
-// Every change of the variable list's selection counts as a click on it, except while a step
-// is undone or redone: the steps put the solver's line back themselves.
+// Every change of the variable list's selection counts as a click on it, a memory image's
+// selection included, except while a step is undone or redone: the steps put the solver's line
+// back themselves.
 void Calc::showVarListValue(int row) {
-    if (row < 0 || undo_->applyingStep()) return;
+    if (row < 0 || undo_->replayingStep()) return;
     LineRecorder* recorder = undo_->recorder(SolverPage);
     recorder->beginShowValue();
     emit varListClicked(row);

@@ -101,13 +101,17 @@ bool SessionUndo::bringIntoView(const QUndoCommand* step) {
 void SessionUndo::undo() {
     if (hooks_.busy() || !stack_.canUndo()) return;
     if (!bringIntoView(stack_.command(stack_.index() - 1))) return;
+    ++replaying_;
     applying([this] { stack_.undo(); });
+    --replaying_;
 }
 
 void SessionUndo::redo() {
     if (hooks_.busy() || !stack_.canRedo()) return;
     if (!bringIntoView(stack_.command(stack_.index()))) return;
+    ++replaying_;
     applying([this] { stack_.redo(); });
+    --replaying_;
 }
 
 bool SessionUndo::eventFilter(QObject* watched, QEvent* event) {

@@ -58,6 +58,10 @@ public:
     void applying(const std::function<void()>& change);
 
     bool applyingStep() const override { return applying_ > 0; }
+    // True only while a step of the stack is undone or redone, not while a memory image loads:
+    // a load hands its values to the controls as the user's own edits, a step puts back exactly
+    // what it recorded.
+    bool replayingStep() const { return replaying_ > 0; }
     QUndoCommand* openStep() override { return open_.get(); }
     void addStep(EditStep* step) override;
 
@@ -79,6 +83,7 @@ private:
     std::array<LineRecorder*, 3> recorders_{};
     std::unique_ptr<EditStep> open_;
     int applying_ = 0;
+    int replaying_ = 0;
 };
 
 }  // namespace curv

@@ -1,5 +1,6 @@
 // Memory images on the main window: the whole state out and back in, Open and Save with their
 // file dialog answered by the test, the save at the end, and the About box.
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "calculator/ui/InputLine.h"
 #include "grapher/GraphRangeModel.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/CalcMode.h"
@@ -156,6 +158,52 @@ private slots:
         QCOMPARE(b.calc->history().current(), -1);
         QCOMPARE(b.calc->varList().current(), -1);
         QCOMPARE(b.calc->history().count(), 2);
+    }
+
+    // A loaded image's selected variable line acts as a click on it: the line's value, not the
+    // saved text of the solver's input line, stands in that line, wholly selected. This holds for
+    // both ways an image comes in, the start-up load and Open.
+    void selectedVariableShowsItsValue_data() {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("at start, b=3") << true << 2 << "3";
+        QTest::newRow("by Open, b=3") << false << 2 << "3";
+        QTest::newRow("by Open, a=1") << false << 1 << "1";
+        QTest::newRow("at start, c= without a value") << true << 3 << "";
+        // Index 0 is never restored: the saved line stays.
+        QTest::newRow("at start, the equation line") << true << 0 << "typed";
+    }
+
+    void selectedVariableShowsItsValue() {
+        QFETCH(bool, atStart);
+        QFETCH(int, selected);
+        QFETCH(QString, shown);
+        const QString file = atStart ? dir_->filePath("CURVIM.MEM") : dir_->filePath("vars.mem");
+        {
+            Window a(dir_->path());
+            a.calc->varList().assign({"EQN:a*b=c", "a=1", "b=3", "c="}, -1);
+            a.calc->varList().setCurrent(selected);
+            a.calc->setInputText(2, "typed");
+            QVERIFY(a.commands->memory().SaveMemory(file).ok);
+        }
+
+        Window b(dir_->path());
+        auto* line = b.calc->findChild<OneLineInput*>("InputLine2");
+        QVERIFY(line);
+        line->setText(std::string_view("before"));
+        if (atStart) {
+            b.commands->loadAtStart();
+        } else {
+            b.answer = file;
+            b.calc->findChild<QAbstractButton*>("OpenMemory")->click();
+        }
+        QCOMPARE(b.calc->varList().current(), selected == 0 ? -1 : selected);
+        QCOMPARE(QString::fromStdString(line->text()), shown);
+        if (selected != 0) {
+            QCOMPARE(line->caret(), 0);
+            QCOMPARE(line->selectionLength(), shown.size());
+        }
     }
 
     void saveAndOpenThroughTheDialog() {
