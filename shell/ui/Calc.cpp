@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include "calculator/CommandLine.h"
-#include "calculator/ui/EditSteps.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
 #include "calculator/ui/KeyPadTips.h"
@@ -23,11 +22,12 @@
 #include "shell/ui/CommandTips.h"
 #include "shell/ui/NotationWindow.h"
 #include "shell/ui/PageParts.h"
-#include "shell/ui/PageTabs.h"
+#include "shell/ui/PageWidgets.h"
 #include "shell/ui/Pictures.h"
-#include "shell/ui/SessionUndo.h"
 #include "shell/ui/StatusLine.h"
 #include "shell/ui/WorkProgress.h"
+#include "shell/ui/undo/EditSteps.h"
+#include "shell/ui/undo/SessionUndo.h"
 
 namespace curv {
 
@@ -143,17 +143,18 @@ Calc::~Calc() = default;
 // ---- building the window ----
 
 void Calc::createPages() {
-    calculatorTab_ = new CalculatorTab(history_);
-    graphingTab_ = new GraphingTab;
-    solverTab_ = new SolverTab(varList_);
+    calculatorPage_ = new CalculatorPageWidget(history_);
+    graphingPage_ = new GraphingPageWidget;
+    solverPage_ = new SolverPageWidget(varList_);
     tabs_ = new QTabWidget;
     tabs_->setObjectName("TabBar");
     tabs_->setFocusPolicy(Qt::NoFocus);
     tabs_->tabBar()->setFocusPolicy(Qt::NoFocus);
-    tabs_->addTab(calculatorTab_, pictures::calculator(), "Calculator");
-    tabs_->addTab(graphingTab_, pictures::graphing(), "Graphing");
-    tabs_->addTab(solverTab_, pictures::solver(), "Solver");
-    inputs_ = {&calculatorTab_->inputLine(), &graphingTab_->inputLine(), &solverTab_->inputLine()};
+    tabs_->addTab(calculatorPage_, pictures::calculator(), "Calculator");
+    tabs_->addTab(graphingPage_, pictures::graphing(), "Graphing");
+    tabs_->addTab(solverPage_, pictures::solver(), "Solver");
+    inputs_ = {&calculatorPage_->inputLine(), &graphingPage_->inputLine(),
+               &solverPage_->inputLine()};
 }
 
 QWidget* Calc::createKeyPad() {
@@ -220,27 +221,27 @@ void Calc::createConnections() {
     for (int i = 0; i < keypad::Count; ++i) {
         connect(buttonPad_[i], &QPushButton::clicked, this, [this, i] { clickKeyPad(i); });
     }
-    connect(calculatorTab_, &CalculatorTab::modeRequested, this, &Calc::showModeDialog);
-    connect(graphingTab_, &GraphingTab::padClicked, this, [this](int i) {
+    connect(calculatorPage_, &CalculatorPageWidget::modeRequested, this, &Calc::showModeDialog);
+    connect(graphingPage_, &GraphingPageWidget::padClicked, this, [this](int i) {
         if (i == 1) {
             showModeDialog();
         } else {
             emit graphPadClicked(i);
         }
     });
-    connect(solverTab_, &SolverTab::padClicked, this, &Calc::clickSolverPad);
+    connect(solverPage_, &SolverPageWidget::padClicked, this, &Calc::clickSolverPad);
     connect(openMemory_, &QToolButton::clicked, this, &Calc::openMemoryClicked);
     connect(saveMemory_, &QToolButton::clicked, this, &Calc::saveMemoryClicked);
     connect(stopCalc_, &QToolButton::clicked, this, [this] { busyState_->requestStop(); });
     connect(exit_, &QPushButton::clicked, this, &Calc::exitProgram);
 
-    connect(calculatorTab_, &CalculatorTab::historyLineDoubleClicked, this, [this] {
+    connect(calculatorPage_, &CalculatorPageWidget::historyLineDoubleClicked, this, [this] {
         insertSelectedHistoryValue();
         focusCurrentInputLine();
     });
     // Every change of the variable list's selection counts as a click on it.
-    connect(solverTab_, &SolverTab::currentRowChanged, this, &Calc::showVarListValue);
-    connect(solverTab_, &SolverTab::selectedLineClicked, this, &Calc::varListClicked);
+    connect(solverPage_, &SolverPageWidget::currentRowChanged, this, &Calc::showVarListValue);
+    connect(solverPage_, &SolverPageWidget::selectedLineClicked, this, &Calc::varListClicked);
 }
 
 void Calc::createUndo() {
@@ -249,9 +250,9 @@ void Calc::createUndo() {
     hooks.busy = [this] { return busy(); };
     hooks.showPage = [this](int page) { return showPageForUndo(page); };
     undo_ = new SessionUndo(*this, std::move(hooks));
-    undo_->watch(calculatorTab_->inputLine(), CalculatorPage);
-    undo_->watch(graphingTab_->inputLine(), GraphingPage);
-    undo_->watch(solverTab_->inputLine(), SolverPage);
+    undo_->watch(calculatorPage_->inputLine(), CalculatorPage);
+    undo_->watch(graphingPage_->inputLine(), GraphingPage);
+    undo_->watch(solverPage_->inputLine(), SolverPage);
 }
 
 // A step is undone where it was made, with that page's input line on view.
@@ -289,7 +290,7 @@ void Calc::setStartState() {
     buttonPad_[keypad::Del]->setVisible(true);
     buttonPad_[keypad::Del]->setEnabled(false);
     stopCalc_->setEnabled(false);
-    graphingTab_->setGraphShown(false);
+    graphingPage_->setGraphShown(false);
     status_->setText(QString::fromUtf8(kBanner));
     inputLineWidget(SolverPage)->setFocus();
 }
@@ -320,27 +321,27 @@ void Calc::updateDelButton() {
 }
 
 bool Calc::graphDirty() const {
-    return graphingTab_->graphDirty();
+    return graphingPage_->graphDirty();
 }
 
 void Calc::setGraphDirty(bool dirty) {
-    graphingTab_->setGraphDirty(dirty);
+    graphingPage_->setGraphDirty(dirty);
 }
 
 void Calc::setGraphWidget(QWidget* graph) {
-    graphingTab_->setGraphWidget(graph);
+    graphingPage_->setGraphWidget(graph);
 }
 
 QWidget* Calc::graphWidget() const {
-    return graphingTab_->graphWidget();
+    return graphingPage_->graphWidget();
 }
 
 void Calc::setGraphShown(bool shown) {
-    graphingTab_->setGraphShown(shown);
+    graphingPage_->setGraphShown(shown);
 }
 
 bool Calc::graphShown() const {
-    return graphingTab_->graphShown();
+    return graphingPage_->graphShown();
 }
 
 // ---- input lines and controls ----
@@ -370,19 +371,19 @@ QAbstractButton* Calc::buttonPad(int i) {
     return buttonPad_.at(static_cast<std::size_t>(i));
 }
 QPushButton* Calc::calcPad(int i) {
-    return calculatorTab_->pad(i);
+    return calculatorPage_->pad(i);
 }
 QPushButton* Calc::graphPad(int i) {
-    return graphingTab_->pad(i);
+    return graphingPage_->pad(i);
 }
 QPushButton* Calc::solverPad(int i) {
-    return solverTab_->pad(i);
+    return solverPage_->pad(i);
 }
 QListView* Calc::textWindow() {
-    return calculatorTab_->historyView();
+    return calculatorPage_->historyView();
 }
 QListView* Calc::varListView() {
-    return solverTab_->varListView();
+    return solverPage_->varListView();
 }
 QAbstractButton* Calc::openMemoryButton() {
     return openMemory_;

@@ -22,19 +22,19 @@ class QToolButton;
 namespace curv {
 
 class CalcMode;
-class CalculatorTab;
-class GraphingTab;
+class CalculatorPageWidget;
+class GraphingPageWidget;
 class SessionUndo;
-class SolverTab;
+class SolverPageWidget;
 class InputLine;
 class WorkProgress;
 
-// The main window: three pages on a tab control (CalculatorTab, GraphingTab, SolverTab), each
-// with its input line, content area and row of eight command slots; the key pad that serves
-// every page; Open, Save, Stop and Exit; the status line. It owns the state the pages share (the
-// history, the variable list and the mode settings) and the busy state, with its stop request,
-// that locks the window while a search, a plot or a print runs; it routes the keys and the
-// pages' signals to them.
+// The main window: three pages on a tab control (CalculatorPageWidget, GraphingPageWidget,
+// SolverPageWidget), each with its input line, content area and row of eight command slots; the key
+// pad that serves every page; Open, Save, Stop and Exit; the status line. It owns the state the
+// pages share (the history, the variable list and the mode settings) and the busy state, with its
+// stop request, that locks the window while a search, a plot or a print runs; it routes the keys
+// and the pages' signals to them.
 //
 // Other parts of the program attach to it: the graphing page handles graphPadClicked and puts
 // its picture into page 1 with setGraphWidget; the solver page handles solverPadClicked,
@@ -180,9 +180,9 @@ private:
     bool exiting_ = false;
 
     QTabWidget* tabs_ = nullptr;
-    CalculatorTab* calculatorTab_ = nullptr;
-    GraphingTab* graphingTab_ = nullptr;
-    SolverTab* solverTab_ = nullptr;
+    CalculatorPageWidget* calculatorPage_ = nullptr;
+    GraphingPageWidget* graphingPage_ = nullptr;
+    SolverPageWidget* solverPage_ = nullptr;
     std::array<QPushButton*, 24> buttonPad_{};
     QToolButton* openMemory_ = nullptr;
     QToolButton* saveMemory_ = nullptr;

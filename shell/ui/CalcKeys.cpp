@@ -9,11 +9,11 @@
 #include <algorithm>
 
 #include "calculator/CommandLine.h"
-#include "calculator/ui/EditSteps.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
 #include "shell/ui/Calc.h"
-#include "shell/ui/SessionUndo.h"
+#include "shell/ui/undo/EditSteps.h"
+#include "shell/ui/undo/SessionUndo.h"
 
 namespace curv {
 
