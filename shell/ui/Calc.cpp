@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "calculator/CommandLine.h"
+#include "calculator/CalculatorPageController.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
 #include "calculator/ui/KeyPadTips.h"
@@ -19,6 +19,7 @@
 #include "engine/ui/Cp437Text.h"
 #include "shell/ui/AccessibleText.h"
 #include "shell/ui/CalcMode.h"
+#include "shell/ui/CalculatorPageAdapter.h"
 #include "shell/ui/CommandTips.h"
 #include "shell/ui/NotationWindow.h"
 #include "shell/ui/PageParts.h"
@@ -155,6 +156,7 @@ void Calc::createPages() {
     tabs_->addTab(solverPage_, pictures::solver(), "Solver");
     inputs_ = {&calculatorPage_->inputLine(), &graphingPage_->inputLine(),
                &solverPage_->inputLine()};
+    pages_ = {calculatorPage_, graphingPage_, solverPage_};
 }
 
 QWidget* Calc::createKeyPad() {
@@ -221,22 +223,22 @@ void Calc::createConnections() {
     for (int i = 0; i < keypad::Count; ++i) {
         connect(buttonPad_[i], &QPushButton::clicked, this, [this, i] { clickKeyPad(i); });
     }
-    connect(calculatorPage_, &CalculatorPageWidget::modeRequested, this, &Calc::showModeDialog);
-    connect(graphingPage_, &GraphingPageWidget::padClicked, this, [this](int i) {
-        if (i == 1) {
-            showModeDialog();
-        } else {
-            emit graphPadClicked(i);
-        }
-    });
-    connect(solverPage_, &SolverPageWidget::padClicked, this, &Calc::clickSolverPad);
+    calculator_ = &attachCalculatorController(*this);
+    connect(calculatorPage_, &PageWidget::lineEntered, this, [this] { calculator_->enterLine(); });
+    connect(calculatorPage_, &PageWidget::padClicked, this,
+            [this](int i) { calculator_->clickPad(i); });
+    // The graphing and solver pages' commands attach to these (attachGraphingCommands,
+    // attachSolverController); each handles its own "mode" and its own guards.
+    connect(graphingPage_, &PageWidget::padClicked, this, &Calc::graphPadClicked);
+    connect(solverPage_, &PageWidget::padClicked, this, &Calc::solverPadClicked);
+    connect(solverPage_, &PageWidget::lineEntered, this, &Calc::solverLineEntered);
     connect(openMemory_, &QToolButton::clicked, this, &Calc::openMemoryClicked);
     connect(saveMemory_, &QToolButton::clicked, this, &Calc::saveMemoryClicked);
     connect(stopCalc_, &QToolButton::clicked, this, [this] { busyState_->requestStop(); });
     connect(exit_, &QPushButton::clicked, this, &Calc::exitProgram);
 
     connect(calculatorPage_, &CalculatorPageWidget::historyLineDoubleClicked, this, [this] {
-        insertSelectedHistoryValue();
+        calculator_->entry();
         focusCurrentInputLine();
     });
     // Every change of the variable list's selection counts as a click on it.
@@ -256,16 +258,18 @@ void Calc::createUndo() {
 }
 
 // A step is undone where it was made, with that page's input line on view.
-bool Calc::showPageForUndo(int page) {
-    if (page != currentPage()) {
+bool Calc::showPageForUndo(int k) {
+    PageWidget& target = page(k);
+    if (tabs_->currentWidget() != &target) {
         if (!tabs_->tabBar()->isEnabled()) return false;
-        setCurrentPage(page);
+        tabs_->setCurrentWidget(&target);
     }
-    if (page == GraphingPage && graphShown()) {
-        // As "function" does: the equation list comes back into view with the key pad.
+    if (!target.lineOnView()) {
+        // As "function" does on the graphing page: the line comes back into view with the key
+        // pad.
         ButtonPadEnable();
-        setGraphShown(false);
-        inputLineWidget(GraphingPage)->setFocus();
+        target.showLine();
+        target.line().widget()->setFocus();
     }
     return true;
 }
@@ -305,19 +309,29 @@ void Calc::setCurrentPage(int k) {
     tabs_->setCurrentIndex(k);
 }
 
-void Calc::applyPageRules(int page) {
-    buttonPad_[keypad::Del]->setVisible(page == CalculatorPage);
-    const bool equationsOnView = page != GraphingPage || !graphShown();
+PageWidget& Calc::page(int k) {
+    return *pages_.at(static_cast<std::size_t>(k));
+}
+
+PageWidget& Calc::shownPage() {
+    return page(currentPage());
+}
+
+void Calc::applyPageRules(int k) {
+    PageWidget& shown = page(k);
+    buttonPad_[keypad::Del]->setVisible(shown.showsHistory());
+    // The key pad puts text into the line, so it is usable only with the line on view.
+    const bool lineOnView = shown.lineOnView();
     for (QPushButton* button : buttonPad_)
-        button->setEnabled(equationsOnView);
+        button->setEnabled(lineOnView);
     updateDelButton();
-    if (equationsOnView) inputLineWidget(page)->setFocus();
-    emit currentPageChanged(page);
+    if (lineOnView) shown.line().widget()->setFocus();
+    emit currentPageChanged(k);
 }
 
 // "Del" deletes a history line, so it acts only where the history is on view.
 void Calc::updateDelButton() {
-    if (currentPage() != CalculatorPage) buttonPad_[keypad::Del]->setEnabled(false);
+    if (!shownPage().showsHistory()) buttonPad_[keypad::Del]->setEnabled(false);
 }
 
 bool Calc::graphDirty() const {

@@ -22,7 +22,9 @@ class QToolButton;
 namespace curv {
 
 class CalcMode;
+class CalculatorPageController;
 class CalculatorPageWidget;
+class PageWidget;
 class GraphingPageWidget;
 class SessionUndo;
 class SolverPageWidget;
@@ -123,7 +125,7 @@ public:
 
 signals:
     void graphPadClicked(int index);   // every GraphPad button
-    void solverPadClicked(int index);  // every SolverPad button but "mode", which Calc handles
+    void solverPadClicked(int index);  // every SolverPad button
     void solverLineEntered();          // Enter in InputLine(2)
     void varListClicked(int row);      // the VarList selection was set or clicked
     void aboutRequested();             // About in Mode Settings; the stop flag is already set
@@ -150,24 +152,19 @@ private:
     void setStartState();
     bool showPageForUndo(int page);
     void showVarListValue(int row);
-    void clearHistory();
-    void deleteHistoryLine();
-    void enterSolverLine();
     void updateDelButton();
     void applyToolTips();
 
     void applyPageRules(int page);
     void clickKeyPad(int index);
-    void clickSolverPad(int index);
-    void enterCalculatorLine();
-    void insertSelectedHistoryValue();
     void focusCurrentInputLine();
     void setMemoryButtonsEnabled(bool enabled);
     void setTabSwitchingEnabled(bool enabled);
     bool handleInputKeyPress(QObject* line, QKeyEvent* event);
     bool handleInputKeyRelease(QKeyEvent* event);
     bool isInputLineWidget(QObject* object) const;
-    void stepSelection(LineList& list, int step);
+    PageWidget& page(int k);
+    PageWidget& shownPage();
 
     class BusyWindow;
 
@@ -183,6 +180,8 @@ private:
     CalculatorPageWidget* calculatorPage_ = nullptr;
     GraphingPageWidget* graphingPage_ = nullptr;
     SolverPageWidget* solverPage_ = nullptr;
+    std::array<PageWidget*, 3> pages_{};
+    CalculatorPageController* calculator_ = nullptr;  // the calculator page's commands
     std::array<QPushButton*, 24> buttonPad_{};
     QToolButton* openMemory_ = nullptr;
     QToolButton* saveMemory_ = nullptr;

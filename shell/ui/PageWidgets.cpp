@@ -7,6 +7,7 @@
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/LineListModel.h"
 #include "calculator/ui/LineListView.h"
+#include "engine/LineList.h"
 #include "shell/ui/PageParts.h"
 
 namespace curv {
@@ -17,10 +18,22 @@ using pageparts::kContentHeight;
 using pageparts::kContentWidth;
 using pageparts::lineFont;
 
+namespace {
+
+void moveSelection(LineList& list, int step) {
+    const int current = list.current();
+    if (step > 0 && current >= 0 && current < list.count() - 1) list.setCurrent(current + 1);
+    if (step < 0 && current > 0) list.setCurrent(current - 1);
+}
+
+}  // namespace
+
 // ---- calculator ----
 
 CalculatorPageWidget::CalculatorPageWidget(LineList& history, QWidget* parent)
-    : QWidget(parent), historyModel_(std::make_unique<LineListModel>(history)) {
+    : PageWidget(parent),
+      history_(history),
+      historyModel_(std::make_unique<LineListModel>(history)) {
     line_ = new OneLineInput;
     line_->setObjectName("InputLine0");
     line_->setFont(lineFont());
@@ -36,7 +49,7 @@ CalculatorPageWidget::CalculatorPageWidget(LineList& history, QWidget* parent)
         pad_[i] = commandButton(captions[i], QString("CalcPad%1").arg(i));
         pad_[i]->setVisible(i == 5);
     }
-    connect(pad_[5], &QPushButton::clicked, this, &CalculatorPageWidget::modeRequested);
+    connect(pad_[5], &QPushButton::clicked, this, [this] { emit padClicked(5); });
     connect(historyView_, &QListView::doubleClicked, this,
             &CalculatorPageWidget::historyLineDoubleClicked);
 
@@ -48,9 +61,22 @@ CalculatorPageWidget::CalculatorPageWidget(LineList& history, QWidget* parent)
 
 CalculatorPageWidget::~CalculatorPageWidget() = default;
 
+InputLine& CalculatorPageWidget::line() {
+    return *line_;
+}
+
+bool CalculatorPageWidget::enterLine() {
+    emit lineEntered();
+    return true;
+}
+
+void CalculatorPageWidget::stepSelection(int step) {
+    moveSelection(history_, step);
+}
+
 // ---- graphing ----
 
-GraphingPageWidget::GraphingPageWidget(QWidget* parent) : QWidget(parent) {
+GraphingPageWidget::GraphingPageWidget(QWidget* parent) : PageWidget(parent) {
     line_ = new MultiLineInput;
     line_->setObjectName("InputLine1");
     line_->setFont(lineFont());
@@ -73,6 +99,10 @@ GraphingPageWidget::GraphingPageWidget(QWidget* parent) : QWidget(parent) {
     // The equation list is this page's input line and fills the content area itself.
     layout->addWidget(area_, 1);
     layout->addWidget(commandRow(pad_.data(), captions, slotOf, 8));
+}
+
+InputLine& GraphingPageWidget::line() {
+    return *line_;
 }
 
 void GraphingPageWidget::setGraphWidget(QWidget* graph) {
@@ -99,7 +129,9 @@ bool GraphingPageWidget::graphShown() const {
 // ---- solver ----
 
 SolverPageWidget::SolverPageWidget(LineList& varList, QWidget* parent)
-    : QWidget(parent), varListModel_(std::make_unique<LineListModel>(varList)) {
+    : PageWidget(parent),
+      varList_(varList),
+      varListModel_(std::make_unique<LineListModel>(varList)) {
     line_ = new OneLineInput;
     line_->setObjectName("InputLine2");
     line_->setFont(lineFont());
@@ -128,5 +160,18 @@ SolverPageWidget::SolverPageWidget(LineList& varList, QWidget* parent)
 }
 
 SolverPageWidget::~SolverPageWidget() = default;
+
+InputLine& SolverPageWidget::line() {
+    return *line_;
+}
+
+bool SolverPageWidget::enterLine() {
+    emit lineEntered();
+    return true;
+}
+
+void SolverPageWidget::stepSelection(int step) {
+    moveSelection(varList_, step);
+}
 
 }  // namespace curv

@@ -7,6 +7,8 @@
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
+#include "shell/ui/undo/EditSteps.h"
+#include "shell/ui/undo/SessionUndo.h"
 #include "solver/ui/SolverPageController.h"
 #include "solver/ui/SolverPageHost.h"
 
@@ -38,6 +40,18 @@ public:
     void graphOnGraphingPage(std::string_view GraphEqn) override {
         calc_.setCurrentPage(Calc::GraphingPage);
         if (links_.plot) links_.plot(GraphEqn);
+    }
+
+    void asOneStep(std::string_view name, const std::function<void()>& change) override {
+        LineList& list = calc_.varList();
+        const std::vector<std::string> before = list.lines();
+        const int current = list.current();
+        SessionUndo& undo = calc_.undo();
+        undo.step(
+            Calc::SolverPage, QString::fromUtf8(name.data(), static_cast<int>(name.size())), [&] {
+                change();
+                ListEditStep::between(list, Calc::SolverPage, before, current, undo.openStep());
+            });
     }
 
     void yieldToEvents() override { calc_.workHost().yieldToEvents(); }
