@@ -55,12 +55,4 @@ int indexAt(int row, int column) {
     return kGrid.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column));
 }
 
-void deleteSelectedLine(History& history) {
-    const int k = history.current();
-    if (history.count() == 0 || k < 0) return;
-    history.remove(k);
-    // The history keeps the index of a removed selected line; past the end it selects the last.
-    history.setCurrent(k >= history.count() ? k - 1 : k);
-}
-
 }  // namespace curv::keypad

@@ -29,8 +29,4 @@ const Key& key(int index);
 // ButtonPad index at a grid cell (row 0..7, column 0..2).
 int indexAt(int row, int column);
 
-// "Del": removes the selected line; the line after it moves into its place and stays selected,
-// or the new last line when the last one went. With nothing selected nothing happens.
-void deleteSelectedLine(History& history);
-
 }  // namespace curv::keypad

@@ -11,8 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "calculator/CommandLine.h"
-#include "calculator/ui/EditSteps.h"
+#include "calculator/CalculatorPageController.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
 #include "calculator/ui/KeyPadTips.h"
@@ -20,14 +19,16 @@
 #include "engine/ui/Cp437Text.h"
 #include "shell/ui/AccessibleText.h"
 #include "shell/ui/CalcMode.h"
+#include "shell/ui/CalculatorPageAdapter.h"
 #include "shell/ui/CommandTips.h"
 #include "shell/ui/NotationWindow.h"
 #include "shell/ui/PageParts.h"
-#include "shell/ui/PageTabs.h"
+#include "shell/ui/PageWidgets.h"
 #include "shell/ui/Pictures.h"
-#include "shell/ui/SessionUndo.h"
 #include "shell/ui/StatusLine.h"
 #include "shell/ui/WorkProgress.h"
+#include "shell/ui/undo/EditSteps.h"
+#include "shell/ui/undo/SessionUndo.h"
 
 namespace curv {
 
@@ -143,17 +144,19 @@ Calc::~Calc() = default;
 // ---- building the window ----
 
 void Calc::createPages() {
-    calculatorTab_ = new CalculatorTab(history_);
-    graphingTab_ = new GraphingTab;
-    solverTab_ = new SolverTab(varList_);
+    calculatorPage_ = new CalculatorPageWidget(history_);
+    graphingPage_ = new GraphingPageWidget;
+    solverPage_ = new SolverPageWidget(varList_);
     tabs_ = new QTabWidget;
     tabs_->setObjectName("TabBar");
     tabs_->setFocusPolicy(Qt::NoFocus);
     tabs_->tabBar()->setFocusPolicy(Qt::NoFocus);
-    tabs_->addTab(calculatorTab_, pictures::calculator(), "Calculator");
-    tabs_->addTab(graphingTab_, pictures::graphing(), "Graphing");
-    tabs_->addTab(solverTab_, pictures::solver(), "Solver");
-    inputs_ = {&calculatorTab_->inputLine(), &graphingTab_->inputLine(), &solverTab_->inputLine()};
+    tabs_->addTab(calculatorPage_, pictures::calculator(), "Calculator");
+    tabs_->addTab(graphingPage_, pictures::graphing(), "Graphing");
+    tabs_->addTab(solverPage_, pictures::solver(), "Solver");
+    inputs_ = {&calculatorPage_->inputLine(), &graphingPage_->inputLine(),
+               &solverPage_->inputLine()};
+    pages_ = {calculatorPage_, graphingPage_, solverPage_};
 }
 
 QWidget* Calc::createKeyPad() {
@@ -220,27 +223,27 @@ void Calc::createConnections() {
     for (int i = 0; i < keypad::Count; ++i) {
         connect(buttonPad_[i], &QPushButton::clicked, this, [this, i] { clickKeyPad(i); });
     }
-    connect(calculatorTab_, &CalculatorTab::modeRequested, this, &Calc::showModeDialog);
-    connect(graphingTab_, &GraphingTab::padClicked, this, [this](int i) {
-        if (i == 1) {
-            showModeDialog();
-        } else {
-            emit graphPadClicked(i);
-        }
-    });
-    connect(solverTab_, &SolverTab::padClicked, this, &Calc::clickSolverPad);
+    calculator_ = &attachCalculatorController(*this);
+    connect(calculatorPage_, &PageWidget::lineEntered, this, [this] { calculator_->enterLine(); });
+    connect(calculatorPage_, &PageWidget::padClicked, this,
+            [this](int i) { calculator_->clickPad(i); });
+    // The graphing and solver pages' commands attach to these (attachGraphingCommands,
+    // attachSolverController); each handles its own "mode" and its own guards.
+    connect(graphingPage_, &PageWidget::padClicked, this, &Calc::graphPadClicked);
+    connect(solverPage_, &PageWidget::padClicked, this, &Calc::solverPadClicked);
+    connect(solverPage_, &PageWidget::lineEntered, this, &Calc::solverLineEntered);
     connect(openMemory_, &QToolButton::clicked, this, &Calc::openMemoryClicked);
     connect(saveMemory_, &QToolButton::clicked, this, &Calc::saveMemoryClicked);
     connect(stopCalc_, &QToolButton::clicked, this, [this] { busyState_->requestStop(); });
     connect(exit_, &QPushButton::clicked, this, &Calc::exitProgram);
 
-    connect(calculatorTab_, &CalculatorTab::historyLineDoubleClicked, this, [this] {
-        insertSelectedHistoryValue();
+    connect(calculatorPage_, &CalculatorPageWidget::historyLineDoubleClicked, this, [this] {
+        calculator_->entry();
         focusCurrentInputLine();
     });
     // Every change of the variable list's selection counts as a click on it.
-    connect(solverTab_, &SolverTab::currentRowChanged, this, &Calc::showVarListValue);
-    connect(solverTab_, &SolverTab::selectedLineClicked, this, &Calc::varListClicked);
+    connect(solverPage_, &SolverPageWidget::currentRowChanged, this, &Calc::showVarListValue);
+    connect(solverPage_, &SolverPageWidget::selectedLineClicked, this, &Calc::varListClicked);
 }
 
 void Calc::createUndo() {
@@ -249,30 +252,33 @@ void Calc::createUndo() {
     hooks.busy = [this] { return busy(); };
     hooks.showPage = [this](int page) { return showPageForUndo(page); };
     undo_ = new SessionUndo(*this, std::move(hooks));
-    undo_->watch(calculatorTab_->inputLine(), CalculatorPage);
-    undo_->watch(graphingTab_->inputLine(), GraphingPage);
-    undo_->watch(solverTab_->inputLine(), SolverPage);
+    undo_->watch(calculatorPage_->inputLine(), CalculatorPage);
+    undo_->watch(graphingPage_->inputLine(), GraphingPage);
+    undo_->watch(solverPage_->inputLine(), SolverPage);
 }
 
 // A step is undone where it was made, with that page's input line on view.
-bool Calc::showPageForUndo(int page) {
-    if (page != currentPage()) {
+bool Calc::showPageForUndo(int k) {
+    PageWidget& target = page(k);
+    if (tabs_->currentWidget() != &target) {
         if (!tabs_->tabBar()->isEnabled()) return false;
-        setCurrentPage(page);
+        tabs_->setCurrentWidget(&target);
     }
-    if (page == GraphingPage && graphShown()) {
-        // As "function" does: the equation list comes back into view with the key pad.
+    if (!target.lineOnView()) {
+        // As "function" does on the graphing page: the line comes back into view with the key
+        // pad.
         ButtonPadEnable();
-        setGraphShown(false);
-        inputLineWidget(GraphingPage)->setFocus();
+        target.showLine();
+        target.line().widget()->setFocus();
     }
     return true;
 }
 
-// Every change of the variable list's selection counts as a click on it, except while a step
-// is undone or redone: the steps put the solver's line back themselves.
+// Every change of the variable list's selection counts as a click on it, a memory image's
+// selection included, except while a step is undone or redone: the steps put the solver's line
+// back themselves.
 void Calc::showVarListValue(int row) {
-    if (row < 0 || undo_->applyingStep()) return;
+    if (row < 0 || undo_->replayingStep()) return;
     LineRecorder* recorder = undo_->recorder(SolverPage);
     recorder->beginShowValue();
     emit varListClicked(row);
@@ -288,7 +294,7 @@ void Calc::setStartState() {
     buttonPad_[keypad::Del]->setVisible(true);
     buttonPad_[keypad::Del]->setEnabled(false);
     stopCalc_->setEnabled(false);
-    graphingTab_->setGraphShown(false);
+    graphingPage_->setGraphShown(false);
     status_->setText(QString::fromUtf8(kBanner));
     inputLineWidget(SolverPage)->setFocus();
 }
@@ -303,43 +309,53 @@ void Calc::setCurrentPage(int k) {
     tabs_->setCurrentIndex(k);
 }
 
-void Calc::applyPageRules(int page) {
-    buttonPad_[keypad::Del]->setVisible(page == CalculatorPage);
-    const bool equationsOnView = page != GraphingPage || !graphShown();
+PageWidget& Calc::page(int k) {
+    return *pages_.at(static_cast<std::size_t>(k));
+}
+
+PageWidget& Calc::shownPage() {
+    return page(currentPage());
+}
+
+void Calc::applyPageRules(int k) {
+    PageWidget& shown = page(k);
+    buttonPad_[keypad::Del]->setVisible(shown.showsHistory());
+    // The key pad puts text into the line, so it is usable only with the line on view.
+    const bool lineOnView = shown.lineOnView();
     for (QPushButton* button : buttonPad_)
-        button->setEnabled(equationsOnView);
+        button->setEnabled(lineOnView);
     updateDelButton();
-    if (equationsOnView) inputLineWidget(page)->setFocus();
-    emit currentPageChanged(page);
+    if (lineOnView) shown.line().widget()->setFocus();
+    emit currentPageChanged(k);
 }
 
 // "Del" deletes a history line, so it acts only where the history is on view.
 void Calc::updateDelButton() {
-    if (currentPage() != CalculatorPage) buttonPad_[keypad::Del]->setEnabled(false);
+    if (!shownPage().showsHistory()) buttonPad_[keypad::Del]->setEnabled(false);
 }
 
 bool Calc::graphDirty() const {
-    return graphingTab_->graphDirty();
+    return graphingPage_->graphDirty();
 }
 
 void Calc::setGraphDirty(bool dirty) {
-    graphingTab_->setGraphDirty(dirty);
+    graphingPage_->setGraphDirty(dirty);
 }
 
 void Calc::setGraphWidget(QWidget* graph) {
-    graphingTab_->setGraphWidget(graph);
+    graphingPage_->setGraphWidget(graph);
 }
 
 QWidget* Calc::graphWidget() const {
-    return graphingTab_->graphWidget();
+    return graphingPage_->graphWidget();
 }
 
 void Calc::setGraphShown(bool shown) {
-    graphingTab_->setGraphShown(shown);
+    graphingPage_->setGraphShown(shown);
 }
 
 bool Calc::graphShown() const {
-    return graphingTab_->graphShown();
+    return graphingPage_->graphShown();
 }
 
 // ---- input lines and controls ----
@@ -369,19 +385,19 @@ QAbstractButton* Calc::buttonPad(int i) {
     return buttonPad_.at(static_cast<std::size_t>(i));
 }
 QPushButton* Calc::calcPad(int i) {
-    return calculatorTab_->pad(i);
+    return calculatorPage_->pad(i);
 }
 QPushButton* Calc::graphPad(int i) {
-    return graphingTab_->pad(i);
+    return graphingPage_->pad(i);
 }
 QPushButton* Calc::solverPad(int i) {
-    return solverTab_->pad(i);
+    return solverPage_->pad(i);
 }
 QListView* Calc::textWindow() {
-    return calculatorTab_->historyView();
+    return calculatorPage_->historyView();
 }
 QListView* Calc::varListView() {
-    return solverTab_->varListView();
+    return solverPage_->varListView();
 }
 QAbstractButton* Calc::openMemoryButton() {
     return openMemory_;

@@ -22,19 +22,21 @@ class QToolButton;
 namespace curv {
 
 class CalcMode;
-class CalculatorTab;
-class GraphingTab;
+class CalculatorPageController;
+class CalculatorPageWidget;
+class PageWidget;
+class GraphingPageWidget;
 class SessionUndo;
-class SolverTab;
+class SolverPageWidget;
 class InputLine;
 class WorkProgress;
 
-// The main window: three pages on a tab control (CalculatorTab, GraphingTab, SolverTab), each
-// with its input line, content area and row of eight command slots; the key pad that serves
-// every page; Open, Save, Stop and Exit; the status line. It owns the state the pages share (the
-// history, the variable list and the mode settings) and the busy state, with its stop request,
-// that locks the window while a search, a plot or a print runs; it routes the keys and the
-// pages' signals to them.
+// The main window: three pages on a tab control (CalculatorPageWidget, GraphingPageWidget,
+// SolverPageWidget), each with its input line, content area and row of eight command slots; the key
+// pad that serves every page; Open, Save, Stop and Exit; the status line. It owns the state the
+// pages share (the history, the variable list and the mode settings) and the busy state, with its
+// stop request, that locks the window while a search, a plot or a print runs; it routes the keys
+// and the pages' signals to them.
 //
 // Other parts of the program attach to it: the graphing page handles graphPadClicked and puts
 // its picture into page 1 with setGraphWidget; the solver page handles solverPadClicked,
@@ -123,7 +125,7 @@ public:
 
 signals:
     void graphPadClicked(int index);   // every GraphPad button
-    void solverPadClicked(int index);  // every SolverPad button but "mode", which Calc handles
+    void solverPadClicked(int index);  // every SolverPad button
     void solverLineEntered();          // Enter in InputLine(2)
     void varListClicked(int row);      // the VarList selection was set or clicked
     void aboutRequested();             // About in Mode Settings; the stop flag is already set
@@ -150,24 +152,19 @@ private:
     void setStartState();
     bool showPageForUndo(int page);
     void showVarListValue(int row);
-    void clearHistory();
-    void deleteHistoryLine();
-    void enterSolverLine();
     void updateDelButton();
     void applyToolTips();
 
     void applyPageRules(int page);
     void clickKeyPad(int index);
-    void clickSolverPad(int index);
-    void enterCalculatorLine();
-    void insertSelectedHistoryValue();
     void focusCurrentInputLine();
     void setMemoryButtonsEnabled(bool enabled);
     void setTabSwitchingEnabled(bool enabled);
     bool handleInputKeyPress(QObject* line, QKeyEvent* event);
     bool handleInputKeyRelease(QKeyEvent* event);
     bool isInputLineWidget(QObject* object) const;
-    void stepSelection(LineList& list, int step);
+    PageWidget& page(int k);
+    PageWidget& shownPage();
 
     class BusyWindow;
 
@@ -180,9 +177,11 @@ private:
     bool exiting_ = false;
 
     QTabWidget* tabs_ = nullptr;
-    CalculatorTab* calculatorTab_ = nullptr;
-    GraphingTab* graphingTab_ = nullptr;
-    SolverTab* solverTab_ = nullptr;
+    CalculatorPageWidget* calculatorPage_ = nullptr;
+    GraphingPageWidget* graphingPage_ = nullptr;
+    SolverPageWidget* solverPage_ = nullptr;
+    std::array<PageWidget*, 3> pages_{};
+    CalculatorPageController* calculator_ = nullptr;  // the calculator page's commands
     std::array<QPushButton*, 24> buttonPad_{};
     QToolButton* openMemory_ = nullptr;
     QToolButton* saveMemory_ = nullptr;

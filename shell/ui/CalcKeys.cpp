@@ -8,12 +8,11 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "calculator/CommandLine.h"
-#include "calculator/ui/EditSteps.h"
+#include "calculator/CalculatorPageController.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
 #include "shell/ui/Calc.h"
-#include "shell/ui/SessionUndo.h"
+#include "shell/ui/PageWidgets.h"
 
 namespace curv {
 
@@ -77,15 +76,9 @@ bool Calc::eventFilter(QObject* watched, QEvent* event) {
 bool Calc::handleInputKeyPress(QObject* line, QKeyEvent* event) {
     if (isEnter(event)) {
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        if (line == inputLineWidget(CalculatorPage) && currentPage() == CalculatorPage) {
-            enterCalculatorLine();
-            return true;
-        }
-        if (line == inputLineWidget(SolverPage) && currentPage() == SolverPage) {
-            enterSolverLine();
-            return true;
-        }
-        return false;  // the equation list takes Enter as a line break
+        // Only the line of the page on view; the equation list takes Enter as a line break.
+        PageWidget& shown = shownPage();
+        return line == shown.line().widget() && shown.enterLine();
     }
     const QString text = event->text();
     // The at-sign is never typed: on keyboards where it is Shift+2, the release of that
@@ -104,9 +97,7 @@ bool Calc::handleInputKeyRelease(QKeyEvent* event) {
     const int key = event->key();
 
     if ((key == Qt::Key_Down || key == Qt::Key_Up) && held == Qt::NoModifier) {
-        const int step = key == Qt::Key_Down ? 1 : -1;
-        if (currentPage() == CalculatorPage) stepSelection(history_, step);
-        if (currentPage() == SolverPage) stepSelection(varList_, step);
+        shownPage().stepSelection(key == Qt::Key_Down ? 1 : -1);
         return false;
     }
     // The 2 key: with Shift it reports the at-sign on the usual layouts.
@@ -121,60 +112,6 @@ bool Calc::handleInputKeyRelease(QKeyEvent* event) {
     return false;
 }
 
-void Calc::stepSelection(LineList& list, int step) {
-    const int current = list.current();
-    if (step > 0 && current >= 0 && current < list.count() - 1) list.setCurrent(current + 1);
-    if (step < 0 && current > 0) list.setCurrent(current - 1);
-}
-
-void Calc::enterCalculatorLine() {
-    const int page = currentPage();
-    undo_->step(page, QStringLiteral("Enter"), [this, page] {
-        const std::string text = inputText(page);
-        const int count = history_.count();
-        const int current = history_.current();
-        EnterCalculatorLine(text, history_, settings_, *workHost_);
-        const auto& lines = history_.lines();
-        new ListEditStep(history_, page, count, {},
-                         std::vector<std::string>(lines.begin() + std::min(count, history_.count()),
-                                                  lines.end()),
-                         current, history_.current(), undo_->openStep());
-        setInputText(page, "");
-    });
-}
-
-void Calc::enterSolverLine() {
-    // A new equation rebuilds the list and a value replaces a line: one step with the line's
-    // own changes.
-    const std::vector<std::string> before = varList_.lines();
-    const int current = varList_.current();
-    undo_->step(SolverPage, QStringLiteral("Enter"), [&] {
-        emit solverLineEntered();
-        ListEditStep::between(varList_, SolverPage, before, current, undo_->openStep());
-    });
-}
-
-void Calc::clearHistory() {
-    if (history_.count() == 0) return;
-    const int current = history_.current();
-    std::vector<std::string> lines = history_.lines();
-    history_.clear();
-    undo_->addStep(new ListEditStep(history_, currentPage(), 0, std::move(lines), {}, current, -1));
-}
-
-void Calc::deleteHistoryLine() {
-    const int k = history_.current();
-    if (history_.count() == 0 || k < 0) return;
-    std::string line = history_.line(k);
-    keypad::deleteSelectedLine(history_);
-    undo_->addStep(
-        new ListEditStep(history_, currentPage(), k, {std::move(line)}, {}, k, history_.current()));
-}
-
-void Calc::insertSelectedHistoryValue() {
-    AddInputLine(history_.selectedValue());
-}
-
 void Calc::focusCurrentInputLine() {
     QWidget* line = inputLineWidget(currentPage());
     if (line->isVisibleTo(this)) line->setFocus();
@@ -183,44 +120,19 @@ void Calc::focusCurrentInputLine() {
 void Calc::clickKeyPad(int index) {
     switch (index) {
         case keypad::Clear:
-            // A first "Clear" empties the line; on an empty line it clears the history.
-            if (!inputLine(currentPage()).isEmpty()) {
-                setInputText(currentPage(), "");
-            } else {
-                clearHistory();
-            }
+            calculator_->clear();
             break;
         case keypad::Entry:
-            insertSelectedHistoryValue();
+            calculator_->entry();
             break;
         case keypad::Del:
-            deleteHistoryLine();
+            calculator_->deleteLine();
             break;
         default:
             AddInputLine(keypad::key(index).text);
             break;
     }
     focusCurrentInputLine();
-}
-
-void Calc::clickSolverPad(int index) {
-    // With no line of the variable list selected no command of the page acts, "mode" included.
-    if (varList_.current() < 0) return;
-    if (index == 2) {
-        showModeDialog();
-        return;
-    }
-    if (index != 1) {
-        emit solverPadClicked(index);
-        return;
-    }
-    // "solve" writes its answer over the selected line's value: a step, with the line shown.
-    const std::vector<std::string> before = varList_.lines();
-    const int current = varList_.current();
-    undo_->step(SolverPage, QStringLiteral("Solve"), [&] {
-        emit solverPadClicked(index);
-        ListEditStep::between(varList_, SolverPage, before, current, undo_->openStep());
-    });
 }
 
 }  // namespace curv

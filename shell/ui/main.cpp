@@ -6,10 +6,10 @@
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
+#include "shell/session/ui/SessionCommands.h"
 #include "shell/ui/Calc.h"
-#include "shell/ui/GraphingPage.h"
-#include "shell/ui/ShellCommands.h"
-#include "shell/ui/SolverPage.h"
+#include "shell/ui/GraphPageAdapter.h"
+#include "shell/ui/SolverPageAdapter.h"
 #include "shell/ui/StartUp.h"
 
 int main(int argc, char* argv[]) {
@@ -28,9 +28,9 @@ int main(int argc, char* argv[]) {
     auto* startUp = new curv::StartUp;
     startUp->load(curv::StartUp::Role::Splash, [&] {
         calc = std::make_unique<curv::Calc>();
-        curv::ui::GraphingCommands& graphing = curv::attachGraphingPage(*calc);
-        curv::attachSolverPage(*calc, graphing);
-        auto* commands = new curv::ShellCommands(*calc, graphing.rangeModel(), startFolder);
+        curv::ui::GraphingCommands& graphing = curv::attachGraphingCommands(*calc);
+        curv::attachSolverController(*calc, graphing);
+        auto* commands = new curv::SessionCommands(*calc, graphing.rangeModel(), startFolder);
         // A range dialog already made shows the loaded boxes at once.
         commands->setAfterLoad([&graphing] {
             if (graphing.hasRangeDialog()) graphing.rangeDialog().showTexts();

@@ -9,9 +9,14 @@ SolverPageController::SolverPageController(SolverPageHost& host, QObject* parent
     : QObject(parent), host_(host) {}
 
 void SolverPageController::enterLine() {
-    EnterSolverLine(host_.solverLineText(), host_.varList());
-    // The new selection has shown its value; the line is emptied for the next entry all the same.
-    host_.setSolverLineText("");
+    // A new equation rebuilds the list and a value replaces a line: one step with the line's own
+    // changes.
+    host_.asOneStep("Enter", [this] {
+        EnterSolverLine(host_.solverLineText(), host_.varList());
+        // The new selection has shown its value; the line is emptied for the next entry all the
+        // same.
+        host_.setSolverLineText("");
+    });
 }
 
 void SolverPageController::showSelectedValue() {
@@ -44,10 +49,14 @@ void SolverPageController::clickPad(int index) {
 }
 
 void SolverPageController::solve() {
-    const SolverPageSolve outcome = SolveSelected(host_.varList(), host_.evalContext(), host_);
-    // The selection was set again, whether or not it moved: the input line shows the new value.
-    if (outcome.ran) showSelectedValue();
-    host_.focusSolverLine();
+    // "solve" writes its answer over the selected line's value: a step, with the line shown.
+    host_.asOneStep("Solve", [this] {
+        const SolverPageSolve outcome = SolveSelected(host_.varList(), host_.evalContext(), host_);
+        // The selection was set again, whether or not it moved: the input line shows the new
+        // value.
+        if (outcome.ran) showSelectedValue();
+        host_.focusSolverLine();
+    });
 }
 
 void SolverPageController::graph() {

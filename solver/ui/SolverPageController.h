@@ -8,8 +8,9 @@ class SolverPageHost;
 
 // The solver page's commands: Enter in InputLine(2), the selection of the variable list (the
 // selected line's value goes into the input line, wholly selected) and the page's buttons
-// "graph", "solve", "mode" and "range". The host keeps the list, the input line, the busy state
-// and the stop request; this object only acts on them.
+// "graph", "solve", "mode" and "range". The host keeps the list, the input line, the busy state,
+// the stop request and the undo; this object only acts on them, and tells the undo which of its
+// commands are steps (Enter and "solve").
 class SolverPageController : public QObject {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 // What the solver page's commands need from the window they work in. The window implements it
 // with a small adapter; tests can stand in for it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ public:
     // "graph": switches to the graphing page and plots GraphEqn there on the graph picture, as
     // the graphing page's own "graph" does when it must redraw.
     virtual void graphOnGraphingPage(std::string_view GraphEqn) = 0;
+
+    // Undo. `change` runs as one step called `name`: the edits of the input line it makes and
+    // its changes of the variable list undo together.
+    virtual void asOneStep(std::string_view name, const std::function<void()>& change) = 0;
 };
 
 }  // namespace curv

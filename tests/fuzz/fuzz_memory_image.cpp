@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/MemoryImage.h"
-#include "shell/MemoryState.h"
+#include "shell/session/MemoryImage.h"
+#include "shell/session/MemoryState.h"
 
 namespace {
 

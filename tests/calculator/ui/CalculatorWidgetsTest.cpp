@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "calculator/CalculatorPageController.h"
 #include "calculator/History.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
@@ -101,7 +102,7 @@ void CalculatorWidgetsTest::deleteSelectedLine() {
     for (int i = 0; i < lines; ++i)
         start.push_back(std::to_string(i));
     history.assign(start, selected);
-    curv::keypad::deleteSelectedLine(history);
+    curv::deleteSelectedLine(history);
     QStringList got;
     for (const std::string& line : history.lines())
         got << QString::fromStdString(line);

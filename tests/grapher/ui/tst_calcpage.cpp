@@ -15,7 +15,7 @@
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
-#include "shell/ui/GraphingPage.h"
+#include "shell/ui/GraphPageAdapter.h"
 
 using namespace curv;
 
@@ -31,7 +31,7 @@ private slots:
 
 void CalcPageTest::graphButtonPlotsAndFunctionReturns() {
     Calc calc;
-    ui::GraphingCommands& commands = attachGraphingPage(calc);
+    ui::GraphingCommands& commands = attachGraphingCommands(calc);
     QCOMPARE(graphingCommands(calc), &commands);
     calc.show();
     calc.setCurrentPage(Calc::GraphingPage);
@@ -54,7 +54,7 @@ void CalcPageTest::graphButtonPlotsAndFunctionReturns() {
 
 void CalcPageTest::editingTheListMarksTheGraphDirty() {
     Calc calc;
-    ui::GraphingCommands& commands = attachGraphingPage(calc);
+    ui::GraphingCommands& commands = attachGraphingCommands(calc);
     calc.show();
     calc.setCurrentPage(Calc::GraphingPage);
     calc.setInputText(1, "y=x");
@@ -68,7 +68,7 @@ void CalcPageTest::editingTheListMarksTheGraphDirty() {
 
 void CalcPageTest::escapeStopsAPlot() {
     Calc calc;
-    attachGraphingPage(calc);
+    attachGraphingCommands(calc);
     calc.show();
     calc.setCurrentPage(Calc::GraphingPage);
     // Implicit equations search a root for every sample: long enough to be stopped.
@@ -102,7 +102,7 @@ void CalcPageTest::tracedValueGoesWhereTheMenuSays() {
     QFETCH(int, page);
     QFETCH(QString, line);
     Calc calc;
-    ui::GraphingCommands& commands = attachGraphingPage(calc);
+    ui::GraphingCommands& commands = attachGraphingCommands(calc);
     calc.show();
     calc.setInputText(Calc::CalculatorPage, "2*");
     calc.setCurrentPage(Calc::GraphingPage);

@@ -23,6 +23,8 @@
 #include "engine/ui/Cp437Text.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/CalcMode.h"
+#include "shell/ui/GraphPageAdapter.h"
+#include "shell/ui/SolverPageAdapter.h"
 
 using curv::Calc;
 
@@ -742,29 +744,43 @@ void CalcWindowTest::trigModeActsWhileDialogOpen() {
     QCOMPARE(calc.history().line(4), std::string("Ans: 0.893996663600558"));
 }
 
+// Each page handles its own "mode" and its own guards: the solver page's commands act only with
+// a line of the variable list selected, "mode" too; the calculator and graphing pages' "mode"
+// always shows the dialog.
 void CalcWindowTest::modeButtonsOfThePages() {
     Calc& calc = *calc_;
-    QSignalSpy solverClicks(&calc, &Calc::solverPadClicked);
-    QSignalSpy graphClicks(&calc, &Calc::graphPadClicked);
-    // The solver page's commands need a selected line of the variable list, "mode" too.
-    calc.solverPad(2)->click();
+    int plots = 0;
+    int ranges = 0;
+    curv::attachSolverController(
+        calc,
+        curv::SolverPageLinks{[&plots](std::string_view) { ++plots; }, [&ranges] { ++ranges; }});
+    curv::attachGraphingCommands(calc);
+    auto* solverMode = calc.findChild<QPushButton*>("SolverPad2");
+    auto* solverRange = calc.findChild<QPushButton*>("SolverPad3");
+    auto* solverGraph = calc.findChild<QPushButton*>("SolverPad0");
+    calc.varList().assign({"EQN:a=2", "a="}, -1);
+    solverMode->click();
+    solverRange->click();
+    solverGraph->click();
     QVERIFY(!calc.hasModeDialog());
-    calc.solverPad(1)->click();
-    QCOMPARE(solverClicks.count(), 0);
+    QCOMPARE(ranges, 0);
+    QCOMPARE(plots, 0);
+
     calc.varList().setCurrent(1);
-    calc.solverPad(1)->click();
-    QCOMPARE(solverClicks.count(), 1);
-    QCOMPARE(solverClicks.at(0).at(0).toInt(), 1);
-    calc.solverPad(2)->click();
+    solverRange->click();
+    QCOMPARE(ranges, 1);
+    solverMode->click();
     QVERIFY(calc.modeDialog().isVisible());
-    QCOMPARE(solverClicks.count(), 1);
     calc.modeDialog().hide();
+
     calc.setCurrentPage(Calc::GraphingPage);
-    calc.graphPad(1)->click();
+    calc.findChild<QPushButton*>("GraphPad1")->click();
     QVERIFY(calc.modeDialog().isVisible());
-    calc.graphPad(7)->click();
-    QCOMPARE(graphClicks.count(), 1);
-    QCOMPARE(graphClicks.at(0).at(0).toInt(), 7);
+    calc.modeDialog().hide();
+
+    calc.setCurrentPage(Calc::CalculatorPage);
+    calc.findChild<QPushButton*>("CalcPad5")->click();
+    QVERIFY(calc.modeDialog().isVisible());
 }
 
 void CalcWindowTest::aboutSetsStopFlag() {

@@ -18,7 +18,7 @@
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/CalcMode.h"
-#include "shell/ui/GraphingPage.h"
+#include "shell/ui/GraphPageAdapter.h"
 
 using curv::Calc;
 
@@ -45,7 +45,7 @@ void ControlsTest::delOnlyOnTheCalculatorPage() {
     QFETCH(int, page);
     QFETCH(QString, after);
     Calc calc;
-    curv::attachGraphingPage(calc);
+    curv::attachGraphingCommands(calc);
     calc.show();
     calc.history().assign({"Eqn: 1", "Ans: 1", ""}, 1);
     if (after != "start") calc.setCurrentPage(page == 0 ? 1 : 0);
@@ -70,7 +70,7 @@ void ControlsTest::delOnlyOnTheCalculatorPage() {
 
 void ControlsTest::everyControlIsNamedAndDescribed() {
     Calc calc;
-    curv::ui::GraphingCommands& graphing = curv::attachGraphingPage(calc);
+    curv::ui::GraphingCommands& graphing = curv::attachGraphingCommands(calc);
     calc.show();
     // The dialogs are made on first need; they are looked at too.
     QWidget* mode = &calc.modeDialog();

@@ -22,8 +22,8 @@
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
-#include "shell/ui/GraphingPage.h"
-#include "shell/ui/SolverPage.h"
+#include "shell/ui/GraphPageAdapter.h"
+#include "shell/ui/SolverPageAdapter.h"
 #include "solver/VarList.h"
 
 using curv::Calc;
@@ -79,12 +79,13 @@ void SolverPageTest::init() {
     plotted_.clear();
     graphing_ = nullptr;
     // The solver page on the window, its "graph" recorded.
-    curv::attachSolverPage(*calc_, curv::SolverPageLinks{[this](std::string_view text) {
-                                                             plotted_.emplace_back(text);
-                                                             if (graphing_)
-                                                                 graphing_->plotOnScreen(text);
-                                                         },
-                                                         [] {}});
+    curv::attachSolverController(*calc_,
+                                 curv::SolverPageLinks{[this](std::string_view text) {
+                                                           plotted_.emplace_back(text);
+                                                           if (graphing_)
+                                                               graphing_->plotOnScreen(text);
+                                                       },
+                                                       [] {}});
     showWindow();
 }
 
@@ -252,7 +253,7 @@ void SolverPageTest::graphSwitchesToGraphingPage() {
     typeAndEnter("3");
     typeAndEnter("11");
     select(1);
-    graphing_ = &curv::attachGraphingPage(*calc_);
+    graphing_ = &curv::attachGraphingCommands(*calc_);
     calc_->setGraphDirty(true);
     QTest::mouseClick(calc_->solverPad(0), Qt::LeftButton);
 
@@ -269,8 +270,8 @@ void SolverPageTest::graphSwitchesToGraphingPage() {
 void SolverPageTest::graphPlotsOnTheGraphingPage() {
     // A window whose solver page plots on its own graphing page, as the program joins them.
     calc_ = std::make_unique<Calc>();
-    curv::ui::GraphingCommands& graphing = curv::attachGraphingPage(*calc_);
-    curv::attachSolverPage(*calc_, graphing);
+    curv::ui::GraphingCommands& graphing = curv::attachGraphingCommands(*calc_);
+    curv::attachSolverController(*calc_, graphing);
     showWindow();
     typeAndEnter("a*b=c");
     typeAndEnter("");

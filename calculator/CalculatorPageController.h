@@ -1,0 +1,38 @@
+#pragma once
+
+#include "calculator/History.h"
+
+namespace curv {
+
+class CalculatorPageHost;
+
+// "Del": removes the selected line; the line after it moves into its place and stays selected,
+// or the new last line when the last one went. With nothing selected nothing happens.
+void deleteSelectedLine(History& history);
+
+// The calculator page's commands: Enter in InputLine(0), the key pad's "Clear", "Entry" and
+// "Del", and the page's one shown button, "mode". The host keeps the history, the input lines,
+// the busy state and the undo; this object only acts on them, and tells the undo what each
+// command changed.
+class CalculatorPageController {
+public:
+    // CalcPad indices; every button but "mode" is hidden and does nothing.
+    enum Pad { ModeButton = 5 };
+
+    explicit CalculatorPageController(CalculatorPageHost& host) : host_(host) {}
+
+    // Logs the line in the history, evaluates or solves it, and empties the line: one step.
+    void enterLine();
+    // A first "Clear" empties the shown line; on an empty line it clears the history.
+    void clear();
+    // The selected history line's value goes in at the caret of the shown line.
+    void entry();
+    // "Del" acts only where the history is on view; the window disables it elsewhere.
+    void deleteLine();
+    void clickPad(int index);
+
+private:
+    CalculatorPageHost& host_;
+};
+
+}  // namespace curv

@@ -1,0 +1,343 @@
+#include "shell/session/ui/MemoryFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace curv {
+
+namespace {
+
+QString tooLongReason(MemoryWriteError error) {
+    switch (error) {
+        case MemoryWriteError::EquationListTooLong:
+            return QStringLiteral("the equation list is longer than 32767 characters");
+        case MemoryWriteError::CalcInputTooLong:
+            return QStringLiteral("the calculator input line is longer than 32766 characters");
+        case MemoryWriteError::SolverTooLong:
+            return QStringLiteral("the solver page holds more than 32767 characters");
+        case MemoryWriteError::None:
+            break;
+    }
+    return {};
+}
+
+// The system's own words for an error number ("No space left on device").
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    if (S_ISFIFO(mode)) return FileKind::Fifo;
+    if (S_ISSOCK(mode)) return FileKind::Socket;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return FileKind::Device;
+    return FileKind::Other;
+}
+
+// What a name is after following links, asked without opening it: opening a named pipe would
+// wait for a writer, opening a device may have effects of its own.
+struct Probe {
+    FileKind kind = FileKind::Missing;
+    int error = 0;  // the name could not be looked at (a file used as a folder, a loop of links)
+};
+
+Probe probe(const QByteArray& path) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        // A link to nothing counts as missing: writing it creates the target.
+        if (errno == ENOENT) return {FileKind::Missing, 0};
+        return {FileKind::Other, errno};
+    }
+    return {kindOf(st.st_mode), 0};
+}
+
+// The file read by position, as the reader asks for each part.
+class FileSource : public MemoryByteSource {
+public:
+    explicit FileSource(QFile& file)
+        : file_(file), size_(static_cast<std::uint64_t>(file.size())) {}
+    std::uint64_t size() const override { return size_; }
+    std::string read(std::uint64_t offset, std::size_t count) override {
+        if (!file_.seek(static_cast<qint64>(offset))) {
+            failed_ = true;
+            return {};
+        }
+        const QByteArray bytes = file_.read(static_cast<qint64>(count));
+        if (bytes.isEmpty() && count > 0 && offset < size_) failed_ = true;
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    bool failed() const { return failed_; }
+
+private:
+    QFile& file_;
+    std::uint64_t size_;
+    bool failed_ = false;
+};
+
+// Writes all bytes to a descriptor; the error number of the first failure, else 0.
+int writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// Writes bytes under a name through a temporary file that replaces it only when complete.
+// Empty on success, else the reason. The bytes go straight to the descriptor so that a failure
+// comes back with the system's reason, which the buffered device would lose.
+QString saveBytes(const QString& fileName, const char* data, std::size_t size) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    const int fd = file.handle();
+    const int error = fd >= 0 ? writeAll(fd, data, size) : EBADF;
+    if (error != 0) {
+        file.cancelWriting();
+        return systemReason(error);
+    }
+    if (!file.commit()) return file.errorString();
+    return {};
+}
+
+// Removes what interrupted saves of target left beside it: files named like the atomic save's
+// temporary file that hold nothing or the start of an image and belong to this user. Anything
+// else, a user's file of a similar name included, stays.
+void removeSaveLeftovers(const QString& target) {
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    const std::string imageName = info.fileName().toStdString();
+    const QStringList entries =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (!isSaveLeftoverName(imageName, entry.toStdString())) continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(entry));
+        struct stat st {};
+        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        char head[kMemoryHeaderSize];
+        const ssize_t n = ::read(fd, head, sizeof head);
+        ::close(fd);
+        if (n < 0) continue;
+        if (isSaveLeftoverContent(std::string_view(head, static_cast<std::size_t>(n))))
+            ::unlink(path.constData());
+    }
+}
+
+}  // namespace
+
+FileStamp fileStamp(const QDateTime& when) {
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return FileStamp{d.year(), d.month(), d.day(), t.hour(), t.minute()};
+}
+
+QString memoryFileTarget(const QString& fileName) {
+    // Followed the way the atomic save follows them, so both name the same file.
+    QFileInfo info(fileName);
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? fileName : info.filePath();
+}
+
+QString freeFileName(const QString& candidate) {
+    const std::string base = candidate.toStdString();
+    for (int n = 1; n <= 1000; ++n) {
+        const QString name = QString::fromStdString(numberedFileName(base, n));
+        struct stat st {};
+        if (::lstat(QFile::encodeName(name).constData(), &st) != 0 && errno == ENOENT) return name;
+    }
+    return {};
+}
+
+MemoryFileSave writeMemoryFile(const QString& fileName, const MemoryImage& image,
+                               const MemoryFileSaveOptions& options) {
+    MemoryFileSave result;
+    const MemoryWriteResult bytes = writeMemoryImage(image);
+    if (bytes.error != MemoryWriteError::None) {
+        result.reason = tooLongReason(bytes.error);
+        return result;
+    }
+    const Probe p = probe(QFile::encodeName(fileName));
+    if (p.error != 0) {
+        result.reason = systemReason(p.error);
+        return result;
+    }
+    const std::string notAFile = notAnImageFileReason(p.kind);
+    if (!notAFile.empty()) {
+        result.reason = QString::fromStdString(notAFile);
+        return result;
+    }
+
+    // A file that was never loaded is kept under a name of its own before the name is written.
+    const QString target = memoryFileTarget(fileName);
+    QString kept;
+    if (options.keep && p.kind == FileKind::Regular) {
+        const QString wanted =
+            options.keepAs.isEmpty()
+                ? QString::fromStdString(
+                      keptFileName(target.toStdString(), *options.keep, fileStamp(options.now)))
+                : options.keepAs;
+        kept = freeFileName(wanted);
+        if (kept.isEmpty() || ::rename(QFile::encodeName(target).constData(),
+                                       QFile::encodeName(kept).constData()) != 0) {
+            const int error = kept.isEmpty() ? EEXIST : errno;
+            result.reason =
+                QStringLiteral("the file there could not be kept aside: ") + systemReason(error);
+            return result;
+        }
+    }
+
+    const auto* data = reinterpret_cast<const char*>(bytes.bytes.data());
+    const QString failure = saveBytes(fileName, data, bytes.bytes.size());
+    if (!failure.isEmpty()) {
+        // The kept file goes back under its name, so a failed save changes nothing.
+        if (!kept.isEmpty())
+            ::rename(QFile::encodeName(kept).constData(), QFile::encodeName(target).constData());
+        result.reason = failure;
+        return result;
+    }
+    removeSaveLeftovers(target);
+    result.ok = true;
+    result.keptAs = kept;
+    result.droppedHistoryLines = bytes.droppedHistoryLines;
+    return result;
+}
+
+MemoryFileLoad readMemoryFile(const QString& fileName) {
+    MemoryFileLoad result;
+    const QByteArray path = QFile::encodeName(fileName);
+    const Probe p = probe(path);
+    if (p.error != 0) {
+        result.reason = systemReason(p.error);
+        return result;
+    }
+    if (p.kind == FileKind::Missing) {
+        // A missing image is created, empty: there is nothing to load from it.
+        const int fd =
+            ::open(path.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            result.reason = systemReason(errno);
+            return result;
+        }
+        ::close(fd);
+        result.ok = true;
+        return result;
+    }
+    const std::string notAFile = notAnImageFileReason(p.kind);
+    if (!notAFile.empty()) {
+        result.reason = QString::fromStdString(notAFile);
+        return result;
+    }
+
+    // Opened without waiting, in case the name turned into a named pipe since it was looked at;
+    // what was opened is checked once more.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        result.reason = systemReason(errno);
+        result.keep = KeepReason::Unreadable;
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.reason = QString::fromStdString(notAnImageFileReason(kindOf(st.st_mode)));
+        return result;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        result.reason = file.errorString();
+        result.keep = KeepReason::Unreadable;
+        return result;
+    }
+    FileSource source(file);
+    LoadedMemoryImage image = readMemoryImage(source);
+    if (source.failed()) {
+        result.reason = file.errorString();
+        result.keep = KeepReason::Unreadable;
+        return result;
+    }
+    if (image.foreign) {
+        result.reason = QStringLiteral("it is not a Curvimetry memory image");
+        result.keep = KeepReason::Foreign;
+        return result;
+    }
+    result.ok = true;
+    result.image = std::move(image);
+    return result;
+}
+
+QString writeTextFile(const QString& fileName, const std::string& text) {
+    const Probe p = probe(QFile::encodeName(fileName));
+    if (p.error != 0) return systemReason(p.error);
+    const std::string notAFile = notAnImageFileReason(p.kind);
+    if (!notAFile.empty()) return QString::fromStdString(notAFile);
+    return saveBytes(fileName, text.data(), text.size());
+}
+
+HistoryKeep keepWholeHistory(const QString& imageFileName, const std::vector<std::string>& lines,
+                             const QDateTime& now) {
+    HistoryKeep keep;
+    const QString target = memoryFileTarget(imageFileName);
+    const QString name =
+        freeFileName(QString::fromStdString(historyFileName(target.toStdString(), fileStamp(now))));
+    if (name.isEmpty()) {
+        keep.reason = systemReason(EEXIST);
+        return keep;
+    }
+    keep.reason = writeTextFile(name, historyText(lines));
+    if (keep.reason.isEmpty()) keep.fileName = name;
+    return keep;
+}
+
+namespace {
+
+// The modification time in nanoseconds, or nothing when the file is not there.
+std::optional<std::int64_t> modifiedNs(const QString& fileName) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) return std::nullopt;
+    return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+bool stampHistoryFile(const QString& historyFile, const QString& imageFileName) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(imageFileName).constData(), &st) != 0) return false;
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(historyFile).constData(), times, 0) == 0;
+}
+
+QString lastHistoryFile(const QString& imageFileName) {
+    const QFileInfo image(memoryFileTarget(imageFileName));
+    const auto imageModified = modifiedNs(image.filePath());
+    if (!imageModified) return {};
+    const QDir folder = image.absoluteDir();
+    const std::string imageName = image.fileName().toStdString();
+    std::vector<HistoryFileCandidate> candidates;
+    for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (!isHistoryFileName(imageName, entry.toStdString())) continue;
+        if (const auto modified = modifiedNs(folder.filePath(entry)))
+            candidates.push_back({entry.toStdString(), *modified});
+    }
+    const auto found = historyFileOfLastSave(*imageModified, candidates);
+    return found ? folder.filePath(QString::fromStdString(*found)) : QString();
+}
+
+}  // namespace curv

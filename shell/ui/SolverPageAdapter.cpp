@@ -1,0 +1,90 @@
+#include "shell/ui/SolverPageAdapter.h"
+
+#include <QWidget>
+#include <cstdint>
+
+#include "calculator/ui/InputLine.h"
+#include "grapher/ui/GraphWindow.h"
+#include "grapher/ui/GraphingCommands.h"
+#include "shell/ui/Calc.h"
+#include "shell/ui/undo/EditSteps.h"
+#include "shell/ui/undo/SessionUndo.h"
+#include "solver/ui/SolverPageController.h"
+#include "solver/ui/SolverPageHost.h"
+
+namespace curv {
+
+namespace {
+
+// The window as the solver page's commands see it.
+class SolverPageAdapter : public QObject, public SolverPageHost {
+public:
+    SolverPageAdapter(Calc& calc, SolverPageLinks links)
+        : QObject(&calc), calc_(calc), links_(std::move(links)) {}
+
+    LineList& varList() override { return calc_.varList(); }
+    std::string solverLineText() override { return calc_.inputText(Calc::SolverPage); }
+    void setSolverLineText(std::string_view text) override {
+        calc_.setInputText(Calc::SolverPage, text);
+    }
+    void selectInSolverLine(int start, int length) override {
+        calc_.inputLine(Calc::SolverPage).setSelection(start, length);
+    }
+    void focusSolverLine() override { calc_.inputLineWidget(Calc::SolverPage)->setFocus(); }
+
+    EvalContext evalContext() override { return calc_.evalContext(); }
+    void showModeDialog() override { calc_.showModeDialog(); }
+    void showRangeDialog() override {
+        if (links_.showRange) links_.showRange();
+    }
+    void graphOnGraphingPage(std::string_view GraphEqn) override {
+        calc_.setCurrentPage(Calc::GraphingPage);
+        if (links_.plot) links_.plot(GraphEqn);
+    }
+
+    void asOneStep(std::string_view name, const std::function<void()>& change) override {
+        LineList& list = calc_.varList();
+        const std::vector<std::string> before = list.lines();
+        const int current = list.current();
+        SessionUndo& undo = calc_.undo();
+        undo.step(
+            Calc::SolverPage, QString::fromUtf8(name.data(), static_cast<int>(name.size())), [&] {
+                change();
+                ListEditStep::between(list, Calc::SolverPage, before, current, undo.openStep());
+            });
+    }
+
+    void yieldToEvents() override { calc_.workHost().yieldToEvents(); }
+    bool stopFlag() const override { return calc_.stopFlag(); }
+    void DisableSolver() override { calc_.workHost().DisableSolver(); }
+    void EnableSolver() override { calc_.workHost().EnableSolver(); }
+    void setStatus(std::string_view text) override { calc_.workHost().setStatus(text); }
+    void plotProgress(double fraction) override { calc_.workHost().plotProgress(fraction); }
+    void searchProgress(std::uint64_t done, std::uint64_t total) override {
+        calc_.workHost().searchProgress(done, total);
+    }
+
+private:
+    Calc& calc_;
+    SolverPageLinks links_;
+};
+
+}  // namespace
+
+SolverPageController& attachSolverController(Calc& calc, SolverPageLinks links) {
+    auto* page = new SolverPageAdapter(calc, std::move(links));
+    auto* commands = new SolverPageController(*page, page);
+    QObject::connect(&calc, &Calc::solverLineEntered, commands, &SolverPageController::enterLine);
+    QObject::connect(&calc, &Calc::varListClicked, commands,
+                     &SolverPageController::showSelectedValue);
+    QObject::connect(&calc, &Calc::solverPadClicked, commands, &SolverPageController::clickPad);
+    return *commands;
+}
+
+SolverPageController& attachSolverController(Calc& calc, ui::GraphingCommands& graphing) {
+    return attachSolverController(
+        calc, SolverPageLinks{[&graphing](std::string_view text) { graphing.plotOnScreen(text); },
+                              [&graphing] { graphing.showRange(); }});
+}
+
+}  // namespace curv

@@ -1,0 +1,29 @@
+#pragma once
+
+// Joins the solver page's commands to the main window.
+
+#include <functional>
+#include <string_view>
+
+namespace curv {
+
+class Calc;
+class SolverPageController;
+namespace ui {
+class GraphingCommands;
+}
+
+// Where the solver page's "graph" and "range" go: the graphing page's commands in the program,
+// stand-ins in tests. The window has switched to the graphing page when plot is called.
+struct SolverPageLinks {
+    std::function<void(std::string_view GraphEqn)> plot;
+    std::function<void()> showRange;
+};
+
+// Creates the solver page's commands over the window (owned by it) and routes the page's Enter,
+// list clicks and buttons to them. Call once per window.
+SolverPageController& attachSolverController(Calc& calc, SolverPageLinks links);
+// As the program joins them: "graph" and "range" go to the graphing page's commands.
+SolverPageController& attachSolverController(Calc& calc, ui::GraphingCommands& graphing);
+
+}  // namespace curv

@@ -1,0 +1,292 @@
+// The session file on the main window: files that were not loaded are kept before the next save,
+// the status line says what happened to them, and a history longer than an image holds is never
+// dropped without a word.
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+#include <random>
+
+#include "grapher/GraphRangeModel.h"
+#include "shell/session/ui/HistoryKeeper.h"
+#include "shell/session/ui/SessionCommands.h"
+#include "shell/ui/Calc.h"
+#include "shell/ui/SolverPageAdapter.h"
+#include "tests/shell/session/ui/TestFiles.h"
+
+using namespace curv;
+
+namespace {
+
+using curv::test::contents;
+using curv::test::putFile;
+using curv::test::randomBytes;
+
+// One main window with its range model and file commands, as the program puts them together.
+struct Window {
+    explicit Window(const QString& folder)
+        : calc(std::make_unique<Calc>()), commands(new SessionCommands(*calc, range, folder)) {
+        attachSolverController(*calc, SolverPageLinks{});
+        commands->setFileNameProvider([this](SessionCommands::FileDialogMode) { return answer; });
+        commands->setWarningSink([this](const QString& text) { warnings << text; });
+        commands->historyKeeper().setFileNameProvider([this] { return historyAnswer; });
+    }
+
+    GraphRangeModel range;
+    std::unique_ptr<Calc> calc;
+    SessionCommands* commands;  // owned by the window
+    QString answer;             // what the memory image dialog gives back
+    QString historyAnswer;      // what the history dialog gives back
+    QStringList warnings;
+
+    QString status() const { return calc->statusBar()->text(); }
+};
+
+QStringList namesLike(const QString& folder, const QString& pattern) {
+    return QDir(folder).entryList({pattern}, QDir::Files);
+}
+
+// A history of about 40,000 characters: more than a block of the image holds.
+std::vector<std::string> longHistory() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 2000; ++i)
+        lines.push_back("      Add/Sub     : " + std::to_string(i));
+    return lines;
+}
+
+}  // namespace
+
+class SessionFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+    }
+
+    void foreignImageAtStartIsNotLoadedAndIsKeptOnExit() {
+        const QString file = dir_->filePath("CURVIM.MEM");
+        const QByteArray noise = randomBytes(2000, 2000);
+        QVERIFY(putFile(file, noise));
+        Window w(dir_->path());
+        w.commands->loadAtStart();
+        const QString shown = QDir::toNativeSeparators(file);
+        QVERIFY2(w.status().startsWith("Could not open memory image: " + shown +
+                                       " (it is not a Curvimetry memory image); the next save "
+                                       "keeps it as CURVIM.MEM.foreign-"),
+                 qPrintable(w.status()));
+        // Nothing of it reached the window.
+        QVERIFY(!w.calc->settings().showWork);
+        QCOMPARE(w.calc->settings().eqnAcc, std::string("75"));
+        QCOMPARE(w.calc->varList().count(), 2);
+        const QString keptName = w.status().section(" keeps it as ", 1);
+
+        emit w.calc->exitRequested();
+        QVERIFY(w.warnings.isEmpty());
+        QCOMPARE(contents(dir_->filePath(keptName)), noise);
+        QVERIFY(contents(file).startsWith("Curvimetry Save File\r\x1b"));
+        // The next start loads the new image without a word.
+        Window b(dir_->path());
+        b.calc->setStatus("before");
+        b.commands->loadAtStart();
+        QCOMPARE(b.status(), QString("before"));
+    }
+
+    void unreadableImageAtStartIsKeptOnExit() {
+        const QString file = dir_->filePath("CURVIM.MEM");
+        Window a(dir_->path());
+        a.calc->history().assign({"Eqn: 2+2", "Ans: 4", ""}, 1);
+        emit a.calc->exitRequested();
+        const QByteArray session = contents(file);
+        QVERIFY(session.size() > 145);
+        QVERIFY(::chmod(QFile::encodeName(dir_->path()).constData(), 0777) == 0);
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), 0) == 0);
+
+        const bool root = ::geteuid() == 0;
+        if (root && (::setegid(65534) != 0 || ::seteuid(65534) != 0))
+            QSKIP("running as root without a way to become an ordinary user");
+        Window w(dir_->path());
+        w.commands->loadAtStart();
+        const QString status = w.status();
+        emit w.calc->exitRequested();
+        if (root && (::seteuid(0) != 0 || ::setegid(0) != 0)) qFatal("could not become root again");
+
+        QVERIFY2(status.contains("(Permission denied); the next save keeps it as "
+                                 "CURVIM.MEM.unreadable-"),
+                 qPrintable(status));
+        const QString keptName = status.section(" keeps it as ", 1);
+        QVERIFY(w.warnings.isEmpty());
+        const QString kept = dir_->filePath(keptName);
+        QVERIFY(::chmod(QFile::encodeName(kept).constData(), 0600) == 0);
+        QCOMPARE(contents(kept), session);
+        QCOMPARE(contents(file).size(), qsizetype(145));  // the start state of the new session
+    }
+
+    void saveOverAForeignFileSaysWhereItWent() {
+        const QString file = dir_->filePath("notes.mem");
+        QVERIFY(putFile(file, "my notes, not an image"));
+        Window w(dir_->path());
+        w.answer = file;
+        w.calc->openMemoryButton()->click();
+        QVERIFY2(w.status().contains("(it is not a Curvimetry memory image)"),
+                 qPrintable(w.status()));
+        w.calc->saveMemoryButton()->click();
+        const QString prefix = "Saved memory image to: " + QDir::toNativeSeparators(file) +
+                               "; the file that was there is now ";
+        QVERIFY2(w.status().startsWith(prefix), qPrintable(w.status()));
+        const QString kept = w.status().mid(prefix.size());
+        QCOMPARE(contents(kept), QByteArray("my notes, not an image"));
+        QVERIFY(QFileInfo(kept).fileName().startsWith("notes.mem.foreign-"));
+        // Kept once: a second save writes over the program's own image.
+        w.calc->saveMemoryButton()->click();
+        QCOMPARE(w.status(), "Saved memory image to: " + QDir::toNativeSeparators(file));
+        QCOMPARE(namesLike(dir_->path(), "notes.mem.*").size(), 1);
+    }
+
+    void namedPipeAtStartIsNotWaitedOn() {
+        const QString file = dir_->filePath("CURVIM.MEM");
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        const QString pipeArgument = dir_->filePath("given.mem");
+        QVERIFY(::mkfifo(QFile::encodeName(pipeArgument).constData(), 0600) == 0);
+        Window w(dir_->path());
+        // Both would block for good if they opened the pipe the ordinary way.
+        w.commands->loadAtStart();
+        QCOMPARE(w.status(), "Could not open memory image: " + QDir::toNativeSeparators(file) +
+                                 " (it is a named pipe, not a regular file)");
+        w.commands->openFile(pipeArgument);
+        QCOMPARE(w.status(),
+                 "Could not open memory image: " + QDir::toNativeSeparators(pipeArgument) +
+                     " (it is a named pipe, not a regular file)");
+        emit w.calc->exitRequested();
+        QCOMPARE(w.warnings.size(), 1);
+        QVERIFY(w.warnings.front().contains("it is a named pipe"));
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(file).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+    }
+
+    // ---- the history past the image's limit ----
+
+    void statusWarnsOnceWhenTheHistoryOutgrowsTheImage() {
+        Window w(dir_->path());
+        History& h = w.calc->history();
+        h.assign({"Eqn: 1", "Ans: 1", ""}, -1);
+        QCoreApplication::processEvents();
+        QVERIFY(!w.commands->historyKeeper().warned());
+        for (const auto& line : longHistory())
+            h.append(line);
+        w.calc->setStatus("Done");
+        QCoreApplication::processEvents();
+        QVERIFY(w.commands->historyKeeper().warned());
+        QCOMPARE(w.status(), QString("History too long for the memory image: Exit keeps all of "
+                                     "it in a text file beside CURVIM.MEM; right-click the "
+                                     "history to save it"));
+        // Only the first time.
+        w.calc->setStatus("Done");
+        h.append("Ans: 5");
+        QCoreApplication::processEvents();
+        QCOMPARE(w.status(), QString("Done"));
+        // Cleared and grown again: told again.
+        h.clear();
+        QCoreApplication::processEvents();
+        QVERIFY(!w.commands->historyKeeper().warned());
+        h.assign(longHistory(), -1);
+        QCoreApplication::processEvents();
+        QVERIFY(w.status().startsWith("History too long"));
+    }
+
+    void warningWaitsForTheEndOfABusyComputation() {
+        Window w(dir_->path());
+        w.calc->workHost().DisableSolver();
+        w.calc->history().assign(longHistory(), -1);
+        QCoreApplication::processEvents();
+        QVERIFY(!w.commands->historyKeeper().warned());
+        w.calc->workHost().EnableSolver();
+        w.calc->setStatus("Done");
+        w.calc->history().append("x =:  1");  // the solve's last lines come after its busy state
+        QCoreApplication::processEvents();
+        QVERIFY(w.commands->historyKeeper().warned());
+    }
+
+    void historyContextMenuSavesTheWholeHistoryAsText() {
+        Window w(dir_->path());
+        QListView* list = w.calc->textWindow();
+        QCOMPARE(list->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(list->actions().size(), 1);
+        QAction* save = list->actions().front();
+        QCOMPARE(save->text(), QString::fromUtf8("Save history as\u2026"));
+        // The variable list has no such command.
+        QVERIFY(w.calc->varListView()->actions().isEmpty());
+
+        std::vector<std::string> lines = longHistory();
+        lines.push_back(
+            "Eqn: \xFB"
+            "2");
+        w.calc->history().assign(lines, 3);
+        w.historyAnswer = dir_->filePath("all.txt");
+        save->trigger();
+        const QByteArray text = contents(w.historyAnswer);
+        QCOMPARE(text.count('\n'), qsizetype(lines.size()));
+        QVERIFY(text.startsWith("      Add/Sub     : 0\n"));
+        QVERIFY(
+            text.endsWith("Eqn: \xE2\x88\x9A"
+                          "2\n"));
+        QCOMPARE(w.status(),
+                 "Saved the history (2001 lines) to: " + QDir::toNativeSeparators(w.historyAnswer));
+        QCOMPARE(w.calc->history().current(), 3);
+
+        // Cancelled: nothing happens; a name that cannot be written: the status says why.
+        w.calc->setStatus("Done");
+        w.historyAnswer.clear();
+        save->trigger();
+        QCOMPARE(w.status(), QString("Done"));
+        w.historyAnswer = dir_->path();
+        save->trigger();
+        QCOMPARE(w.status(), "Could not save the history: " +
+                                 QDir::toNativeSeparators(dir_->path()) + " (it is a folder)");
+    }
+
+    void exitKeepsTheWholeHistoryAndTheNextStartSaysWhere() {
+        Window w(dir_->path());
+        std::vector<std::string> lines = longHistory();
+        w.calc->history().assign(lines, -1);
+        emit w.calc->exitRequested();
+        QVERIFY(w.warnings.isEmpty());
+        const QStringList kept = namesLike(dir_->path(), "CURVIM.MEM.history-*.txt");
+        QCOMPARE(kept.size(), 1);
+        const QString keptFile = dir_->filePath(kept.front());
+        QCOMPARE(contents(keptFile).count('\n'), qsizetype(lines.size()));
+
+        Window b(dir_->path());
+        b.commands->loadAtStart();
+        QCOMPARE(b.status(),
+                 "The history was longer than the memory image holds: all of it is in " +
+                     QDir::toNativeSeparators(keptFile));
+        // The image holds the newest lines.
+        QCOMPARE(b.calc->history().lines().back(), lines.back());
+        QVERIFY(b.calc->history().count() < int(lines.size()));
+
+        // A session whose history fits saves no text, and the start after it says nothing.
+        b.calc->history().assign({"short"}, -1);
+        emit b.calc->exitRequested();
+        QCOMPARE(namesLike(dir_->path(), "CURVIM.MEM.history-*.txt").size(), 1);
+        Window c(dir_->path());
+        c.calc->setStatus("before");
+        c.commands->loadAtStart();
+        QCOMPARE(c.status(), QString("before"));
+        QCOMPARE(c.calc->history().lines(), std::vector<std::string>{"short"});
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+QTEST_MAIN(SessionFileTest)
+#include "SessionFileTest.moc"
