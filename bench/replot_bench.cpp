@@ -1,8 +1,6 @@
 // Re-plot speed on the graph picture's image surface, as zooming and panning re-plot it: the
 // standard set of curves at the picture's size (1x and at 200% scaling), each curve alone with
 // its time against its evaluations times one EvaluateAt, and a re-plot after each step of a zoom.
-// The image surface draws its lines into the pixels itself (CoverageLines); the set is also
-// plotted with them left to the painter, as the other surfaces draw them, for comparison.
 //
 // Each curve is timed at the standard "Graph accuracy" and at the finest (100).
 //
@@ -54,17 +52,7 @@ QImage picture(double ratio) {
     return image;
 }
 
-// The image surface with its lines left to the painter.
-class PaintedImageSurface : public curv::ui::ImageSurface {
-public:
-    using curv::ui::ImageSurface::ImageSurface;
-
-protected:
-    void prepareCanvas(curv::ui::PainterCanvas&) override {}
-};
-
 // The whole standard set re-plotted, as one view change re-plots it.
-template <typename SurfaceType = curv::ui::ImageSurface>
 void standardSet(benchmark::State& state, double ratio) {
     curv::ModeSettings settings;
     const curv::EvalContext ctx{settings, nullptr};
@@ -72,7 +60,7 @@ void standardSet(benchmark::State& state, double ratio) {
     curv::QuietHost host;
     QImage image = picture(ratio);
     for (auto _ : state) {
-        SurfaceType surface(
+        curv::ui::ImageSurface surface(
             image, [] {}, kScreenPixelsPerTwip);
         curv::GraphEnvironment env{surface, range, ctx, host};
         benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, kStandardSet, env));
@@ -259,12 +247,6 @@ void registerAll() {
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("standard_set/2x", [](benchmark::State& s) {
         standardSet(s, 2.0);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("standard_set/1x_painted", [](benchmark::State& s) {
-        standardSet<PaintedImageSurface>(s, 1.0);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("standard_set/2x_painted", [](benchmark::State& s) {
-        standardSet<PaintedImageSurface>(s, 2.0);
     })->Unit(benchmark::kMillisecond);
     const std::pair<const char*, const char*> curves[][2] = {
         {{"y=x^2", "y=x^2"}, {"", "x^2"}},
