@@ -1,12 +1,24 @@
 // Re-plot speed on the graph picture's image surface, as zooming and panning re-plot it: the
 // standard set of curves at the picture's size (1x and at 200% scaling), each curve alone with
 // its time against its evaluations times one EvaluateAt, and a re-plot after each step of a zoom.
-// The image surface draws its lines into the pixels itself (CoverageLines); the set is also
-// plotted with them left to the painter, as the other surfaces draw them, for comparison.
 //
 // Each curve is timed at the standard "Graph accuracy" and at the finest (100).
 //
-// Goals: a re-plot of the whole set within 16 ms; a plot at most 1.3 times its evaluations.
+// Frames of a large picture: a window filling a 1920x1080 screen, and the same window at 200%
+// on a 3840x2160 screen (1920x1080 at a device pixel ratio of 2), each with
+// - the standard set;
+// - 10 and 50 curves at accuracy 100;
+// - implicit curves with every branch drawn;
+// - the standard set at accuracy 100 with its points of interest shown, which samples the curves
+//   and finds the points after the plot, as the picture does after each view change.
+//
+// Goals: a re-plot of the whole set, and each frame, within 16 ms; a plot at most 1.3 times its
+// evaluations.
+
+// The grapher's core headers come before any Qt header: a member of the equation list is named
+// like Qt's "slots" keyword.
+#include "grapher/Curves.h"
+#include "grapher/PointsOfInterest.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,17 +52,7 @@ QImage picture(double ratio) {
     return image;
 }
 
-// The image surface with its lines left to the painter.
-class PaintedImageSurface : public curv::ui::ImageSurface {
-public:
-    using curv::ui::ImageSurface::ImageSurface;
-
-protected:
-    void prepareCanvas(curv::ui::PainterCanvas&) override {}
-};
-
 // The whole standard set re-plotted, as one view change re-plots it.
-template <typename SurfaceType = curv::ui::ImageSurface>
 void standardSet(benchmark::State& state, double ratio) {
     curv::ModeSettings settings;
     const curv::EvalContext ctx{settings, nullptr};
@@ -58,7 +60,7 @@ void standardSet(benchmark::State& state, double ratio) {
     curv::QuietHost host;
     QImage image = picture(ratio);
     for (auto _ : state) {
-        SurfaceType surface(
+        curv::ui::ImageSurface surface(
             image, [] {}, kScreenPixelsPerTwip);
         curv::GraphEnvironment env{surface, range, ctx, host};
         benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, kStandardSet, env));
@@ -143,18 +145,108 @@ void zoomSteps(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10);
 }
 
+// A large picture: its size in device-independent pixels and its device pixel ratio.
+struct Screen {
+    const char* name;
+    QSize size;
+    double ratio;
+};
+
+constexpr Screen kScreens[] = {
+    {"1920x1080", QSize(1920, 1080), 1.0},
+    {"3840x2160", QSize(1920, 1080), 2.0},  // a 1920x1080 window at 200%
+};
+
+// n curves of five kinds (parabolas, waves, hyperbolas, sideways parabolas, roots), each kind
+// shifted a little further with every round.
+std::string manyCurves(int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        const std::string r = std::to_string(i / 5 + 1);
+        const std::string twice = std::to_string(2 * (i / 5 + 1));
+        std::string line;
+        switch (i % 5) {
+            case 0:
+                line = "y=x^2/" + twice + "-" + r;
+                break;
+            case 1:
+                line = "y=" + r + "sin(" + std::to_string(30 * (i / 5 + 1)) + "x)";
+                break;
+            case 2:
+                line = "y=" + r + "/x";
+                break;
+            case 3:
+                line = "x=y^2/" + twice + "-" + r;
+                break;
+            default:
+                line = "y=\xFB(" + r + "x+10)";
+                break;
+        }
+        if (i > 0) text += "\r\n";
+        text += line;
+    }
+    return text;
+}
+
+const std::string kImplicitSet = "x\xFD+y\xFD=16\r\nx^2/36+y^2/9=1\r\nx^2-y^2=4\r\ny^2=x^3-4x";
+
+struct Frame {
+    std::string text;
+    std::string graphAcc;
+    bool allImplicitBranches = false;
+    bool points = false;  // points of interest shown
+};
+
+// One view change on a large picture: the plot and, with points shown, the points found anew.
+void frame(benchmark::State& state, const Screen& screen, const Frame& f) {
+    curv::ModeSettings settings;
+    settings.graphAcc = f.graphAcc;
+    const curv::EvalContext ctx{settings, nullptr};
+    const curv::PlotRange range;
+    curv::QuietHost host;
+    QImage image(screen.size * screen.ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(screen.ratio);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        curv::ui::ImageSurface surface(
+            image, [] {}, kScreenPixelsPerTwip);
+        curv::GraphEnvironment env{surface, range, ctx, host};
+        env.allImplicitBranches = f.allImplicitBranches;
+        benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, f.text, env));
+        surface.finish();
+        if (f.points) {
+            const curv::CurveRange curveRange = curv::CurveRangeOf(range, settings);
+            const std::vector<curv::Curve> curves =
+                curv::SampleCurves(f.text, curveRange, ctx, f.allImplicitBranches);
+            found = curv::FindPointsOfInterest(curves, curveRange.window, ctx).size();
+        }
+    }
+    if (f.points) state.counters["points"] = static_cast<double>(found);
+}
+
+void registerFrames() {
+    const std::pair<const char*, Frame> frames[] = {
+        {"standard_set", {kStandardSet, std::string(curv::kStandardGraphAcc)}},
+        {"10_curves_acc100", {manyCurves(10), "100"}},
+        {"50_curves_acc100", {manyCurves(50), "100"}},
+        {"implicit_all_branches", {kImplicitSet, std::string(curv::kStandardGraphAcc), true}},
+        {"points_acc100", {kStandardSet, "100", false, true}},
+    };
+    for (const Screen& screen : kScreens) {
+        for (const auto& [name, f] : frames) {
+            benchmark::RegisterBenchmark((std::string("frame/") + screen.name + "/" + name).c_str(),
+                                         [&screen, f](benchmark::State& s) { frame(s, screen, f); })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
 void registerAll() {
     benchmark::RegisterBenchmark("standard_set/1x", [](benchmark::State& s) {
         standardSet(s, 1.0);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("standard_set/2x", [](benchmark::State& s) {
         standardSet(s, 2.0);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("standard_set/1x_painted", [](benchmark::State& s) {
-        standardSet<PaintedImageSurface>(s, 1.0);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("standard_set/2x_painted", [](benchmark::State& s) {
-        standardSet<PaintedImageSurface>(s, 2.0);
     })->Unit(benchmark::kMillisecond);
     const std::pair<const char*, const char*> curves[][2] = {
         {{"y=x^2", "y=x^2"}, {"", "x^2"}},
@@ -179,6 +271,7 @@ void registerAll() {
         }
     }
     benchmark::RegisterBenchmark("zoom_10_steps", zoomSteps)->Unit(benchmark::kMillisecond);
+    registerFrames();
 }
 
 }  // namespace

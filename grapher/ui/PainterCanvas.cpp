@@ -1,6 +1,5 @@
 #include "grapher/ui/PainterCanvas.h"
 
-#include <QImage>
 #include <QPen>
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,11 @@ constexpr double TwipsPerScreenPixel = 15.0;
 // of a polyline lighter than the line; a hair wider takes the outline path, which covers a
 // polyline evenly. Single segments (axes, ticks) keep the hairline.
 constexpr double kThinnestPen = 1.001;
+// How far a thinned polyline may pass from a point left out, as a share of the pen's width: a
+// twentieth of a pixel on the screen, which changes no pixel by more than a faint shade. The
+// painter's cost follows the length of the curve more than its points, so a wider tolerance
+// gains little.
+constexpr double kThinningOfPen = 0.05;
 
 // Cuts the segment a-b to the rectangle (Liang-Barsky). Curves may run far outside the picture
 // (the plot draws up to 50 units beyond the window, which on a narrow window is millions of
@@ -54,17 +58,6 @@ bool finite(const QPointF& p) {
 
 }  // namespace
 
-CoverageLines::Pixels imagePixels(QImage& image, const QRect& clip) {
-    CoverageLines::Pixels pixels;
-    pixels.bits = reinterpret_cast<std::uint32_t*>(image.bits());
-    pixels.stride = static_cast<int>(image.bytesPerLine() / 4);
-    pixels.clipLeft = clip.left();
-    pixels.clipTop = clip.top();
-    pixels.clipRight = clip.right() + 1;
-    pixels.clipBottom = clip.bottom() + 1;
-    return pixels;
-}
-
 PainterCanvas::PainterCanvas(QPainter& painter, QRectF target, double twipsWidth,
                              double twipsHeight, double pixelsPerTwip)
     : painter_(painter),
@@ -72,6 +65,8 @@ PainterCanvas::PainterCanvas(QPainter& painter, QRectF target, double twipsWidth
       twipsWidth_(twipsWidth),
       twipsHeight_(twipsHeight),
       pixelsPerTwip_(pixelsPerTwip > 0.0 ? pixelsPerTwip : 1.0 / TwipsPerScreenPixel) {
+    pen_.setCapStyle(Qt::SquareCap);
+    pen_.setJoinStyle(Qt::MiterJoin);
     painter_.setRenderHint(QPainter::Antialiasing, true);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setClipRect(target_);
@@ -89,12 +84,13 @@ double PainterCanvas::penWidth(bool joined) const {
     return std::max(joined ? kThinnestPen : 1.0, TwipsPerScreenPixel * pixelsPerTwip_);
 }
 
-QPen PainterCanvas::pen(QColor color, bool joined) const {
-    QPen p(color);
-    p.setWidthF(penWidth(joined));
-    p.setCapStyle(Qt::SquareCap);
-    p.setJoinStyle(Qt::MiterJoin);
-    return p;
+void PainterCanvas::usePen(QColor color, bool joined) {
+    const PenOn wanted = joined ? PenOn::Joined : PenOn::Hairline;
+    if (penOn_ == wanted && pen_.color() == color) return;
+    pen_.setColor(color);
+    pen_.setWidthF(penWidth(joined));
+    painter_.setPen(pen_);
+    penOn_ = wanted;
 }
 
 void PainterCanvas::setFont(const QString& name, double points, bool bold) {
@@ -113,60 +109,19 @@ QPointF PainterCanvas::map(float x, float y) const {
             target_.top() + (static_cast<double>(y) - scale_.top) * sy_};
 }
 
-void PainterCanvas::drawLinesInto(QImage& image) {
+void PainterCanvas::setThinLines(bool on) {
     flush();
-    direct_.reset();
-    if (painter_.device() != &image) return;
-    if (image.format() != QImage::Format_ARGB32_Premultiplied &&
-        image.format() != QImage::Format_RGB32)
-        return;
-    // Unrotated and unmoved: at most the scaling of the image's device pixel ratio.
-    const QTransform t = painter_.deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() <= 0.0) return;
-    const double s = t.m11();
-    // The clip is the target, which must fall on whole pixels.
-    const QRectF clip(target_.left() * s, target_.top() * s, target_.width() * s,
-                      target_.height() * s);
-    const QRect whole = clip.toRect();
-    constexpr double kNear = 1e-6;
-    if (std::abs(whole.left() - clip.left()) > kNear ||
-        std::abs(whole.top() - clip.top()) > kNear ||
-        std::abs(whole.width() - clip.width()) > kNear ||
-        std::abs(whole.height() - clip.height()) > kNear)
-        return;
-    const QRect pixels = whole.intersected(image.rect());
-    if (pixels.isEmpty()) return;
-    // The painter has begun on the image, which made its pixels its own: the painter draws into
-    // these same bytes.
-    direct_.emplace(imagePixels(image, pixels));
-    deviceScale_ = s;
-}
-
-bool PainterCanvas::drawRunDirectly() {
-    if (!direct_ || runColor_.alpha() != 255) return false;
-    if (painter_.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        painter_.opacity() != 1.0)
-        return false;
-    // The pen the painter would have: a lone segment's is the hairline's one pixel.
-    const double width = penWidth(run_.size() > 2) * deviceScale_;
-    if (width > CoverageLines::kWidestPen) return false;
-    direct_->begin(runColor_.rgba(), width);
-    const double s = deviceScale_;
-    for (const QPointF& p : std::as_const(run_))
-        direct_->add(p.x() * s, p.y() * s);
-    direct_->end();
-    return true;
+    thinner_ = PolylineThinner(on ? kThinningOfPen * penWidth(true) : 0.0);
 }
 
 void PainterCanvas::flush() {
-    if (run_.size() < 2 || drawRunDirectly()) {
-        // nothing to draw, or drawn into the image's pixels
-    } else if (run_.size() == 2) {
+    if (!run_.isEmpty()) thinner_.finish(run_);
+    if (run_.size() == 2) {
         // One segment has no join: the quicker hairline serves.
-        painter_.setPen(pen(runColor_, false));
+        usePen(runColor_, false);
         painter_.drawLine(run_[0], run_[1]);
-    } else {
-        painter_.setPen(pen(runColor_, true));
+    } else if (run_.size() > 2) {
+        usePen(runColor_, true);
         painter_.drawPolyline(run_);
     }
     run_.clear();
@@ -191,12 +146,13 @@ void PainterCanvas::line(float x1, float y1, float x2, float y2, QColor color) {
         return;
     }
     // The segment continues the run when it starts where the run ends, in the same colour.
-    if (run_.isEmpty() || color != runColor_ || run_.constLast() != a) {
+    if (run_.isEmpty() || color != runColor_ || runEnd_ != a) {
         flush();
-        run_ << a;
+        thinner_.start(a, run_);
         runColor_ = color;
     }
-    run_ << b;
+    thinner_.add(b, run_);
+    runEnd_ = b;
     // Cut short at the edge: whatever follows starts a new run.
     if (b != end) flush();
 }
@@ -226,6 +182,7 @@ void PainterCanvas::print(const QString& text) {
     const QFontMetricsF metrics(painter_.font(), painter_.device());
     if (finite(p)) {
         painter_.setPen(fore_);
+        penOn_ = PenOn::Other;
         painter_.drawText(QPointF(p.x(), p.y() + metrics.ascent()), text);
     }
     curX_ = scale_.left;

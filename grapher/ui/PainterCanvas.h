@@ -8,16 +8,11 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
-#include <optional>
 
 #include "grapher/Surface.h"
-#include "grapher/ui/CoverageLines.h"
+#include "grapher/ui/PolylineThinner.h"
 
 namespace curv::ui {
-
-// The pixels of an image within a clip (whole pixels, inside the image), as CoverageLines draws
-// into them.
-CoverageLines::Pixels imagePixels(QImage& image, const QRect& clip);
 
 // The drawing operations of the graph picture over any QPainter: a user scale (left, top, width,
 // height, with y growing downward), a current position, a foreground colour and a text font.
@@ -51,11 +46,12 @@ public:
     QColor backColor() const { return back_; }
     // Text of the picture keeps the bold style of its design font; the printer's does not.
     void setFont(const QString& name, double points, bool bold);
-    // The painter paints on this image (begun on it, with its transform and clip left as the
-    // canvas set them): lines and polylines of a thin pen then go straight into its pixels
-    // through CoverageLines, a good deal quicker than the painter and alike to the eye. Other
-    // images, pens and drawing stay with the painter.
-    void drawLinesInto(QImage& image);
+
+    // Leaves out the points of a curve that lie within a fraction of the pen of the line drawn
+    // instead (see PolylineThinner): on a raster image the picture looks the same, and the finest
+    // accuracy draws several times quicker. Off by default, so vector files and the printer get
+    // every point.
+    void setThinLines(bool on);
 
     void clear();
     // Segments that continue one another in one colour are held back and drawn as one polyline,
@@ -76,11 +72,10 @@ public:
     QPointF map(float x, float y) const;
 
 private:
-    // The pen of a line; `joined` for a polyline with joins to cover evenly.
-    QPen pen(QColor color, bool joined = false) const;
+    // The pen of a line, set on the painter unless it has it already: `joined` for a polyline
+    // with joins to cover evenly.
+    void usePen(QColor color, bool joined);
     double penWidth(bool joined) const;
-    // Draws the run through CoverageLines; false when it is the painter's to draw.
-    bool drawRunDirectly();
 
     QPainter& painter_;
     QRectF target_;
@@ -91,10 +86,14 @@ private:
     UserScale scale_;
     double sx_ = 0.0;  // device pixels per unit of the scale, across and down
     double sy_ = 0.0;
-    QPolygonF run_;  // the polyline held back, in device pixels
+    QPolygonF run_;   // the polyline held back, in device pixels
+    QPointF runEnd_;  // the last point given to the run (the thinner may hold it back)
     QColor runColor_;
-    std::optional<CoverageLines> direct_;  // the image's pixels, when polylines go there
-    double deviceScale_ = 1.0;             // device pixels per unit of the painter
+    PolylineThinner thinner_;
+    // The one pen of lines, and what the painter holds of it: a plot draws many runs in one
+    // colour, and a change of pen costs the painter more than a short run.
+    QPen pen_;
+    enum class PenOn { Other, Hairline, Joined } penOn_ = PenOn::Other;
     QColor fore_ = Qt::black;
     QColor back_ = Qt::white;
     float curX_ = 0.0f;

@@ -40,7 +40,7 @@ PainterCanvas* PainterSurface::canvas() {
         return nullptr;
     }
     canvas_.emplace(*painter_, target(), twipsWidth_, twipsHeight_, pixelsPerTwip());
-    prepareCanvas(*canvas_);
+    canvas_->setThinLines(thinLines());
     if (!smooth_) painter_->setRenderHint(QPainter::Antialiasing, false);
     canvas_->setScale(scale_);
     canvas_->setForeColor(toQColor(foreColor()));
@@ -139,11 +139,6 @@ QRectF ImageSurface::target() const {
 double ImageSurface::pixelsPerTwip() const {
     return pixelsPerTwip_ > 0.0 ? pixelsPerTwip_
                                 : image_.deviceIndependentSize().width() / PictureTwipsWidth;
-}
-
-void ImageSurface::prepareCanvas(PainterCanvas& canvas) {
-    // Thin lines go straight into the image's pixels; the rest is painted.
-    canvas.drawLinesInto(image_);
 }
 
 void ImageSurface::refresh() {

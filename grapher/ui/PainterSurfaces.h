@@ -61,8 +61,9 @@ protected:
     // The area the user scale fills, in device pixels, and the device's pixels per twip.
     virtual QRectF target() const = 0;
     virtual double pixelsPerTwip() const = 0;
-    // Sets up a canvas just made on the device.
-    virtual void prepareCanvas(PainterCanvas& canvas) { (void)canvas; }
+    // Whether curves may be drawn through fewer points than the plot gives (see
+    // PainterCanvas::setThinLines): only where the device's pixels are the picture's own.
+    virtual bool thinLines() const { return false; }
 
     void setFailed() { failed_ = true; }
     bool painting() const { return canvas_.has_value(); }
@@ -103,8 +104,6 @@ private:
 // Text size and pen width follow pixelsPerTwip: on the screen that is the screen's own (96 dots
 // an inch, so 8.25-point text is 11 pixels high however large the picture is); 0 ties them to
 // the image, as if its width were the picture's 6615 twips.
-// Lines of a thin pen (curves, axes, ticks) go straight into the image's pixels (CoverageLines),
-// which is much quicker than the painter and looks the same; text and dots are painted.
 class ImageSurface : public PainterSurface {
 public:
     explicit ImageSurface(QImage& image, std::function<void()> onRefresh = {},
@@ -117,7 +116,7 @@ protected:
     bool beginPainting(QPainter& painter) override;
     QRectF target() const override;
     double pixelsPerTwip() const override;
-    void prepareCanvas(PainterCanvas& canvas) override;
+    bool thinLines() const override { return true; }
 
 private:
     QImage& image_;

@@ -1,7 +1,7 @@
 // Crisp curves on the QPainter surfaces: segments that continue one another are one polyline
-// (no darker beads where antialiased segments would overlap), the picture is drawn at the
-// image's device pixel ratio, the image's own curve drawing looks as the painter's, and the
-// recording of a plot is what it was.
+// (no darker beads where antialiased segments would overlap), the pen is one screen pixel wide,
+// the picture is drawn at the image's device pixel ratio, and the recording of a plot is what it
+// was.
 
 #include <QImage>
 #include <QPainter>
@@ -17,19 +17,8 @@ using namespace curv;
 
 namespace {
 
-// The image surface with its curves left to the painter's stroker, as every other surface has
-// them.
-class PaintedImageSurface : public ui::ImageSurface {
-public:
-    using ui::ImageSurface::ImageSurface;
-
-protected:
-    void prepareCanvas(ui::PainterCanvas&) override {}
-};
-
 // A plot on an image of `size` device-independent pixels at a device pixel ratio; text and pens
 // at the screen's resolution unless pixelsPerTwip says otherwise (0: the image's own).
-template <typename SurfaceType = ui::ImageSurface>
 QImage plot(const std::string& text, double ratio, QSize size = QSize(441, 267), bool axes = false,
             double pixelsPerTwip = 96.0 / 1440.0) {
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -38,7 +27,7 @@ QImage plot(const std::string& text, double ratio, QSize size = QSize(441, 267),
     settings.axesFlag = axes;
     const PlotRange range;
     QuietHost host;
-    SurfaceType surface(
+    ui::ImageSurface surface(
         image, [] {}, pixelsPerTwip);
     GraphEnvironment env{surface, range, EvalContext{settings}, host};
     GraphIt(OutputDevice::Screen, text, env);
@@ -70,11 +59,10 @@ class CrispTest : public QObject {
 private slots:
     void flatCurveHasEvenInk_data();
     void flatCurveHasEvenInk();
+    void penIsOneScreenPixel_data();
+    void penIsOneScreenPixel();
     void runsBreakWhereTheDrawingDoes();
     void pictureAtDevicePixelRatio();
-    void drawnAsThePainterDraws_data();
-    void drawnAsThePainterDraws();
-    void widePensStayWithThePainter();
     void sharedImageKeepsItsCopy();
     void recordingUnchanged();
 };
@@ -96,6 +84,38 @@ void CrispTest::flatCurveHasEvenInk() {
     QVERIFY2(*lo > 100, "the curve is drawn");
     QVERIFY2(*hi - *lo <= *lo / 8,
              qPrintable(QStringLiteral("ink from %1 to %2").arg(*lo).arg(*hi)));
+}
+
+void CrispTest::penIsOneScreenPixel_data() {
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("pixelsPerTwip");
+    QTest::addColumn<double>("width");  // of the pen, in device pixels
+    QTest::newRow("screen") << 1.0 << QSize(441, 267) << 96.0 / 1440.0 << 1.0;
+    QTest::newRow("screen at 200%") << 2.0 << QSize(441, 267) << 96.0 / 1440.0 << 2.0;
+    QTest::newRow("screen at 150%") << 1.5 << QSize(441, 267) << 96.0 / 1440.0 << 1.5;
+    // Tied to the image: 15 twips of the picture's 6615 across 3000 pixels.
+    QTest::newRow("large export") << 1.0 << QSize(3000, 1816) << 0.0 << 15.0 * 3000 / 6615;
+}
+
+// A curve's pen is one pixel of a screen of 96 dots an inch (15 twips), antialiased: a flat
+// curve puts that much ink into each column of the device's pixels, whatever its resolution.
+void CrispTest::penIsOneScreenPixel() {
+    QFETCH(double, ratio);
+    QFETCH(QSize, size);
+    QFETCH(double, pixelsPerTwip);
+    QFETCH(double, width);
+    const QImage image = plot("y=3.3", ratio, size, false, pixelsPerTwip);
+    const int row = static_cast<int>((10.0 - 3.3) / 20.0 * image.height());
+    const int band = static_cast<int>(std::ceil(width)) + 3;
+    double ink = 0.0;
+    int columns = 0;
+    for (int x = image.width() / 10; x < image.width() * 9 / 10; ++x, ++columns)
+        for (int y = row - band; y <= row + band; ++y)
+            ink += darkness(image, x, y);
+    const double perColumn = ink / columns;
+    QVERIFY2(std::abs(perColumn - width) <= 0.1 * width,
+             qPrintable(QStringLiteral("%1 pixels of ink a column").arg(perColumn)));
 }
 
 // A run ends at a dot, a move and a change of colour; each piece is still drawn.
@@ -146,62 +166,6 @@ void CrispTest::pictureAtDevicePixelRatio() {
     QVERIFY(inked > 300);
     QVERIFY2(matched >= inked * 9 / 10,
              qPrintable(QStringLiteral("%1 of %2").arg(matched).arg(inked)));
-}
-
-void CrispTest::drawnAsThePainterDraws_data() {
-    QTest::addColumn<QString>("equations");
-    QTest::addColumn<double>("ratio");
-    const QString standard =
-        QStringLiteral("y=x^2\r\ny=\xFB(x)\r\ny=1/x\r\nx=y^2-3\r\nr=2\r\ny=sin(x), -5<x<5");
-    QTest::newRow("standard set") << standard << 1.0;
-    QTest::newRow("standard set at 200%") << standard << 2.0;
-    QTest::newRow("flat and steep") << QStringLiteral("y=0.01x\r\ny=100x\r\ny=-x/3+2") << 1.0;
-    QTest::newRow("fast wave") << QStringLiteral("y=5sin(40x)") << 1.0;
-}
-
-// The image surface draws its curves into the pixels itself; the picture is the one the
-// painter's stroker gives, within a little per pixel and in the ink of all.
-void CrispTest::drawnAsThePainterDraws() {
-    QFETCH(QString, equations);
-    QFETCH(double, ratio);
-    const std::string text = equations.toLatin1().toStdString();
-    const QImage direct = plot(text, ratio, QSize(441, 267), true);
-    const QImage painted = plot<PaintedImageSurface>(text, ratio, QSize(441, 267), true);
-    QCOMPARE(direct.size(), painted.size());
-    QVERIFY(direct != painted);  // the curves did not go through the painter
-    double ink = 0.0;
-    double inkPainted = 0.0;
-    double differences = 0.0;
-    double worst = 0.0;
-    for (int y = 0; y < direct.height(); ++y) {
-        for (int x = 0; x < direct.width(); ++x) {
-            const double a = darkness(direct, x, y);
-            const double b = darkness(painted, x, y);
-            ink += a;
-            inkPainted += b;
-            differences += std::abs(a - b);
-            worst = std::max(worst, std::abs(a - b));
-        }
-    }
-    QVERIFY(inkPainted > 500.0);
-    QVERIFY2(std::abs(ink - inkPainted) <= 0.03 * inkPainted,
-             qPrintable(QStringLiteral("ink %1 against %2").arg(ink).arg(inkPainted)));
-    QVERIFY2(differences <= 0.08 * inkPainted,
-             qPrintable(QStringLiteral("differences %1 of %2").arg(differences).arg(inkPainted)));
-    QVERIFY2(worst <= 0.35, qPrintable(QStringLiteral("worst pixel %1").arg(worst)));
-}
-
-// A picture whose pen is more than a few pixels wide (a large export ties the pen to its size)
-// is drawn by the painter alone, as on every other surface; thinner ones are not.
-void CrispTest::widePensStayWithThePainter() {
-    const std::string text = "y=x^2\r\nr=4";
-    // The pen is 15 twips: 6.8 pixels wide on the first, 5.4 on the second.
-    const QSize wide(3000, 1816);
-    const QSize narrower(2400, 1453);
-    QCOMPARE(plot(text, 1.0, wide, true, 0.0),
-             plot<PaintedImageSurface>(text, 1.0, wide, true, 0.0));
-    QVERIFY(plot(text, 1.0, narrower, true, 0.0) !=
-            plot<PaintedImageSurface>(text, 1.0, narrower, true, 0.0));
 }
 
 // An image shared with a copy when the plot begins is the plot's own from then on: the copy keeps
