@@ -9,16 +9,13 @@
 // - the standard set;
 // - 10 and 50 curves at accuracy 100;
 // - implicit curves with every branch drawn;
-// - the standard set at accuracy 100 with its points of interest shown, which samples the curves
-//   and finds the points after the plot, as the picture does after each view change.
+// - the standard set at accuracy 100 with its points of interest shown, found after the plot on
+//   the curves it sampled, as the picture does after each view change.
+// Frames are drawn as the window draws them, on as many threads as the curves allow, and timed
+// by the clock on the wall.
 //
 // Goals: a re-plot of the whole set, and each frame, within 16 ms; a plot at most 1.3 times its
 // evaluations.
-
-// The grapher's core headers come before any Qt header: a member of the equation list is named
-// like Qt's "slots" keyword.
-#include "grapher/Curves.h"
-#include "grapher/PointsOfInterest.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,8 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "grapher/Curves.h"
 #include "grapher/GraphIt.h"
 #include "grapher/GraphView.h"
+#include "grapher/Picture.h"
+#include "grapher/PointsOfInterest.h"
 #include "grapher/QuietHost.h"
 #include "grapher/SingleText.h"
 #include "grapher/ui/PainterSurfaces.h"
@@ -199,10 +199,12 @@ struct Frame {
 
 // One view change on a large picture: the plot and, with points shown, the points found anew.
 void frame(benchmark::State& state, const Screen& screen, const Frame& f) {
-    curv::ModeSettings settings;
-    settings.graphAcc = f.graphAcc;
-    const curv::EvalContext ctx{settings, nullptr};
-    const curv::PlotRange range;
+    curv::Picture picture;
+    picture.text = f.text;
+    picture.settings.graphAcc = f.graphAcc;
+    picture.options.allImplicitBranches = f.allImplicitBranches;
+    const curv::EvalContext ctx{picture.settings, nullptr};
+    const curv::GraphBounds w = picture.range.GetGraphRange();
     curv::QuietHost host;
     QImage image(screen.size * screen.ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(screen.ratio);
@@ -210,15 +212,14 @@ void frame(benchmark::State& state, const Screen& screen, const Frame& f) {
     for (auto _ : state) {
         curv::ui::ImageSurface surface(
             image, [] {}, kScreenPixelsPerTwip);
-        curv::GraphEnvironment env{surface, range, ctx, host};
-        env.allImplicitBranches = f.allImplicitBranches;
-        benchmark::DoNotOptimize(curv::GraphIt(curv::OutputDevice::Screen, f.text, env));
+        curv::CurveCollector curves;
+        benchmark::DoNotOptimize(curv::DrawPicture(curv::OutputDevice::Screen, picture, surface,
+                                                   host, curv::DrawExtras{.curves = &curves}));
         surface.finish();
         if (f.points) {
-            const curv::CurveRange curveRange = curv::CurveRangeOf(range, settings);
-            const std::vector<curv::Curve> curves =
-                curv::SampleCurves(f.text, curveRange, ctx, f.allImplicitBranches);
-            found = curv::FindPointsOfInterest(curves, curveRange.window, ctx).size();
+            found = curv::FindPointsOfInterest(curves.curves(),
+                                               curv::ViewBox{w.xMin, w.xMax, w.yMin, w.yMax}, ctx)
+                        .size();
         }
     }
     if (f.points) state.counters["points"] = static_cast<double>(found);
@@ -236,7 +237,8 @@ void registerFrames() {
         for (const auto& [name, f] : frames) {
             benchmark::RegisterBenchmark((std::string("frame/") + screen.name + "/" + name).c_str(),
                                          [&screen, f](benchmark::State& s) { frame(s, screen, f); })
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         }
     }
 }
