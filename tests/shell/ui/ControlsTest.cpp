@@ -19,6 +19,7 @@
 #include "shell/ui/Calc.h"
 #include "shell/ui/CalcMode.h"
 #include "shell/ui/GraphPageAdapter.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
 
@@ -60,10 +61,10 @@ void ControlsTest::delOnlyOnTheCalculatorPage() {
         calc.workHost().leaveGraphBusy();
         calc.ButtonPadEnable();
     }
-    QAbstractButton* del = calc.buttonPad(8);
+    QAbstractButton* del = curv::test::keyPad(calc, 8);
     QCOMPARE(del->isEnabled(), page == 0);
     // The other buttons follow their own rules: enabled after any of these.
-    QVERIFY(calc.buttonPad(0)->isEnabled());
+    QVERIFY(curv::test::keyPad(calc, 0)->isEnabled());
     QTest::mouseClick(del, Qt::LeftButton);
     QCOMPARE(calc.history().count(), page == 0 ? 2 : 3);
 }
@@ -102,9 +103,11 @@ void ControlsTest::everyControlIsNamedAndDescribed() {
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     QVERIFY(looked > 80);
     // Glyph buttons are spoken as words, not as their glyphs.
-    QCOMPARE(QAccessible::queryAccessibleInterface(calc.buttonPad(3))->text(QAccessible::Name),
-             QString("Square root"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(calc.buttonPad(11))->text(QAccessible::Name),
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(curv::test::keyPad(calc, 3))->text(QAccessible::Name),
+        QString("Square root"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(curv::test::keyPad(calc, 11))
+                 ->text(QAccessible::Name),
              QString("Pi"));
 }
 
