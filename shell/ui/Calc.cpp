@@ -1,5 +1,6 @@
 #include "shell/ui/Calc.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -59,7 +60,7 @@ public:
                 break;
             case BusyState::SolverCommands:
                 for (int i = 0; i < 4; ++i)
-                    calc_.solverPage_->pad(i)->setEnabled(enabled);
+                    calc_.solverPage_->action(i)->setEnabled(enabled);
                 break;
             case BusyState::KeyPad:
                 if (enabled) {
@@ -70,7 +71,7 @@ public:
                 break;
             case BusyState::GraphCommands:
                 for (int i = 0; i < 8; ++i)
-                    calc_.graphingPage_->pad(i)->setEnabled(enabled);
+                    calc_.graphingPage_->action(i)->setEnabled(enabled);
                 break;
         }
     }
@@ -451,11 +452,6 @@ void Calc::applyToolTips() {
     };
     for (int i = 0; i < keypad::Count; ++i)
         tip(buttonPad_[i], keypad::toolTip(i));
-    for (int i = 0; i < 8; ++i) {
-        tip(calculatorPage_->pad(i), tips::calcPad(i));
-        tip(graphingPage_->pad(i), tips::graphPad(i));
-        tip(solverPage_->pad(i), tips::solverPad(i));
-    }
     for (int page = 0; page < 3; ++page) {
         tabs_->setTabToolTip(page, QString::fromUtf8(tips::pageTab(page)));
         tip(inputs_[page]->widget(), tips::inputLine(page));
