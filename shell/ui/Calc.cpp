@@ -1,5 +1,6 @@
 #include "shell/ui/Calc.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -59,7 +60,7 @@ public:
                 break;
             case BusyState::SolverCommands:
                 for (int i = 0; i < 4; ++i)
-                    calc_.solverPad(i)->setEnabled(enabled);
+                    calc_.solverPage_->action(i)->setEnabled(enabled);
                 break;
             case BusyState::KeyPad:
                 if (enabled) {
@@ -70,7 +71,7 @@ public:
                 break;
             case BusyState::GraphCommands:
                 for (int i = 0; i < 8; ++i)
-                    calc_.graphPad(i)->setEnabled(enabled);
+                    calc_.graphingPage_->action(i)->setEnabled(enabled);
                 break;
         }
     }
@@ -381,37 +382,9 @@ void Calc::AddInputLine(std::string_view Text) {
     line.insertAt(line.caret(), Text);
 }
 
-QAbstractButton* Calc::buttonPad(int i) {
-    return buttonPad_.at(static_cast<std::size_t>(i));
-}
-QPushButton* Calc::calcPad(int i) {
-    return calculatorPage_->pad(i);
-}
-QPushButton* Calc::graphPad(int i) {
-    return graphingPage_->pad(i);
-}
-QPushButton* Calc::solverPad(int i) {
-    return solverPage_->pad(i);
-}
 QListView* Calc::textWindow() {
     return calculatorPage_->historyView();
 }
-QListView* Calc::varListView() {
-    return solverPage_->varListView();
-}
-QAbstractButton* Calc::openMemoryButton() {
-    return openMemory_;
-}
-QAbstractButton* Calc::saveMemoryButton() {
-    return saveMemory_;
-}
-QAbstractButton* Calc::stopButton() {
-    return stopCalc_;
-}
-QAbstractButton* Calc::exitButton() {
-    return exit_;
-}
-
 // ---- mode settings ----
 
 CalcMode& Calc::modeDialog() {
@@ -450,10 +423,6 @@ void Calc::showStatus(const QString& text) {
     status_->repaint();  // the event loop may not run again until the computation yields
 }
 
-std::string Calc::statusText() const {
-    return toCp437(status_->text()).value_or(std::string());
-}
-
 void Calc::ButtonPadDisable() {
     for (QPushButton* button : buttonPad_)
         button->setEnabled(false);
@@ -483,11 +452,6 @@ void Calc::applyToolTips() {
     };
     for (int i = 0; i < keypad::Count; ++i)
         tip(buttonPad_[i], keypad::toolTip(i));
-    for (int i = 0; i < 8; ++i) {
-        tip(calcPad(i), tips::calcPad(i));
-        tip(graphPad(i), tips::graphPad(i));
-        tip(solverPad(i), tips::solverPad(i));
-    }
     for (int page = 0; page < 3; ++page) {
         tabs_->setTabToolTip(page, QString::fromUtf8(tips::pageTab(page)));
         tip(inputs_[page]->widget(), tips::inputLine(page));

@@ -56,7 +56,6 @@ public:
     // or nothing when no dialog exists yet (it reads the settings when first shown).
     ModeSettings& settings() { return settings_; }
     CalcMode& modeDialog();  // created hidden on first need
-    bool hasModeDialog() const { return modeDialog_ != nullptr; }
     void modeDialogShowSettings();
     // Settings plus the history as the sink of "Show all work" lines: what an evaluation needs.
     EvalContext evalContext() { return EvalContext{settings_, &history_.trace()}; }
@@ -76,23 +75,11 @@ public:
     void AddInputLine(std::string_view Text);
 
     // ---- controls ----
-    QAbstractButton* buttonPad(int i);  // key pad, 0..23
-    QPushButton* calcPad(int i);        // 0..7
-    QPushButton* graphPad(int i);       // 0..7
-    QPushButton* solverPad(int i);      // 0..3 and 5; nullptr for 4
-    QListView* textWindow();
-    QListView* varListView();
-    QTabWidget* tabBar() { return tabs_; }
-    StatusLine* statusBar() { return status_; }
-    QAbstractButton* openMemoryButton();
-    QAbstractButton* saveMemoryButton();
-    QAbstractButton* stopButton();
-    QAbstractButton* exitButton();
+    QListView* textWindow();  // the history's view, for its context menu
 
     // Puts the graph picture (with its read-out) into page 1, in the place of the equation
     // list; one of the two is shown at a time. The window takes ownership.
     void setGraphWidget(QWidget* graph);
-    QWidget* graphWidget() const;
     void setGraphShown(bool shown);  // true: the graph, false: the equation list InputLine(1)
     bool graphShown() const;
 
@@ -107,8 +94,6 @@ public:
     void setGraphDirty(bool dirty);
 
     // ---- busy state and status line ----
-    // The one busy state of the window, with its stop flag.
-    BusyState& busyState() { return *busyState_; }
     bool busy() const { return busyState_->busy(); }
     bool stopFlag() const { return busyState_->stopFlag(); }
     // What every search and plot runs under, whichever page starts it.
@@ -117,11 +102,8 @@ public:
     void setStatus(std::string_view text);
     // The one writer of the status line, for texts that the code page cannot hold (file names).
     void showStatus(const QString& text);
-    std::string statusText() const;
     void ButtonPadDisable();
     void ButtonPadEnable();
-    // Shown beside the status line while a long plot or search runs.
-    WorkProgress* workProgress() { return progress_; }
 
 signals:
     void graphPadClicked(int index);   // every GraphPad button
@@ -153,6 +135,7 @@ private:
     bool showPageForUndo(int page);
     void showVarListValue(int row);
     void updateDelButton();
+    QWidget* graphWidget() const;
     void applyToolTips();
 
     void applyPageRules(int page);

@@ -1,15 +1,13 @@
 #pragma once
 
-// Tool tips of the window's commands, UTF-8: what each does, and the key that does the same where
-// there is one. nullptr for the hidden buttons of the page rows.
+// Tool tips of the window's tabs, input lines and buttons beside the pages, UTF-8: what each does,
+// and the key that does the same where there is one. The pages' own commands have theirs in their
+// tables (PageCommands.h).
 
 namespace curv::tips {
 
-const char* calcPad(int index);    // CalcPad(0..7)
-const char* graphPad(int index);   // GraphPad(0..7)
-const char* solverPad(int index);  // SolverPad(0..5)
-const char* pageTab(int page);     // 0 calculator, 1 graphing, 2 solver
-const char* inputLine(int page);   // InputLine(page)
+const char* pageTab(int page);    // 0 calculator, 1 graphing, 2 solver
+const char* inputLine(int page);  // InputLine(page)
 
 inline constexpr const char* OpenMemory =
     "Open: loads a memory image (.mem): all three pages, "

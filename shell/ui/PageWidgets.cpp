@@ -1,5 +1,7 @@
 #include "shell/ui/PageWidgets.h"
 
+#include <QAction>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -28,6 +30,42 @@ void moveSelection(LineList& list, int step) {
 
 }  // namespace
 
+QWidget* PageWidget::createCommandRow(std::span<const pagecommands::Command> table) {
+    std::array<const char*, 8> captions{};
+    std::array<int, 8> slotOf{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const pagecommands::Command& command = table[i];
+        captions[i] = command.text;
+        slotOf[i] = command.slot;
+        if (!command.objectName) continue;
+        const QString name = QString::fromLatin1(command.objectName);
+        auto* action = new QAction(QString::fromUtf8(command.text), this);
+        action->setObjectName(name + QStringLiteral("Action"));
+        if (command.toolTip) action->setToolTip(QString::fromUtf8(command.toolTip));
+        if (*command.shortcut) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(action);
+        }
+        auto* button = commandButton(action->text(), name);
+        if (command.toolTip) button->setToolTip(action->toolTip());
+        if (command.accessibleName)
+            button->setAccessibleName(QString::fromUtf8(command.accessibleName));
+        button->setAccessibleDescription(QString::fromUtf8(command.description));
+        button->setVisible(command.shown);
+        // The button is the action on screen: a click triggers it, and it is usable when the
+        // action is (the busy state disables the actions).
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
+        const int index = static_cast<int>(i);
+        connect(action, &QAction::triggered, this, [this, index] { emit padClicked(index); });
+        pad_[i] = button;
+        actions_[i] = action;
+    }
+    return commandRow(pad_.data(), captions.data(), slotOf.data(), static_cast<int>(table.size()));
+}
+
 // ---- calculator ----
 
 CalculatorPageWidget::CalculatorPageWidget(LineList& history, QWidget* parent)
@@ -42,21 +80,13 @@ CalculatorPageWidget::CalculatorPageWidget(LineList& history, QWidget* parent)
     historyView_->setFont(lineFont());
     historyView_->setMinimumSize(kContentWidth, kContentHeight);
 
-    static const char* const captions[8] = {"calculus", "math", "constant", "convert",
-                                            "boolean",  "mode", "print",    "catalog"};
-    static const int slotOf[8] = {5, 6, 1, 3, 4, 2, 7, 8};
-    for (int i = 0; i < 8; ++i) {
-        pad_[i] = commandButton(captions[i], QString("CalcPad%1").arg(i));
-        pad_[i]->setVisible(i == 5);
-    }
-    connect(pad_[5], &QPushButton::clicked, this, [this] { emit padClicked(5); });
     connect(historyView_, &QListView::doubleClicked, this,
             &CalculatorPageWidget::historyLineDoubleClicked);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(line_);
     layout->addWidget(historyView_, 1);
-    layout->addWidget(commandRow(pad_.data(), captions, slotOf, 8));
+    layout->addWidget(createCommandRow(pagecommands::calculatorPage()));
 }
 
 CalculatorPageWidget::~CalculatorPageWidget() = default;
@@ -84,21 +114,13 @@ GraphingPageWidget::GraphingPageWidget(QWidget* parent) : PageWidget(parent) {
     area_->addWidget(line_);
     area_->setMinimumSize(kContentWidth, kContentHeight);
 
-    static const char* const captions[8] = {"function", "mode", "trace", "range",
-                                            "eval",     "math", "print", "graph"};
-    static const int slotOf[8] = {1, 2, 4, 3, 5, 6, 7, 8};
-    for (int i = 0; i < 8; ++i) {
-        pad_[i] = commandButton(captions[i], QString("GraphPad%1").arg(i));
-        pad_[i]->setVisible(i != 2 && i != 4 && i != 5);
-        connect(pad_[i], &QPushButton::clicked, this, [this, i] { emit padClicked(i); });
-    }
     // Any change of the equation list, typed or inserted, means the graph must be drawn anew.
     connect(line_, &QPlainTextEdit::textChanged, this, [this] { dirty_ = true; });
 
     auto* layout = new QVBoxLayout(this);
     // The equation list is this page's input line and fills the content area itself.
     layout->addWidget(area_, 1);
-    layout->addWidget(commandRow(pad_.data(), captions, slotOf, 8));
+    layout->addWidget(createCommandRow(pagecommands::graphingPage()));
 }
 
 InputLine& GraphingPageWidget::line() {
@@ -140,13 +162,6 @@ SolverPageWidget::SolverPageWidget(LineList& varList, QWidget* parent)
     varListView_->setFont(lineFont());
     varListView_->setMinimumSize(kContentWidth, kContentHeight);
 
-    static const char* const captions[8] = {"graph", "solve", "mode", "range", "", "trace", "", ""};
-    static const int slotOf[8] = {8, 1, 2, 3, 0, 4, 0, 0};
-    for (int i : {0, 1, 2, 3, 5}) {
-        pad_[i] = commandButton(captions[i], QString("SolverPad%1").arg(i));
-        pad_[i]->setVisible(i != 5);
-        connect(pad_[i], &QPushButton::clicked, this, [this, i] { emit padClicked(i); });
-    }
     connect(varListModel_.get(), &LineListModel::currentRowChanged, this,
             &SolverPageWidget::currentRowChanged);
     connect(varListView_, &LineListView::selectedLineClicked, this,
@@ -156,7 +171,7 @@ SolverPageWidget::SolverPageWidget(LineList& varList, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(line_);
     layout->addWidget(varListView_, 1);
-    layout->addWidget(commandRow(pad_.data(), captions, slotOf, 6));
+    layout->addWidget(createCommandRow(pagecommands::solverPage()));
 }
 
 SolverPageWidget::~SolverPageWidget() = default;

@@ -8,7 +8,11 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <span>
 
+#include "shell/ui/PageCommands.h"
+
+class QAction;
 class QPushButton;
 class QStackedWidget;
 
@@ -42,9 +46,22 @@ public:
     // Whether the history is on view here, so that "Del", which deletes a history line, acts.
     virtual bool showsHistory() const { return false; }
 
+    // The button of the row at index i and the action it shows and triggers; nullptr where the
+    // row has no such index.
+    QPushButton* pad(int i) { return pad_.at(static_cast<std::size_t>(i)); }
+    QAction* action(int i) { return actions_.at(static_cast<std::size_t>(i)); }
+
 signals:
     void lineEntered();
-    void padClicked(int index);  // every shown button of the page's row
+    void padClicked(int index);  // the action of the row's button at index was triggered
+
+protected:
+    // Makes the row's actions and their buttons from the page's table; the row to lay out.
+    QWidget* createCommandRow(std::span<const pagecommands::Command> table);
+
+private:
+    std::array<QPushButton*, 8> pad_{};
+    std::array<QAction*, 8> actions_{};
 };
 
 // Page 0: the calculator line over the history (TextWindow) and the CalcPad row, in which only
@@ -62,7 +79,6 @@ public:
 
     OneLineInput& inputLine() { return *line_; }
     LineListView* historyView() { return historyView_; }
-    QPushButton* pad(int i) { return pad_.at(static_cast<std::size_t>(i)); }  // 0..7
 
 signals:
     void historyLineDoubleClicked();
@@ -72,7 +88,6 @@ private:
     std::unique_ptr<LineListModel> historyModel_;
     OneLineInput* line_ = nullptr;
     LineListView* historyView_ = nullptr;
-    std::array<QPushButton*, 8> pad_{};
 };
 
 // Page 1: the equation list, which is this page's input line, or the graph picture in its
@@ -87,7 +102,6 @@ public:
     void showLine() override { setGraphShown(false); }
 
     MultiLineInput& inputLine() { return *line_; }
-    QPushButton* pad(int i) { return pad_.at(static_cast<std::size_t>(i)); }  // 0..7
 
     // The picture (with its read-out) that takes the equation list's place when shown; the
     // page takes ownership and lets a previous one go.
@@ -106,7 +120,6 @@ private:
     MultiLineInput* line_ = nullptr;
     QStackedWidget* area_ = nullptr;
     QWidget* graphWidget_ = nullptr;
-    std::array<QPushButton*, 8> pad_{};
     bool dirty_ = true;
 };
 
@@ -124,8 +137,6 @@ public:
 
     OneLineInput& inputLine() { return *line_; }
     LineListView* varListView() { return varListView_; }
-    // 0..3 and 5; nullptr for 4, 6 and 7, for which there is no button.
-    QPushButton* pad(int i) { return pad_.at(static_cast<std::size_t>(i)); }
 
 signals:
     void currentRowChanged(int row);  // the list's selection was set, by a click or by code
@@ -136,7 +147,6 @@ private:
     std::unique_ptr<LineListModel> varListModel_;
     OneLineInput* line_ = nullptr;
     LineListView* varListView_ = nullptr;
-    std::array<QPushButton*, 8> pad_{};
 };
 
 }  // namespace curv

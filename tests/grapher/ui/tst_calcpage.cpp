@@ -16,6 +16,7 @@
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/GraphPageAdapter.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using namespace curv;
 
@@ -36,20 +37,21 @@ void CalcPageTest::graphButtonPlotsAndFunctionReturns() {
     calc.show();
     calc.setCurrentPage(Calc::GraphingPage);
     calc.setInputText(1, "y=x^2");
-    QTest::mouseClick(calc.graphPad(7), Qt::LeftButton);
+    QTest::mouseClick(curv::test::pad(calc, "GraphPad", 7), Qt::LeftButton);
     QVERIFY(calc.graphShown());
-    QCOMPARE(calc.graphWidget(), commands.graphWindow());
-    QCOMPARE(QString::fromStdString(calc.statusText()), QString("Done"));
+    QCOMPARE(curv::test::control<QWidget>(calc, "GraphWindow"), commands.graphWindow());
+    QCOMPARE(QString::fromStdString(curv::test::statusText(calc)), QString("Done"));
     for (int i = 0; i < 24; ++i)
-        QVERIFY(!calc.buttonPad(i)->isEnabled());
-    QVERIFY(calc.tabBar()->isEnabled());
-    QVERIFY(!calc.stopButton()->isEnabled());
+        QVERIFY(!curv::test::keyPad(calc, i)->isEnabled());
+    QVERIFY(curv::test::tabBar(calc)->isEnabled());
+    QVERIFY(!curv::test::control<QAbstractButton>(calc, "StopCalc")->isEnabled());
     QVERIFY(calc.stopFlag());
 
-    QTest::mouseClick(calc.graphPad(0), Qt::LeftButton);
+    QTest::mouseClick(curv::test::pad(calc, "GraphPad", 0), Qt::LeftButton);
     QVERIFY(!calc.graphShown());
     for (int i = 0; i < 24; ++i)
-        QCOMPARE(calc.buttonPad(i)->isEnabled(), i != 8);  // "Del" only on the calculator page
+        QCOMPARE(curv::test::keyPad(calc, i)->isEnabled(),
+                 i != 8);  // "Del" only on the calculator page
 }
 
 void CalcPageTest::editingTheListMarksTheGraphDirty() {
@@ -58,9 +60,9 @@ void CalcPageTest::editingTheListMarksTheGraphDirty() {
     calc.show();
     calc.setCurrentPage(Calc::GraphingPage);
     calc.setInputText(1, "y=x");
-    QTest::mouseClick(calc.graphPad(7), Qt::LeftButton);
+    QTest::mouseClick(curv::test::pad(calc, "GraphPad", 7), Qt::LeftButton);
     QVERIFY(!commands.graphDirty());
-    QTest::mouseClick(calc.graphPad(0), Qt::LeftButton);
+    QTest::mouseClick(curv::test::pad(calc, "GraphPad", 0), Qt::LeftButton);
     QVERIFY(!commands.graphDirty());
     calc.setInputText(1, "y=2x");
     QVERIFY(commands.graphDirty());
@@ -75,14 +77,14 @@ void CalcPageTest::escapeStopsAPlot() {
     calc.setInputText(1, "x^2+y^2=16\r\nx^3+y=50");
     bool sent = false;
     QTimer::singleShot(0, &calc, [&] {
-        QTest::keyClick(calc.graphWidget(), Qt::Key_Escape);
+        QTest::keyClick(curv::test::control<QWidget>(calc, "GraphWindow"), Qt::Key_Escape);
         sent = true;
     });
-    QTest::mouseClick(calc.graphPad(7), Qt::LeftButton);
+    QTest::mouseClick(curv::test::pad(calc, "GraphPad", 7), Qt::LeftButton);
     QVERIFY(sent);
-    QCOMPARE(QString::fromStdString(calc.statusText()), QString("Graph aborted"));
-    QVERIFY(calc.tabBar()->isEnabled());
-    QVERIFY(calc.graphPad(7)->isEnabled());
+    QCOMPARE(QString::fromStdString(curv::test::statusText(calc)), QString("Graph aborted"));
+    QVERIFY(curv::test::tabBar(calc)->isEnabled());
+    QVERIFY(curv::test::pad(calc, "GraphPad", 7)->isEnabled());
 }
 
 void CalcPageTest::tracedValueGoesWhereTheMenuSays_data() {
@@ -107,7 +109,7 @@ void CalcPageTest::tracedValueGoesWhereTheMenuSays() {
     calc.setInputText(Calc::CalculatorPage, "2*");
     calc.setCurrentPage(Calc::GraphingPage);
     calc.setInputText(Calc::GraphingPage, "y=x");
-    QTest::mouseClick(calc.graphPad(7), Qt::LeftButton);
+    QTest::mouseClick(curv::test::pad(calc, "GraphPad", 7), Qt::LeftButton);
     QVERIFY(calc.graphShown());
     commands.explorer().startTrace(QPointF(3, 3));
     QVERIFY(commands.explorer().tracing());

@@ -25,6 +25,7 @@
 #include "shell/ui/CalcMode.h"
 #include "shell/ui/GraphPageAdapter.h"
 #include "shell/ui/SolverPageAdapter.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
 
@@ -68,16 +69,16 @@ struct BusyLook {
 BusyLook lookAt(Calc& calc) {
     BusyLook look;
     look.seen = true;
-    look.tabsEnabled = calc.tabBar()->tabBar()->isEnabled();
-    look.openEnabled = calc.openMemoryButton()->isEnabled();
-    look.saveEnabled = calc.saveMemoryButton()->isEnabled();
-    look.stopEnabled = calc.stopButton()->isEnabled();
+    look.tabsEnabled = curv::test::tabBar(calc)->tabBar()->isEnabled();
+    look.openEnabled = curv::test::control<QAbstractButton>(calc, "OpenMemory")->isEnabled();
+    look.saveEnabled = curv::test::control<QAbstractButton>(calc, "SaveMemory")->isEnabled();
+    look.stopEnabled = curv::test::control<QAbstractButton>(calc, "StopCalc")->isEnabled();
     look.padEnabled = false;
     for (int i = 0; i < 24; ++i)
-        look.padEnabled = look.padEnabled || calc.buttonPad(i)->isEnabled();
-    look.solvePadEnabled = calc.solverPad(1)->isEnabled();
+        look.padEnabled = look.padEnabled || curv::test::keyPad(calc, i)->isEnabled();
+    look.solvePadEnabled = curv::test::pad(calc, "SolverPad", 1)->isEnabled();
     look.stopFlag = calc.stopFlag();
-    look.status = calc.statusText();
+    look.status = curv::test::statusText(calc);
     return look;
 }
 
@@ -139,15 +140,15 @@ void CalcWindowTest::startState() {
     Calc& calc = *calc_;
     QCOMPARE(calc.windowTitle(), QString("Curvimetry"));
     QCOMPARE(calc.currentPage(), int(Calc::SolverPage));
-    QVERIFY(calc.buttonPad(8)->isVisibleTo(&calc));
-    QVERIFY(!calc.buttonPad(8)->isEnabled());
-    QVERIFY(!calc.stopButton()->isEnabled());
-    QVERIFY(calc.openMemoryButton()->isEnabled());
-    QVERIFY(calc.saveMemoryButton()->isEnabled());
-    QVERIFY(calc.statusBar()->text().startsWith("Curvimetry v1.10."));
+    QVERIFY(curv::test::keyPad(calc, 8)->isVisibleTo(&calc));
+    QVERIFY(!curv::test::keyPad(calc, 8)->isEnabled());
+    QVERIFY(!curv::test::control<QAbstractButton>(calc, "StopCalc")->isEnabled());
+    QVERIFY(curv::test::control<QAbstractButton>(calc, "OpenMemory")->isEnabled());
+    QVERIFY(curv::test::control<QAbstractButton>(calc, "SaveMemory")->isEnabled());
+    QVERIFY(curv::test::statusBar(calc)->text().startsWith("Curvimetry v1.10."));
     QVERIFY(!calc.stopFlag());
     QVERIFY(!calc.graphShown());
-    QVERIFY(!calc.hasModeDialog());  // dialogs come on first need
+    QVERIFY(!curv::test::hasModeDialog(calc));  // dialogs come on first need
     QCOMPARE(calc.varList().lines(), (std::vector<std::string>{"EQN:", "eqn="}));
     QCOMPARE(calc.varList().current(), -1);
     QCOMPARE(calc.history().count(), 0);
@@ -184,13 +185,13 @@ void CalcWindowTest::hiddenCommandButtons() {
     QFETCH(int, index);
     QFETCH(QString, caption);
     QFETCH(bool, shown);
-    QPushButton* button = page == 0   ? calc_->calcPad(index)
-                          : page == 1 ? calc_->graphPad(index)
-                                      : calc_->solverPad(index);
+    QPushButton* button = page == 0   ? curv::test::pad(*calc_, "CalcPad", index)
+                          : page == 1 ? curv::test::pad(*calc_, "GraphPad", index)
+                                      : curv::test::pad(*calc_, "SolverPad", index);
     QVERIFY(button);
     QCOMPARE(button->text(), caption);
-    QCOMPARE(button->isVisibleTo(calc_->tabBar()->widget(page)), shown);
-    QVERIFY(calc_->solverPad(4) == nullptr);
+    QCOMPARE(button->isVisibleTo(curv::test::tabBar(*calc_)->widget(page)), shown);
+    QVERIFY(curv::test::pad(*calc_, "SolverPad", 4) == nullptr);
 }
 
 void CalcWindowTest::pageSwitch_data() {
@@ -220,10 +221,10 @@ void CalcWindowTest::pageSwitch() {
 
     QCOMPARE(changed.count(), 1);
     QCOMPARE(calc.currentPage(), page);
-    QCOMPARE(calc.buttonPad(8)->isVisibleTo(&calc), delShown);
+    QCOMPARE(curv::test::keyPad(calc, 8)->isVisibleTo(&calc), delShown);
     // "Del" acts only on the calculator page, where the history is on view.
     for (int i = 0; i < 24; ++i)
-        QCOMPARE(calc.buttonPad(i)->isEnabled(), padEnabled && (i != 8 || page == 0));
+        QCOMPARE(curv::test::keyPad(calc, i)->isEnabled(), padEnabled && (i != 8 || page == 0));
     if (focusToLine) {
         QCOMPARE(calc.focusWidget(), calc.inputLineWidget(page));
     } else {
@@ -263,7 +264,7 @@ void CalcWindowTest::enterCalculatorLine() {
     QFETCH(QStringList, lines);
     QFETCH(int, current);
     QFETCH(QString, status);
-    const QString before = calc_->statusBar()->text();
+    const QString before = curv::test::statusBar(*calc_)->text();
     typeLine(Calc::CalculatorPage, typed.toUtf8().constData());
 
     pressEnter(Calc::CalculatorPage);
@@ -273,11 +274,11 @@ void CalcWindowTest::enterCalculatorLine() {
         got << curv::fromCp437(line);
     QCOMPARE(got, lines);
     QCOMPARE(calc_->history().current(), current);
-    QCOMPARE(calc_->statusBar()->text(), status.isEmpty() ? before : status);
+    QCOMPARE(curv::test::statusBar(*calc_)->text(), status.isEmpty() ? before : status);
     QVERIFY(calc_->inputLine(Calc::CalculatorPage).isEmpty());
     // Nothing is left locked after a search.
-    QVERIFY(calc_->tabBar()->tabBar()->isEnabled());
-    QVERIFY(!calc_->stopButton()->isEnabled());
+    QVERIFY(curv::test::tabBar(*calc_)->tabBar()->isEnabled());
+    QVERIFY(!curv::test::control<QAbstractButton>(*calc_, "StopCalc")->isEnabled());
 }
 
 void CalcWindowTest::longSolveStopped_data() {
@@ -301,7 +302,7 @@ void CalcWindowTest::longSolveStopped() {
             if (byEscape) {
                 QTest::keyClick(calc.inputLineWidget(Calc::CalculatorPage), Qt::Key_Escape);
             } else {
-                calc.stopButton()->click();
+                curv::test::control<QAbstractButton>(calc, "StopCalc")->click();
             }
         },
         Qt::QueuedConnection);
@@ -322,15 +323,15 @@ void CalcWindowTest::longSolveStopped() {
     QCOMPARE(lines.front(), cp437("Eqn: x²=-1"));
     QCOMPARE(lines.back(), std::string());
     QVERIFY(QString::fromStdString(lines.at(lines.size() - 2)).startsWith("x =: "));
-    QCOMPARE(calc.statusText(), std::string("Done"));
+    QCOMPARE(curv::test::statusText(calc), std::string("Done"));
     // Back to idle.
     QVERIFY(calc.stopFlag());
-    QVERIFY(calc.tabBar()->tabBar()->isEnabled());
-    QVERIFY(calc.openMemoryButton()->isEnabled());
-    QVERIFY(!calc.stopButton()->isEnabled());
-    QVERIFY(calc.buttonPad(3)->isEnabled());
+    QVERIFY(curv::test::tabBar(calc)->tabBar()->isEnabled());
+    QVERIFY(curv::test::control<QAbstractButton>(calc, "OpenMemory")->isEnabled());
+    QVERIFY(!curv::test::control<QAbstractButton>(calc, "StopCalc")->isEnabled());
+    QVERIFY(curv::test::keyPad(calc, 3)->isEnabled());
     // A second Stop changes nothing, and Escape reaches the focused control again.
-    calc.stopButton()->click();
+    curv::test::control<QAbstractButton>(calc, "StopCalc")->click();
     QVERIFY(calc.stopFlag());
     KeySpy spy(calc.inputLineWidget(Calc::CalculatorPage), Qt::Key_Escape);
     QTest::keyClick(calc.inputLineWidget(Calc::CalculatorPage), Qt::Key_Escape);
@@ -343,14 +344,15 @@ void CalcWindowTest::searchStoppedFromSolverHost() {
     Calc& calc = *calc_;
     calc.settings().eqnAcc = "1000000";
     QMetaObject::invokeMethod(
-        &calc, [&] { calc.stopButton()->click(); }, Qt::QueuedConnection);
+        &calc, [&] { curv::test::control<QAbstractButton>(calc, "StopCalc")->click(); },
+        Qt::QueuedConnection);
     double guess = 0;
     const curv::SolveResult result =
         curv::solver("x\xFD=-1", guess, -1E+99, 1E+99, calc.evalContext(), calc.workHost());
     QVERIFY(result.answer.has_value());
-    QCOMPARE(calc.statusText(), std::string("Solver aborted"));
+    QCOMPARE(curv::test::statusText(calc), std::string("Solver aborted"));
     QVERIFY(!calc.busy());
-    QVERIFY(calc.solverPad(0)->isEnabled());
+    QVERIFY(curv::test::pad(calc, "SolverPad", 0)->isEnabled());
 }
 
 void CalcWindowTest::busyGraphForm() {
@@ -365,24 +367,24 @@ void CalcWindowTest::busyGraphForm() {
 
     calc.workHost().enterGraphBusy();
     QVERIFY(!calc.stopFlag());
-    QVERIFY(calc.stopButton()->isEnabled());
-    QVERIFY(!calc.tabBar()->tabBar()->isEnabled());
-    QVERIFY(!calc.openMemoryButton()->isEnabled());
+    QVERIFY(curv::test::control<QAbstractButton>(calc, "StopCalc")->isEnabled());
+    QVERIFY(!curv::test::tabBar(calc)->tabBar()->isEnabled());
+    QVERIFY(!curv::test::control<QAbstractButton>(calc, "OpenMemory")->isEnabled());
     for (int i = 0; i < 8; ++i)
-        QVERIFY(!calc.graphPad(i)->isEnabled());
-    QCOMPARE(calc.statusText(), std::string("Graphing (ESC to abort), please wait..."));
+        QVERIFY(!curv::test::pad(calc, "GraphPad", i)->isEnabled());
+    QCOMPARE(curv::test::statusText(calc), std::string("Graphing (ESC to abort), please wait..."));
     // The page cannot be changed from the keyboard either.
     QTest::keyClick(graph, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(calc.currentPage(), int(Calc::GraphingPage));
 
     calc.workHost().leaveGraphBusy();
     QVERIFY(calc.stopFlag());
-    QVERIFY(!calc.stopButton()->isEnabled());
-    QVERIFY(calc.tabBar()->tabBar()->isEnabled());
-    QVERIFY(calc.saveMemoryButton()->isEnabled());
+    QVERIFY(!curv::test::control<QAbstractButton>(calc, "StopCalc")->isEnabled());
+    QVERIFY(curv::test::tabBar(calc)->tabBar()->isEnabled());
+    QVERIFY(curv::test::control<QAbstractButton>(calc, "SaveMemory")->isEnabled());
     for (int i = 0; i < 8; ++i)
-        QVERIFY(calc.graphPad(i)->isEnabled());
-    QVERIFY(!calc.buttonPad(0)->isEnabled());  // the key pad stays as the caller set it
+        QVERIFY(curv::test::pad(calc, "GraphPad", i)->isEnabled());
+    QVERIFY(!curv::test::keyPad(calc, 0)->isEnabled());  // the key pad stays as the caller set it
     QCOMPARE(calc.focusWidget(), graph);
 }
 
@@ -416,7 +418,7 @@ void CalcWindowTest::keyPadInsertsAtCaret() {
     curv::InputLine& line = calc_->inputLine(page);
     line.setSelection(selStart, selLength);
 
-    calc_->buttonPad(button)->click();
+    curv::test::keyPad(*calc_, button)->click();
 
     QCOMPARE(curv::fromCp437(line.text()), after);
     QCOMPARE(line.caret(), caret);
@@ -455,7 +457,7 @@ void CalcWindowTest::clearEntryDel() {
     typeLine(page, line.toUtf8().constData());
     calc_->inputLine(page).setSelection(static_cast<int>(line.size()), 0);
 
-    calc_->buttonPad(button)->click();
+    curv::test::keyPad(*calc_, button)->click();
 
     QCOMPARE(curv::fromCp437(calc_->inputText(page)), lineAfter);
     QStringList got;
@@ -598,7 +600,7 @@ void CalcWindowTest::equationListMarksGraphDirty() {
     QTest::keyClicks(calc.inputLineWidget(Calc::GraphingPage), "y=x");
     QVERIFY(calc.graphDirty());
     calc.setGraphDirty(false);
-    calc.buttonPad(4)->click();  // ² by the key pad
+    curv::test::keyPad(calc, 4)->click();  // ² by the key pad
     QVERIFY(calc.graphDirty());
     QCOMPARE(calc.inputText(Calc::GraphingPage), std::string("y=x\xFD"));
     // The other lines leave the mark alone.
@@ -681,8 +683,8 @@ void CalcWindowTest::refusesCharactersOutsideCodePage() {
 
 void CalcWindowTest::modeSettingsDefaultsAndPersistence() {
     Calc& calc = *calc_;
-    calc.calcPad(5)->click();
-    QVERIFY(calc.hasModeDialog());
+    curv::test::pad(calc, "CalcPad", 5)->click();
+    QVERIFY(curv::test::hasModeDialog(calc));
     curv::CalcMode& dialog = calc.modeDialog();
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.isModal());
@@ -718,7 +720,7 @@ void CalcWindowTest::modeSettingsDefaultsAndPersistence() {
     // Closing from the title bar hides; the values stay as they were.
     dialog.close();
     QVERIFY(!dialog.isVisible());
-    calc.calcPad(5)->click();
+    curv::test::pad(calc, "CalcPad", 5)->click();
     QCOMPARE(&calc.modeDialog(), &dialog);
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.showWork()->isChecked());
@@ -730,7 +732,7 @@ void CalcWindowTest::modeSettingsDefaultsAndPersistence() {
 
 void CalcWindowTest::trigModeActsWhileDialogOpen() {
     Calc& calc = *calc_;
-    calc.calcPad(5)->click();
+    curv::test::pad(calc, "CalcPad", 5)->click();
     curv::CalcMode& dialog = calc.modeDialog();
     typeLine(Calc::CalculatorPage, "sin 90");
     pressEnter(Calc::CalculatorPage);
@@ -762,7 +764,7 @@ void CalcWindowTest::modeButtonsOfThePages() {
     solverMode->click();
     solverRange->click();
     solverGraph->click();
-    QVERIFY(!calc.hasModeDialog());
+    QVERIFY(!curv::test::hasModeDialog(calc));
     QCOMPARE(ranges, 0);
     QCOMPARE(plots, 0);
 
@@ -794,7 +796,7 @@ void CalcWindowTest::aboutSetsStopFlag() {
 
 void CalcWindowTest::exitAsksForOneSave() {
     QSignalSpy exits(calc_.get(), &Calc::exitRequested);
-    calc_->exitButton()->click();
+    curv::test::control<QAbstractButton>(*calc_, "Exit")->click();
     QCOMPARE(exits.count(), 1);
     QVERIFY(!calc_->isVisible());
     calc_->close();

@@ -1,17 +1,21 @@
 // The window's controls as a user and a screen reader meet them: "Del" acts only on the page
-// that shows the history, and every control has an accessible name and description.
+// that shows the history, every control has an accessible name and description, and each button
+// of a page's row is that page's action on screen.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
+#include <span>
 
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
@@ -19,6 +23,8 @@
 #include "shell/ui/Calc.h"
 #include "shell/ui/CalcMode.h"
 #include "shell/ui/GraphPageAdapter.h"
+#include "shell/ui/PageCommands.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
 
@@ -28,7 +34,54 @@ private slots:
     void delOnlyOnTheCalculatorPage_data();
     void delOnlyOnTheCalculatorPage();
     void everyControlIsNamedAndDescribed();
+    void pageButtonsAreTheirActions_data();
+    void pageButtonsAreTheirActions();
 };
+
+void ControlsTest::pageButtonsAreTheirActions_data() {
+    QTest::addColumn<int>("page");
+    QTest::newRow("calculator") << 0;
+    QTest::newRow("graphing") << 1;
+    QTest::newRow("solver") << 2;
+}
+
+// Every command of a page's table is one action, and its button shows what the action says, is
+// usable when the action is, and triggers it.
+void ControlsTest::pageButtonsAreTheirActions() {
+    QFETCH(int, page);
+    namespace commands = curv::pagecommands;
+    const std::span<const commands::Command> table = page == 0   ? commands::calculatorPage()
+                                                     : page == 1 ? commands::graphingPage()
+                                                                 : commands::solverPage();
+    Calc calc;
+    int checked = 0;
+    for (const commands::Command& command : table) {
+        if (!command.objectName) continue;
+        const QString name = QString::fromLatin1(command.objectName);
+        auto* button = curv::test::control<QPushButton>(calc, name);
+        auto* action = calc.findChild<QAction*>(name + "Action");
+        QVERIFY2(button && action, command.objectName);
+        QCOMPARE(button->text(), QString::fromUtf8(command.text));
+        QCOMPARE(action->text(), button->text());
+        QCOMPARE(button->toolTip(),
+                 command.toolTip ? QString::fromUtf8(command.toolTip) : QString());
+        QCOMPARE(button->accessibleDescription(), QString::fromUtf8(command.description));
+        if (command.accessibleName)
+            QCOMPARE(button->accessibleName(), QString::fromUtf8(command.accessibleName));
+        QCOMPARE(button->isVisibleTo(curv::test::tabBar(calc)->widget(page)), command.shown);
+        QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(command.shortcut)));
+
+        action->setEnabled(false);
+        QVERIFY(!button->isEnabled());
+        action->setEnabled(true);
+        QVERIFY(button->isEnabled());
+        QSignalSpy triggered(action, &QAction::triggered);
+        button->click();
+        QCOMPARE(triggered.count(), 1);
+        ++checked;
+    }
+    QVERIFY(checked >= 5);
+}
 
 void ControlsTest::delOnlyOnTheCalculatorPage_data() {
     QTest::addColumn<int>("page");
@@ -60,10 +113,10 @@ void ControlsTest::delOnlyOnTheCalculatorPage() {
         calc.workHost().leaveGraphBusy();
         calc.ButtonPadEnable();
     }
-    QAbstractButton* del = calc.buttonPad(8);
+    QAbstractButton* del = curv::test::keyPad(calc, 8);
     QCOMPARE(del->isEnabled(), page == 0);
     // The other buttons follow their own rules: enabled after any of these.
-    QVERIFY(calc.buttonPad(0)->isEnabled());
+    QVERIFY(curv::test::keyPad(calc, 0)->isEnabled());
     QTest::mouseClick(del, Qt::LeftButton);
     QCOMPARE(calc.history().count(), page == 0 ? 2 : 3);
 }
@@ -102,9 +155,11 @@ void ControlsTest::everyControlIsNamedAndDescribed() {
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     QVERIFY(looked > 80);
     // Glyph buttons are spoken as words, not as their glyphs.
-    QCOMPARE(QAccessible::queryAccessibleInterface(calc.buttonPad(3))->text(QAccessible::Name),
-             QString("Square root"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(calc.buttonPad(11))->text(QAccessible::Name),
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(curv::test::keyPad(calc, 3))->text(QAccessible::Name),
+        QString("Square root"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(curv::test::keyPad(calc, 11))
+                 ->text(QAccessible::Name),
              QString("Pi"));
 }
 

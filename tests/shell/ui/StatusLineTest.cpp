@@ -8,6 +8,7 @@
 #include "calculator/ui/InputLine.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/StatusLine.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
 
@@ -40,9 +41,9 @@ void StatusLineTest::longTextIsElidedInTheMiddle() {
         text += QLatin1Char('a' + text.size() % 26);
     text += QStringLiteral("/END.MEM");
     text = text.right(length);
-    calc.statusBar()->setText(text);
+    curv::test::statusBar(calc)->setText(text);
 
-    curv::StatusLine* status = calc.statusBar();
+    curv::StatusLine* status = curv::test::statusBar(calc);
     QCOMPARE(status->text(), text);
     QCOMPARE(status->elided(), elided);
     const QString shown = status->shownText();
@@ -62,13 +63,13 @@ void StatusLineTest::textSetThroughTheLabelIsFollowed() {
     Calc calc;
     calc.show();
     QVERIFY(QTest::qWaitForWindowExposed(&calc));
-    QLabel* label = calc.statusBar();
+    QLabel* label = curv::test::statusBar(calc);
     const QString text(500, QLatin1Char('x'));
     label->setText(text);  // QLabel's own setText, as any code holding a QLabel would call it
-    calc.statusBar()->repaint();
+    curv::test::statusBar(calc)->repaint();
     QCOMPARE(label->toolTip(), text);
     label->setText(QStringLiteral("Done"));
-    calc.statusBar()->repaint();
+    curv::test::statusBar(calc)->repaint();
     QVERIFY(label->toolTip().isEmpty());
 }
 

@@ -17,6 +17,7 @@
 #include "shell/ui/Calc.h"
 #include "shell/ui/NotationWindow.h"
 #include "shell/ui/WorkProgress.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
 
@@ -71,12 +72,13 @@ private:
     Look lookAndStop() {
         Look look;
         look.seen = true;
-        curv::WorkProgress* progress = calc_->workProgress();
+        curv::WorkProgress* progress =
+            curv::test::control<curv::WorkProgress>(*calc_, "WorkProgress");
         look.progressShown = progress->isVisible();
         look.progressText = progress->text();
         look.progressValue = progress->value();
-        look.status = calc_->statusText();
-        calc_->stopButton()->click();
+        look.status = curv::test::statusText(*calc_);
+        curv::test::control<QAbstractButton>(*calc_, "StopCalc")->click();
         return look;
     }
 
@@ -100,28 +102,31 @@ void WindowHelpTest::keyPadToolTips_data() {
 void WindowHelpTest::keyPadToolTips() {
     QFETCH(int, index);
     QFETCH(QString, mentions);
-    QVERIFY(calc_->buttonPad(index)->toolTip().contains(mentions));
+    QVERIFY(curv::test::keyPad(*calc_, index)->toolTip().contains(mentions));
 }
 
 void WindowHelpTest::everyShownCommandHasAToolTip() {
     Calc& calc = *calc_;
     for (int i = 0; i < 24; ++i)
-        QVERIFY2(!calc.buttonPad(i)->toolTip().isEmpty(), qPrintable(QString::number(i)));
+        QVERIFY2(!curv::test::keyPad(calc, i)->toolTip().isEmpty(), qPrintable(QString::number(i)));
     int shown = 0;
     for (int i = 0; i < 8; ++i) {
-        for (QPushButton* button : {calc.calcPad(i), calc.graphPad(i), calc.solverPad(i)}) {
+        for (QPushButton* button :
+             {curv::test::pad(calc, "CalcPad", i), curv::test::pad(calc, "GraphPad", i),
+              curv::test::pad(calc, "SolverPad", i)}) {
             if (!button || button->isHidden()) continue;
             ++shown;
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->text()));
         }
     }
     QCOMPARE(shown, 1 + 5 + 4);  // mode; function, mode, range, print, graph; solve, graph, ...
-    QVERIFY(calc.stopButton()->toolTip().contains("Esc"));
-    for (QAbstractButton* button :
-         {calc.openMemoryButton(), calc.saveMemoryButton(), calc.exitButton()})
+    QVERIFY(curv::test::control<QAbstractButton>(calc, "StopCalc")->toolTip().contains("Esc"));
+    for (QAbstractButton* button : {curv::test::control<QAbstractButton>(calc, "OpenMemory"),
+                                    curv::test::control<QAbstractButton>(calc, "SaveMemory"),
+                                    curv::test::control<QAbstractButton>(calc, "Exit")})
         QVERIFY(!button->toolTip().isEmpty());
     for (int page = 0; page < 3; ++page) {
-        QVERIFY(!calc.tabBar()->tabToolTip(page).isEmpty());
+        QVERIFY(!curv::test::tabBar(calc)->tabToolTip(page).isEmpty());
         QVERIFY(calc.inputLineWidget(page)->toolTip().contains("F1"));
     }
 }
@@ -150,7 +155,7 @@ void WindowHelpTest::f1OpensTheReferenceWhoseEscapeStaysThere() {
 // x² = -1 has no real root: with a huge accuracy the search runs until stopped.
 void WindowHelpTest::longSearchShowsIterations() {
     calc_->settings().eqnAcc = "1000000";
-    calc_->workProgress()->setDelay(0);
+    curv::test::control<curv::WorkProgress>(*calc_, "WorkProgress")->setDelay(0);
     const Look look = enterAndLook("x²=-1");
     QVERIFY(look.seen);
     QVERIFY(look.progressShown);
@@ -158,23 +163,23 @@ void WindowHelpTest::longSearchShowsIterations() {
     QCOMPARE(look.progressValue, 0);  // 11 of a million, in thousandths
     // The status line keeps its own text; the progress is beside it.
     QCOMPARE(look.status, std::string("Solving (ESC to abort), please wait..."));
-    QVERIFY(!calc_->workProgress()->isVisible());
-    QCOMPARE(calc_->statusText(), std::string("Done"));
+    QVERIFY(!curv::test::control<curv::WorkProgress>(*calc_, "WorkProgress")->isVisible());
+    QCOMPARE(curv::test::statusText(*calc_), std::string("Done"));
 }
 
 void WindowHelpTest::progressWaitsForItsDelay() {
     calc_->settings().eqnAcc = "1000000";
-    calc_->workProgress()->setDelay(60 * 1000);
+    curv::test::control<curv::WorkProgress>(*calc_, "WorkProgress")->setDelay(60 * 1000);
     const Look look = enterAndLook("x²=-1");
     QVERIFY(look.seen);
     QVERIFY(!look.progressShown);
-    QVERIFY(!calc_->workProgress()->isVisible());
+    QVERIFY(!curv::test::control<curv::WorkProgress>(*calc_, "WorkProgress")->isVisible());
 }
 
 // A plot through the window's busy state: the part done shows while it runs and goes after.
 void WindowHelpTest::longPlotShowsItsPart() {
     Calc& calc = *calc_;
-    calc.workProgress()->setDelay(0);
+    curv::test::control<curv::WorkProgress>(calc, "WorkProgress")->setDelay(0);
     calc.settings().axesFlag = false;
     const curv::PlotRange range;
     curv::RecordingSurface surface;
@@ -194,7 +199,7 @@ void WindowHelpTest::longPlotShowsItsPart() {
     };
     QMetaObject::invokeMethod(&calc, watch, Qt::QueuedConnection);
     const curv::GraphOutcome outcome = curv::GraphIt(curv::OutputDevice::Screen, "y=x", env);
-    shownAfterStop = calc.workProgress()->isVisible();
+    shownAfterStop = curv::test::control<curv::WorkProgress>(calc, "WorkProgress")->isVisible();
     QCOMPARE(outcome, curv::GraphOutcome::Aborted);
     QVERIFY(look.seen);
     QVERIFY(look.progressShown);

@@ -25,6 +25,7 @@
 #include "shell/ui/GraphPageAdapter.h"
 #include "shell/ui/SolverPageAdapter.h"
 #include "solver/VarList.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
 
@@ -62,7 +63,9 @@ private:
     // Types text into InputLine(2) and presses Enter, as the user does.
     void typeAndEnter(const QString& text);
     void select(int row) { calc_->varList().setCurrent(row); }
-    void clickSolve() { QTest::mouseClick(calc_->solverPad(1), Qt::LeftButton); }
+    void clickSolve() {
+        QTest::mouseClick(curv::test::pad(*calc_, "SolverPad", 1), Qt::LeftButton);
+    }
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<Calc> calc_;
@@ -124,7 +127,7 @@ void SolverPageTest::typedEntriesBuildTheList() {
     typeAndEnter("3");
     QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:a*b=c", "a=2", "b=3", "c="}));
     QCOMPARE(calc_->varList().current(), 3);
-    QCOMPARE(calc_->varListView()->currentIndex().row(), 3);
+    QCOMPARE(curv::test::control<QListView>(*calc_, "VarList")->currentIndex().row(), 3);
     QCOMPARE(solverLine()->text(), QString());
 }
 
@@ -168,11 +171,11 @@ void SolverPageTest::solveThroughTheWindow() {
     QCOMPARE(calc_->varList().current(), target);
     QCOMPARE(solverLine()->text(), shown);
     QCOMPARE(solverLine()->selectedText(), shown);
-    QCOMPARE(calc_->statusBar()->text(), status);
+    QCOMPARE(curv::test::statusBar(*calc_)->text(), status);
     // The busy state is over.
-    QVERIFY(calc_->tabBar()->tabBar()->isEnabled());
-    QVERIFY(!calc_->stopButton()->isEnabled());
-    QVERIFY(calc_->solverPad(1)->isEnabled());
+    QVERIFY(curv::test::tabBar(*calc_)->tabBar()->isEnabled());
+    QVERIFY(!curv::test::control<QAbstractButton>(*calc_, "StopCalc")->isEnabled());
+    QVERIFY(curv::test::pad(*calc_, "SolverPad", 1)->isEnabled());
 }
 
 void SolverPageTest::selectionShowsValueWhollySelected_data() {
@@ -204,7 +207,7 @@ void SolverPageTest::selectionShowsValueWhollySelected() {
         solverLine()->setFocus();
         QTest::keyClick(solverLine(), Qt::Key(key));
     } else if (key < 0) {
-        QListView* view = calc_->varListView();
+        QListView* view = curv::test::control<QListView>(*calc_, "VarList");
         const QRect rect = view->visualRect(view->model()->index(to, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
     } else {
@@ -231,20 +234,21 @@ void SolverPageTest::escapeStopsSolve() {
             QTimer::singleShot(0, calc_.get(), pressEscape);
             return;
         }
-        busyAtEscape = !calc_->tabBar()->tabBar()->isEnabled() &&
-                       calc_->stopButton()->isEnabled() && !calc_->solverPad(1)->isEnabled();
+        busyAtEscape = !curv::test::tabBar(*calc_)->tabBar()->isEnabled() &&
+                       curv::test::control<QAbstractButton>(*calc_, "StopCalc")->isEnabled() &&
+                       !curv::test::pad(*calc_, "SolverPad", 1)->isEnabled();
         QTest::keyClick(solverLine(), Qt::Key_Escape);
     };
     QTimer::singleShot(0, calc_.get(), pressEscape);
     clickSolve();
 
     QVERIFY(busyAtEscape);
-    QCOMPARE(calc_->statusBar()->text(), QString("Solver aborted"));
+    QCOMPARE(curv::test::statusBar(*calc_)->text(), QString("Solver aborted"));
     // Eleven iterations walk down to -11 and grow the step to -10 before the first yield.
     QCOMPARE(linesOf(calc_->varList()), QStringList({QString::fromUtf8("EQN:a²=-1"), "a=-21"}));
     QCOMPARE(solverLine()->text(), QString("-21"));
-    QVERIFY(calc_->tabBar()->tabBar()->isEnabled());
-    QVERIFY(!calc_->stopButton()->isEnabled());
+    QVERIFY(curv::test::tabBar(*calc_)->tabBar()->isEnabled());
+    QVERIFY(!curv::test::control<QAbstractButton>(*calc_, "StopCalc")->isEnabled());
 }
 
 void SolverPageTest::graphSwitchesToGraphingPage() {
@@ -255,11 +259,11 @@ void SolverPageTest::graphSwitchesToGraphingPage() {
     select(1);
     graphing_ = &curv::attachGraphingCommands(*calc_);
     calc_->setGraphDirty(true);
-    QTest::mouseClick(calc_->solverPad(0), Qt::LeftButton);
+    QTest::mouseClick(curv::test::pad(*calc_, "SolverPad", 0), Qt::LeftButton);
 
     QCOMPARE(calc_->currentPage(), int(Calc::GraphingPage));
     for (int i = 0; i < 24; ++i)
-        QVERIFY2(!calc_->buttonPad(i)->isEnabled(), qPrintable(QString::number(i)));
+        QVERIFY2(!curv::test::keyPad(*calc_, i)->isEnabled(), qPrintable(QString::number(i)));
     QVERIFY(calc_->graphShown());
     QVERIFY(!calc_->graphDirty());
     QCOMPARE(plotted_, std::vector<std::string>{"y=2*x+(3)=(11)"});
@@ -278,14 +282,14 @@ void SolverPageTest::graphPlotsOnTheGraphingPage() {
     typeAndEnter("2");
     typeAndEnter("6");
     select(1);
-    QTest::mouseClick(calc_->solverPad(0), Qt::LeftButton);
+    QTest::mouseClick(curv::test::pad(*calc_, "SolverPad", 0), Qt::LeftButton);
 
     QCOMPARE(calc_->currentPage(), int(Calc::GraphingPage));
     QVERIFY(calc_->graphShown());
     QVERIFY(!graphing.graphDirty());
     for (int i = 0; i < 24; ++i)
-        QVERIFY(!calc_->buttonPad(i)->isEnabled());
-    QVERIFY(calc_->tabBar()->tabBar()->isEnabled());  // the plot is over
+        QVERIFY(!curv::test::keyPad(*calc_, i)->isEnabled());
+    QVERIFY(curv::test::tabBar(*calc_)->tabBar()->isEnabled());  // the plot is over
     // The graphing page's own equation list is not touched.
     QCOMPARE(calc_->inputText(Calc::GraphingPage), std::string());
 }
@@ -295,8 +299,8 @@ void SolverPageTest::commandsNeedASelection() {
     QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:2=2"}));
     calc_->setStatus("before");
     clickSolve();
-    QTest::mouseClick(calc_->solverPad(0), Qt::LeftButton);
-    QCOMPARE(calc_->statusBar()->text(), QString("before"));
+    QTest::mouseClick(curv::test::pad(*calc_, "SolverPad", 0), Qt::LeftButton);
+    QCOMPARE(curv::test::statusBar(*calc_)->text(), QString("before"));
     QCOMPARE(calc_->currentPage(), int(Calc::SolverPage));
     QVERIFY(plotted_.empty());
     QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:2=2"}));

@@ -15,6 +15,7 @@
 #include "shell/session/MemoryImage.h"
 #include "shell/session/ui/SessionCommands.h"
 #include "shell/ui/Calc.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using namespace curv;
 
@@ -79,8 +80,8 @@ private slots:
         const int dropped = linesThatCannotFit("1+1", lines);
         QVERIFY(dropped > 0 && dropped < kLines);
         a.answer = dir_->filePath("long.mem");
-        a.calc->saveMemoryButton()->click();
-        QCOMPARE(a.calc->statusBar()->text(),
+        curv::test::control<QAbstractButton>(*a.calc, "SaveMemory")->click();
+        QCOMPARE(curv::test::statusBar(*a.calc)->text(),
                  QStringLiteral("Saved memory image to: %1 (the %2 oldest history lines were left "
                                 "out to fit; right-click the history to save all of it)")
                      .arg(QDir::toNativeSeparators(a.answer))
@@ -90,7 +91,7 @@ private slots:
 
         Window b(dir_->path());
         b.answer = a.answer;
-        b.calc->openMemoryButton()->click();
+        curv::test::control<QAbstractButton>(*b.calc, "OpenMemory")->click();
         QCOMPARE(b.calc->history().count(), kLines - dropped);
         QCOMPARE(b.calc->history().lines().front(), lines[dropped]);
         QCOMPARE(b.calc->history().lines().back(), lines.back());
@@ -120,7 +121,7 @@ private slots:
         QFile text(QDir(dir_->path()).filePath(kept.front()));
         QVERIFY(text.open(QIODevice::ReadOnly));
         QCOMPARE(text.readAll().count('\n'), qsizetype(kLines));
-        QVERIFY(b.calc->statusBar()->text().endsWith(kept.front()));
+        QVERIFY(curv::test::statusBar(*b.calc)->text().endsWith(kept.front()));
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "shell/ui/Calc.h"
 #include "shell/ui/SolverPageAdapter.h"
 #include "shell/ui/undo/SessionUndo.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using namespace curv;
 using Box = RangeBox;
@@ -93,14 +94,14 @@ void OpenUndoTest::openComesBackAndGoesAgain() {
 
     QTest::keySequence(&calc, QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(sessionOf(calc, range), before);
-    QVERIFY(calc.statusBar()->text().startsWith("Undone: loading memory image from: "));
+    QVERIFY(curv::test::statusBar(calc)->text().startsWith("Undone: loading memory image from: "));
     QTest::keySequence(&calc, QKeySequence(Qt::CTRL | Qt::Key_Y));
     QCOMPARE(sessionOf(calc, range), loaded);
-    QVERIFY(calc.statusBar()->text().startsWith("Loaded memory image from: "));
+    QVERIFY(curv::test::statusBar(calc)->text().startsWith("Loaded memory image from: "));
 
     // Steps made after the load undo first, then the load.
     calc.setCurrentPage(Calc::CalculatorPage);
-    QTest::mouseClick(calc.buttonPad(0), Qt::LeftButton);  // Clear: the line
+    QTest::mouseClick(curv::test::keyPad(calc, 0), Qt::LeftButton);  // Clear: the line
     QCOMPARE(calc.inputText(0), std::string());
     QTest::keySequence(&calc, QKeySequence(Qt::CTRL | Qt::Key_Z));
     QCOMPARE(sessionOf(calc, range), loaded);

@@ -21,6 +21,7 @@
 #include "shell/ui/Calc.h"
 #include "shell/ui/SolverPageAdapter.h"
 #include "tests/shell/session/ui/TestFiles.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using namespace curv;
 
@@ -47,7 +48,7 @@ struct Window {
     QString historyAnswer;      // what the history dialog gives back
     QStringList warnings;
 
-    QString status() const { return calc->statusBar()->text(); }
+    QString status() const { return curv::test::statusBar(*calc)->text(); }
 };
 
 QStringList namesLike(const QString& folder, const QString& pattern) {
@@ -135,10 +136,10 @@ private slots:
         QVERIFY(putFile(file, "my notes, not an image"));
         Window w(dir_->path());
         w.answer = file;
-        w.calc->openMemoryButton()->click();
+        curv::test::control<QAbstractButton>(*w.calc, "OpenMemory")->click();
         QVERIFY2(w.status().contains("(it is not a Curvimetry memory image)"),
                  qPrintable(w.status()));
-        w.calc->saveMemoryButton()->click();
+        curv::test::control<QAbstractButton>(*w.calc, "SaveMemory")->click();
         const QString prefix = "Saved memory image to: " + QDir::toNativeSeparators(file) +
                                "; the file that was there is now ";
         QVERIFY2(w.status().startsWith(prefix), qPrintable(w.status()));
@@ -146,7 +147,7 @@ private slots:
         QCOMPARE(contents(kept), QByteArray("my notes, not an image"));
         QVERIFY(QFileInfo(kept).fileName().startsWith("notes.mem.foreign-"));
         // Kept once: a second save writes over the program's own image.
-        w.calc->saveMemoryButton()->click();
+        curv::test::control<QAbstractButton>(*w.calc, "SaveMemory")->click();
         QCOMPARE(w.status(), "Saved memory image to: " + QDir::toNativeSeparators(file));
         QCOMPARE(namesLike(dir_->path(), "notes.mem.*").size(), 1);
     }
@@ -223,7 +224,7 @@ private slots:
         QAction* save = list->actions().front();
         QCOMPARE(save->text(), QString::fromUtf8("Save history as\u2026"));
         // The variable list has no such command.
-        QVERIFY(w.calc->varListView()->actions().isEmpty());
+        QVERIFY(curv::test::control<QListView>(*w.calc, "VarList")->actions().isEmpty());
 
         std::vector<std::string> lines = longHistory();
         lines.push_back(

@@ -20,6 +20,7 @@
 #include "shell/ui/SolverPageAdapter.h"
 #include "shell/ui/StartUp.h"
 #include "tests/shell/session/ui/TestFiles.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using namespace curv;
 
@@ -48,7 +49,7 @@ struct Window {
     std::vector<SessionCommands::FileDialogMode> asked;
     QStringList warnings;
 
-    QString status() const { return calc->statusBar()->text(); }
+    QString status() const { return curv::test::statusBar(*calc)->text(); }
 };
 
 // Everything a memory image holds, set as a user would leave it, glyphs included.
@@ -210,7 +211,7 @@ private slots:
         Window a(dir_->path());
         fillState(a);
         a.answer = dir_->filePath("chosen.mem");
-        a.calc->saveMemoryButton()->click();
+        curv::test::control<QAbstractButton>(*a.calc, "SaveMemory")->click();
         QCOMPARE(a.asked.size(), size_t(1));
         QVERIFY(a.asked[0] == SessionCommands::FileDialogMode::Save);
         QCOMPARE(a.status(), "Saved memory image to: " + QDir::toNativeSeparators(a.answer));
@@ -218,7 +219,7 @@ private slots:
 
         Window b(dir_->path());
         b.answer = a.answer;
-        b.calc->openMemoryButton()->click();
+        curv::test::control<QAbstractButton>(*b.calc, "OpenMemory")->click();
         QVERIFY(b.asked.at(0) == SessionCommands::FileDialogMode::Open);
         QCOMPARE(b.status(), "Loaded memory image from: " + QDir::toNativeSeparators(b.answer));
         QCOMPARE(b.calc->inputText(1), a.calc->inputText(1));
@@ -231,7 +232,7 @@ private slots:
             lines.push_back("Ans: " + std::to_string(i));
         w.calc->history().assign(lines, -1);
         w.answer = dir_->filePath("long.mem");
-        w.calc->saveMemoryButton()->click();
+        curv::test::control<QAbstractButton>(*w.calc, "SaveMemory")->click();
         QVERIFY2(w.status().startsWith(
                      "Saved memory image to: " + QDir::toNativeSeparators(w.answer) + " (the "),
                  qPrintable(w.status()));
@@ -250,8 +251,8 @@ private slots:
         w.calc->setStatus("Done");
         const auto history = w.calc->history().lines();
         w.answer.clear();
-        w.calc->saveMemoryButton()->click();
-        w.calc->openMemoryButton()->click();
+        curv::test::control<QAbstractButton>(*w.calc, "SaveMemory")->click();
+        curv::test::control<QAbstractButton>(*w.calc, "OpenMemory")->click();
         QCOMPARE(w.asked.size(), size_t(2));
         QCOMPARE(w.status(), QString("Done"));
         QVERIFY(w.calc->history().lines() == history);
@@ -263,7 +264,7 @@ private slots:
         fillState(w);
         const std::string eqn = w.calc->inputText(1);
         w.answer = dir_->filePath("fresh.mem");
-        w.calc->openMemoryButton()->click();
+        curv::test::control<QAbstractButton>(*w.calc, "OpenMemory")->click();
         QCOMPARE(w.status(), "Loaded memory image from: " + QDir::toNativeSeparators(w.answer));
         QVERIFY(QFile::exists(w.answer));
         QCOMPARE(QFileInfo(w.answer).size(), qint64(0));
@@ -284,11 +285,11 @@ private slots:
         fillState(w);
         const auto history = w.calc->history().lines();
         w.answer = dir_->filePath(name);
-        w.calc->saveMemoryButton()->click();
+        curv::test::control<QAbstractButton>(*w.calc, "SaveMemory")->click();
         QVERIFY2(w.status().startsWith("Could not save memory image: " +
                                        QDir::toNativeSeparators(w.answer)),
                  qPrintable(w.status()));
-        w.calc->openMemoryButton()->click();
+        curv::test::control<QAbstractButton>(*w.calc, "OpenMemory")->click();
         QVERIFY2(w.status().startsWith("Could not open memory image: " +
                                        QDir::toNativeSeparators(w.answer)),
                  qPrintable(w.status()));

@@ -11,6 +11,7 @@
 #include "shell/ui/Calc.h"
 #include "shell/ui/SolverPageAdapter.h"
 #include "shell/ui/undo/SessionUndo.h"
+#include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
 
@@ -48,7 +49,7 @@ private:
     void undo() { press(QKeySequence(Qt::CTRL | Qt::Key_Z)); }
     void redoShiftZ() { press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)); }
     void redoY() { press(QKeySequence(Qt::CTRL | Qt::Key_Y)); }
-    void click(int key) { QTest::mouseClick(calc_->buttonPad(key), Qt::LeftButton); }
+    void click(int key) { QTest::mouseClick(curv::test::keyPad(*calc_, key), Qt::LeftButton); }
     std::string line(int page) { return calc_->inputText(page); }
 
     std::unique_ptr<Calc> calc_;
