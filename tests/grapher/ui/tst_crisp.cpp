@@ -10,8 +10,8 @@
 #include "grapher/GraphIt.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
-#include "grapher/ui/PainterCanvas.h"
-#include "grapher/ui/PainterSurfaces.h"
+#include "grapher/paint/PainterCanvas.h"
+#include "grapher/paint/PainterSurfaces.h"
 
 using namespace curv;
 

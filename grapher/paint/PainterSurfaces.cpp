@@ -1,9 +1,8 @@
-#include "grapher/ui/PainterSurfaces.h"
+#include "grapher/paint/PainterSurfaces.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSvgGenerator>
 
 #include "engine/ui/Cp437Text.h"
@@ -153,47 +152,6 @@ void ImageSurface::refresh() {
         sinceShown_.restart();
     }
     onRefresh_();
-}
-
-// --- the printer ---
-
-PrinterSurface::PrinterSurface(QPrinter& printer)
-    : PainterSurface(printer.pageLayout().fullRect(QPageLayout::Point).width() * TwipsPerPoint,
-                     printer.pageLayout().fullRect(QPageLayout::Point).height() * TwipsPerPoint,
-                     false),
-      printer_(printer) {}
-
-PrinterSurface::~PrinterSurface() {
-    // A document neither sent nor discarded (the plot ended early) is discarded.
-    if (painting()) killDoc();
-}
-
-bool PrinterSurface::beginPainting(QPainter& painter) {
-    return painter.begin(&printer_);
-}
-
-QRectF PrinterSurface::target() const {
-    return QRectF(0, 0, printer_.width(), printer_.height());
-}
-
-double PrinterSurface::pixelsPerTwip() const {
-    return printer_.resolution() / TwipsPerInch;
-}
-
-bool PrinterSurface::failed() const {
-    return PainterSurface::failed() || printer_.printerState() == QPrinter::Error;
-}
-
-void PrinterSurface::endDoc() {
-    if (!painting()) return;
-    closePainter();
-    if (printer_.printerState() == QPrinter::Error) setFailed();
-}
-
-void PrinterSurface::killDoc() {
-    if (!painting()) return;
-    printer_.abort();
-    closePainter();
 }
 
 // --- vector files ---
