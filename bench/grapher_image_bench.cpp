@@ -11,7 +11,7 @@
 #include "grapher/GraphIt.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
-#include "grapher/ui/PainterSurfaces.h"
+#include "grapher/paint/PainterSurfaces.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "grapher/PointsOfInterest.h"
 #include "grapher/QuietHost.h"
 #include "grapher/SingleText.h"
-#include "grapher/ui/PainterSurfaces.h"
+#include "grapher/paint/PainterSurfaces.h"
 
 #include "bench/BenchSupport.h"
 

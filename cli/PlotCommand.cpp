@@ -24,10 +24,7 @@
 #include "grapher/RecordingSurface.h"
 
 #ifdef CURVIMETRY_PLOT_IMAGES
-#include <QGuiApplication>
-#include <QString>
-
-#include "grapher/ui/GraphExport.h"
+#include "cli/PictureModule.h"
 #endif
 
 namespace curv::cli {
@@ -260,27 +257,26 @@ int writePoints(const Picture& picture, const std::optional<std::vector<Curve>>&
 }
 
 #ifdef CURVIMETRY_PLOT_IMAGES
+// The picture is drawn by the picture module, which brings in Qt: only now is it loaded.
 int writePicture(const PlotOptions& options, const Picture& picture,
                  const std::atomic<bool>& interrupt) {
-    // Fonts need a GUI application; the offscreen platform needs no display. The toolkit's own
-    // notices (a missing runtime folder and the like) are not the user's business here: this
-    // command reports its own errors.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) {
-            std::cerr << "curvimetry-cli plot: " << message.toStdString() << "\n";
-        }
-    });
-    static int argc = 1;
-    static char name[] = "curvimetry-cli";
-    static char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    std::string problem;
+    const WritePicture write = openPictureModule(problem);
+    if (!write) {
+        std::cerr << "curvimetry-cli plot: " << problem << "\n";
+        return 1;
+    }
     QuietHost host(interrupt);
-    const ui::ExportResult result = ui::exportGraph(QString::fromStdString(options.out), picture,
-                                                    host, QSize(options.width, options.height));
+    PictureRequest request;
+    request.fileName = options.out;
+    request.picture = &picture;
+    request.host = &host;
+    request.width = options.width;
+    request.height = options.height;
+    PictureResult result;
+    write(request, result);
     if (!result.written) {
-        std::cerr << "curvimetry-cli plot: " << result.error.toStdString() << ": " << options.out
-                  << "\n";
+        std::cerr << "curvimetry-cli plot: " << result.error << ": " << options.out << "\n";
         return interrupt.load() ? kInterruptedStatus : 1;
     }
     return reportOutcome(result.outcome, host, interrupt);

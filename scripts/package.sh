@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package curvimetry_<version>_<arch>.deb into the project folder, then checks
-# what it holds: both programs, the desktop entry, metainfo, MIME type, icon, the compressed
-# manual pages, changelog and copyright, with the desktop entry and the metainfo validated and
-# the package passing lintian.
+# what it holds: both programs and the command-line tool's picture module, the desktop entry,
+# metainfo, MIME type, icon, the compressed manual pages, changelog and copyright, with the
+# desktop entry and the metainfo validated and the package passing lintian.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages "${PACKAGES[@]}" dpkg-dev file desktop-file-utils appstream lintian
 BUILD="$ROOT/build-package"
@@ -12,9 +12,11 @@ rm -f "$BUILD"/curvimetry_*.deb
 (cd "$BUILD" && cpack -G DEB)
 deb=$(ls "$BUILD"/curvimetry_*.deb)
 
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expected=(
     ./usr/bin/curvimetry
     ./usr/bin/curvimetry-cli
+    "./usr/lib/$multiarch/curvimetry/curvimetry-paint.so"
     ./usr/share/applications/org.curvimetry.Curvimetry.desktop
     ./usr/share/metainfo/org.curvimetry.Curvimetry.metainfo.xml
     ./usr/share/mime/packages/org.curvimetry.Curvimetry.xml

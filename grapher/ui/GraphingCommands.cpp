@@ -11,8 +11,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "grapher/paint/GraphExport.h"
 #include "grapher/ui/GraphExplorer.h"
-#include "grapher/ui/GraphExport.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/PainterSurfaces.h"

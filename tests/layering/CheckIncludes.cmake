@@ -2,9 +2,11 @@
 #   cmake -DSOURCE_DIR=<repo> -P CheckIncludes.cmake
 # A folder includes only from the folders below it (engine at the bottom; solver; calculator and
 # grapher side by side; shell, and cli beside it, at the top), so no page includes shell/ and
-# with it the main window. The Qt-free cores (every folder but cli, outside its ui/ subfolder)
-# include no Qt header and nothing from a ui/ folder. Each broken rule is reported with its file;
-# any one fails the check.
+# with it the main window. The Qt-free cores (every folder but cli, outside its ui/ and paint/
+# subfolders) include no Qt header and nothing from a ui/ or paint/ folder. A paint/ folder, which
+# draws pictures for programs without widgets, includes no ui/ folder but engine/ui (the text
+# conversion at the edge of Qt, on its GUI module alone). Each broken rule is reported with its
+# file; any one fails the check.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -24,10 +26,13 @@ foreach(folder IN LISTS folders)
          ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
     foreach(source IN LISTS sources)
         math(EXPR checked "${checked} + 1")
-        string(FIND "${source}" "/ui/" ui_at)
         set(in_core TRUE)
-        if(NOT ui_at EQUAL -1 OR folder STREQUAL "cli")
+        if(source MATCHES "/(ui|paint)/" OR folder STREQUAL "cli")
             set(in_core FALSE)
+        endif()
+        set(in_paint FALSE)
+        if(source MATCHES "/paint/")
+            set(in_paint TRUE)
         endif()
         file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include")
         foreach(line IN LISTS includes)
@@ -45,8 +50,11 @@ foreach(folder IN LISTS folders)
             if(NOT target IN_LIST folders)
                 continue()
             endif()
-            if(in_core AND rest MATCHES "(^|/)ui/")
+            if(in_core AND rest MATCHES "(^|/)(ui|paint)/")
                 list(APPEND problems "${source}: a Qt-free core includes ${target}/${rest}")
+            endif()
+            if(in_paint AND rest MATCHES "(^|/)ui/" AND NOT target STREQUAL "engine")
+                list(APPEND problems "${source}: paint/ may not include ${target}/${rest}")
             endif()
             if(target STREQUAL folder)
                 continue()

@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "FakePage.h"
-#include "grapher/ui/GraphExport.h"
+#include "grapher/paint/GraphExport.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"

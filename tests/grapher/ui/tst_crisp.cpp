@@ -10,8 +10,8 @@
 #include "grapher/GraphIt.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
-#include "grapher/ui/PainterCanvas.h"
-#include "grapher/ui/PainterSurfaces.h"
+#include "grapher/paint/PainterCanvas.h"
+#include "grapher/paint/PainterSurfaces.h"
 
 using namespace curv;
 
@@ -20,11 +20,12 @@ namespace {
 // A plot on an image of `size` device-independent pixels at a device pixel ratio; text and pens
 // at the screen's resolution unless pixelsPerTwip says otherwise (0: the image's own).
 QImage plot(const std::string& text, double ratio, QSize size = QSize(441, 267), bool axes = false,
-            double pixelsPerTwip = 96.0 / 1440.0) {
+            double pixelsPerTwip = 96.0 / 1440.0, const std::string& graphAcc = "55") {
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     ModeSettings settings;
     settings.axesFlag = axes;
+    settings.graphAcc = graphAcc;
     const PlotRange range;
     QuietHost host;
     ui::ImageSurface surface(
@@ -59,6 +60,8 @@ class CrispTest : public QObject {
 private slots:
     void flatCurveHasEvenInk_data();
     void flatCurveHasEvenInk();
+    void curveHasEvenInk_data();
+    void curveHasEvenInk();
     void penIsOneScreenPixel_data();
     void penIsOneScreenPixel();
     void runsBreakWhereTheDrawingDoes();
@@ -82,6 +85,33 @@ void CrispTest::flatCurveHasEvenInk() {
     const std::vector<int> ink = columnInk(image, row - 6, row + 6, 20, 420);
     const auto [lo, hi] = std::minmax_element(ink.begin(), ink.end());
     QVERIFY2(*lo > 100, "the curve is drawn");
+    QVERIFY2(*hi - *lo <= *lo / 8,
+             qPrintable(QStringLiteral("ink from %1 to %2").arg(*lo).arg(*hi)));
+}
+
+void CrispTest::curveHasEvenInk_data() {
+    QTest::addColumn<QString>("equation");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QString>("graphAcc");
+    // Gentle curves: every column of the picture crosses the curve once, at nearly one slope.
+    QTest::newRow("parabola") << "y=x^2/80+2" << 1.0 << "55";
+    QTest::newRow("parabola, finest accuracy") << "y=x^2/80+2" << 1.0 << "100";
+    QTest::newRow("parabola at 200%") << "y=x^2/80+2" << 2.0 << "100";
+    QTest::newRow("wave at 200%") << "y=sin(10x)" << 2.0 << "100";
+}
+
+// A curve drawn through fewer points and in pieces puts the same ink into every column: a join,
+// or the meeting of two pieces, would show as a darker bead or a lighter gap.
+void CrispTest::curveHasEvenInk() {
+    QFETCH(QString, equation);
+    QFETCH(double, ratio);
+    QFETCH(QString, graphAcc);
+    const QImage image = plot(equation.toStdString(), ratio, QSize(441, 267), false, 96.0 / 1440.0,
+                              graphAcc.toStdString());
+    const std::vector<int> ink =
+        columnInk(image, 0, image.height(), image.width() / 20, image.width() * 19 / 20);
+    const auto [lo, hi] = std::minmax_element(ink.begin(), ink.end());
+    QVERIFY2(*lo > 200 * ratio, "the curve is drawn");
     QVERIFY2(*hi - *lo <= *lo / 8,
              qPrintable(QStringLiteral("ink from %1 to %2").arg(*lo).arg(*hi)));
 }

@@ -7,8 +7,8 @@
 #include <QtTest>
 
 #include "FakePage.h"
-#include "grapher/ui/GraphExport.h"
-#include "grapher/ui/PainterSurfaces.h"
+#include "grapher/paint/GraphExport.h"
+#include "grapher/paint/PainterSurfaces.h"
 
 using namespace curv;
 

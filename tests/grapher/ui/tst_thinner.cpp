@@ -5,7 +5,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "grapher/ui/PolylineThinner.h"
+#include "grapher/paint/PolylineThinner.h"
 
 using curv::ui::PolylineThinner;
 

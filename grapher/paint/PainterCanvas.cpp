@@ -1,4 +1,4 @@
-#include "grapher/ui/PainterCanvas.h"
+#include "grapher/paint/PainterCanvas.h"
 
 #include <QPen>
 #include <algorithm>

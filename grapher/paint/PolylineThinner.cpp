@@ -1,4 +1,4 @@
-#include "grapher/ui/PolylineThinner.h"
+#include "grapher/paint/PolylineThinner.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "grapher/Surface.h"
-#include "grapher/ui/PolylineThinner.h"
+#include "grapher/paint/PolylineThinner.h"
 
 namespace curv::ui {
 

@@ -1,9 +1,8 @@
-#include "grapher/ui/PainterSurfaces.h"
+#include "grapher/paint/PainterSurfaces.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSvgGenerator>
 
 #include "engine/ui/Cp437Text.h"
@@ -41,6 +40,7 @@ PainterCanvas* PainterSurface::canvas() {
     }
     canvas_.emplace(*painter_, target(), twipsWidth_, twipsHeight_, pixelsPerTwip());
     canvas_->setThinLines(thinLines());
+    if (!smooth_) painter_->setRenderHint(QPainter::Antialiasing, false);
     if (!smooth_) painter_->setRenderHint(QPainter::Antialiasing, false);
     canvas_->setScale(scale_);
     canvas_->setForeColor(toQColor(foreColor()));
@@ -154,47 +154,6 @@ void ImageSurface::refresh() {
         sinceShown_.restart();
     }
     onRefresh_();
-}
-
-// --- the printer ---
-
-PrinterSurface::PrinterSurface(QPrinter& printer)
-    : PainterSurface(printer.pageLayout().fullRect(QPageLayout::Point).width() * TwipsPerPoint,
-                     printer.pageLayout().fullRect(QPageLayout::Point).height() * TwipsPerPoint,
-                     false),
-      printer_(printer) {}
-
-PrinterSurface::~PrinterSurface() {
-    // A document neither sent nor discarded (the plot ended early) is discarded.
-    if (painting()) killDoc();
-}
-
-bool PrinterSurface::beginPainting(QPainter& painter) {
-    return painter.begin(&printer_);
-}
-
-QRectF PrinterSurface::target() const {
-    return QRectF(0, 0, printer_.width(), printer_.height());
-}
-
-double PrinterSurface::pixelsPerTwip() const {
-    return printer_.resolution() / TwipsPerInch;
-}
-
-bool PrinterSurface::failed() const {
-    return PainterSurface::failed() || printer_.printerState() == QPrinter::Error;
-}
-
-void PrinterSurface::endDoc() {
-    if (!painting()) return;
-    closePainter();
-    if (printer_.printerState() == QPrinter::Error) setFailed();
-}
-
-void PrinterSurface::killDoc() {
-    if (!painting()) return;
-    printer_.abort();
-    closePainter();
 }
 
 // --- vector files ---

@@ -1,10 +1,10 @@
-#include "grapher/ui/GraphExport.h"
+#include "grapher/paint/GraphExport.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
 
-#include "grapher/ui/PainterSurfaces.h"
+#include "grapher/paint/PainterSurfaces.h"
 
 namespace curv::ui {
 

@@ -1,0 +1,2 @@
+#include <QImage>
+#include "grapher/ui/GraphWindow.h"
