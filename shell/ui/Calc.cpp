@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -15,7 +16,6 @@
 #include "calculator/CalculatorPageController.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
-#include "calculator/ui/KeyPadTips.h"
 #include "calculator/ui/LineListView.h"
 #include "engine/ui/Cp437Text.h"
 #include "shell/ui/AccessibleText.h"
@@ -171,11 +171,25 @@ QWidget* Calc::createKeyPad() {
     for (int row = 0; row < keypad::Rows; ++row) {
         for (int column = 0; column < keypad::Columns; ++column) {
             const int index = keypad::indexAt(row, column);
-            auto* button = pageparts::commandButton(QString::fromUtf8(keypad::key(index).caption),
-                                                    QString("ButtonPad%1").arg(index));
+            const keypad::Key& key = keypad::key(index);
+            auto* action = new QAction(QString::fromUtf8(key.caption), this);
+            action->setObjectName(QString("ButtonPad%1Action").arg(index));
+            action->setToolTip(QString::fromUtf8(key.toolTip));
+            if (*key.shortcut) {
+                action->setShortcut(QKeySequence(QString::fromLatin1(key.shortcut)));
+                addAction(action);
+            }
+            connect(action, &QAction::triggered, this, [this, index] { clickKeyPad(index); });
+            keyActions_[static_cast<std::size_t>(index)] = action;
+            auto* button =
+                pageparts::commandButton(action->text(), QString("ButtonPad%1").arg(index));
             button->setFont(font);
             button->setFixedSize(kPadButtonWidth, kPadButtonHeight);
             button->setFocusPolicy(Qt::NoFocus);
+            button->setToolTip(action->toolTip());
+            button->setAccessibleName(QString::fromUtf8(key.accessibleName));
+            button->setAccessibleDescription(QString::fromUtf8(key.description));
+            pageparts::showAction(button, action);
             buttonPad_[static_cast<std::size_t>(index)] = button;
             // Grid row 1 stays empty: a little space under "Clear", "Del" and "Entry".
             grid->addWidget(button, row == 0 ? 0 : row + 1, column);
@@ -221,9 +235,6 @@ QWidget* Calc::createRightColumn() {
 
 void Calc::createConnections() {
     connect(tabs_, &QTabWidget::currentChanged, this, &Calc::applyPageRules);
-    for (int i = 0; i < keypad::Count; ++i) {
-        connect(buttonPad_[i], &QPushButton::clicked, this, [this, i] { clickKeyPad(i); });
-    }
     calculator_ = &attachCalculatorController(*this);
     connect(calculatorPage_, &PageWidget::lineEntered, this, [this] { calculator_->enterLine(); });
     connect(calculatorPage_, &PageWidget::padClicked, this,
@@ -293,7 +304,7 @@ void Calc::setStartState() {
     tabs_->setCurrentIndex(SolverPage);
     tabs_->blockSignals(false);
     buttonPad_[keypad::Del]->setVisible(true);
-    buttonPad_[keypad::Del]->setEnabled(false);
+    keyActions_[keypad::Del]->setEnabled(false);
     stopCalc_->setEnabled(false);
     graphingPage_->setGraphShown(false);
     status_->setText(QString::fromUtf8(kBanner));
@@ -323,8 +334,8 @@ void Calc::applyPageRules(int k) {
     buttonPad_[keypad::Del]->setVisible(shown.showsHistory());
     // The key pad puts text into the line, so it is usable only with the line on view.
     const bool lineOnView = shown.lineOnView();
-    for (QPushButton* button : buttonPad_)
-        button->setEnabled(lineOnView);
+    for (QAction* action : keyActions_)
+        action->setEnabled(lineOnView);
     updateDelButton();
     if (lineOnView) shown.line().widget()->setFocus();
     emit currentPageChanged(k);
@@ -332,7 +343,7 @@ void Calc::applyPageRules(int k) {
 
 // "Del" deletes a history line, so it acts only where the history is on view.
 void Calc::updateDelButton() {
-    if (!shownPage().showsHistory()) buttonPad_[keypad::Del]->setEnabled(false);
+    if (!shownPage().showsHistory()) keyActions_[keypad::Del]->setEnabled(false);
 }
 
 bool Calc::graphDirty() const {
@@ -424,13 +435,13 @@ void Calc::showStatus(const QString& text) {
 }
 
 void Calc::ButtonPadDisable() {
-    for (QPushButton* button : buttonPad_)
-        button->setEnabled(false);
+    for (QAction* action : keyActions_)
+        action->setEnabled(false);
 }
 
 void Calc::ButtonPadEnable() {
-    for (QPushButton* button : buttonPad_)
-        button->setEnabled(true);
+    for (QAction* action : keyActions_)
+        action->setEnabled(true);
     updateDelButton();
 }
 
@@ -450,8 +461,6 @@ void Calc::applyToolTips() {
     const auto tip = [](QWidget* widget, const char* text) {
         if (widget && text) widget->setToolTip(QString::fromUtf8(text));
     };
-    for (int i = 0; i < keypad::Count; ++i)
-        tip(buttonPad_[i], keypad::toolTip(i));
     for (int page = 0; page < 3; ++page) {
         tabs_->setTabToolTip(page, QString::fromUtf8(tips::pageTab(page)));
         tip(inputs_[page]->widget(), tips::inputLine(page));

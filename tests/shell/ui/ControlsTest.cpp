@@ -17,6 +17,7 @@
 #include <memory>
 #include <span>
 
+#include "calculator/ui/KeyPad.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
@@ -34,9 +35,39 @@ private slots:
     void delOnlyOnTheCalculatorPage_data();
     void delOnlyOnTheCalculatorPage();
     void everyControlIsNamedAndDescribed();
+    void keyPadButtonsAreTheirActions();
     void pageButtonsAreTheirActions_data();
     void pageButtonsAreTheirActions();
 };
+
+// The key pad the same way: each key's table entry is one action, which its button shows; the
+// window's rules (here the page switch) set the actions, and the buttons follow.
+void ControlsTest::keyPadButtonsAreTheirActions() {
+    Calc calc;
+    for (int i = 0; i < curv::keypad::Count; ++i) {
+        const curv::keypad::Key& key = curv::keypad::key(i);
+        QAbstractButton* button = curv::test::keyPad(calc, i);
+        auto* action = calc.findChild<QAction*>(QString("ButtonPad%1Action").arg(i));
+        QVERIFY(button && action);
+        QCOMPARE(button->text(), QString::fromUtf8(key.caption));
+        QCOMPARE(button->toolTip(), QString::fromUtf8(key.toolTip));
+        QCOMPARE(action->toolTip(), button->toolTip());
+        QCOMPARE(button->accessibleName(), QString::fromUtf8(key.accessibleName));
+        QCOMPARE(button->accessibleDescription(), QString::fromUtf8(key.description));
+        QCOMPARE(button->isEnabled(), action->isEnabled());
+    }
+    // "Del" starts disabled on the solver page, in its action as on its button.
+    QAction* del = calc.findChild<QAction*>("ButtonPad8Action");
+    QVERIFY(!del->isEnabled());
+    calc.setCurrentPage(Calc::CalculatorPage);
+    QVERIFY(del->isEnabled());
+    QVERIFY(curv::test::keyPad(calc, 8)->isEnabled());
+    // A click on a key is its action: "π" puts its glyph into the line on view.
+    QSignalSpy triggered(calc.findChild<QAction*>("ButtonPad11Action"), &QAction::triggered);
+    curv::test::keyPad(calc, 11)->click();
+    QCOMPARE(triggered.count(), 1);
+    QCOMPARE(calc.inputText(Calc::CalculatorPage), std::string("\xE3"));
+}
 
 void ControlsTest::pageButtonsAreTheirActions_data() {
     QTest::addColumn<int>("page");
