@@ -34,10 +34,6 @@ const QHash<QString, Text>& table() {
          {"Variables",
           "The equation and one line per variable with its value; select the variable to solve "
           "for"}},
-        {"OpenMemory", {nullptr, "Open a memory image file"}},
-        {"SaveMemory", {nullptr, "Save the session as a memory image file"}},
-        {"StopCalc", {nullptr, "Stop the running computation (also Escape)"}},
-        {"Exit", {nullptr, "Save the session to CURVIM.MEM and quit"}},
         {"StatusBar", {"Status", "Progress and outcome of the last command"}},
         // Mode Settings.
         {"ShowWork", {nullptr, "Write every step of an evaluation into the history"}},

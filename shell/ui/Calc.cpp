@@ -23,6 +23,7 @@
 #include "shell/ui/CalculatorPageAdapter.h"
 #include "shell/ui/CommandTips.h"
 #include "shell/ui/NotationWindow.h"
+#include "shell/ui/PageCommands.h"
 #include "shell/ui/PageParts.h"
 #include "shell/ui/PageWidgets.h"
 #include "shell/ui/Pictures.h"
@@ -75,7 +76,9 @@ public:
                 break;
         }
     }
-    void setStopEnabled(bool enabled) override { calc_.stopCalc_->setEnabled(enabled); }
+    void setStopEnabled(bool enabled) override {
+        calc_.windowActions_[pagecommands::StopCalc]->setEnabled(enabled);
+    }
     void setStatus(std::string_view text) override { calc_.setStatus(text); }
     void workStarted() override { calc_.progress_->start(); }
     void workFinished(BusyState::Kind kind) override {
@@ -211,16 +214,39 @@ QWidget* Calc::createRightColumn() {
         button->setFocusPolicy(Qt::NoFocus);
         return button;
     };
-    openMemory_ = picture(pictures::open(), "Open", "OpenMemory");
-    saveMemory_ = picture(pictures::save(), "Save", "SaveMemory");
-    stopCalc_ = picture(pictures::stop(), "Stop", "StopCalc");
+    const auto commands = pagecommands::window();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const pagecommands::Command& command = commands[i];
+        auto* action = new QAction(QString::fromUtf8(command.text), this);
+        action->setObjectName(QString::fromLatin1(command.objectName) + QStringLiteral("Action"));
+        action->setToolTip(QString::fromUtf8(command.toolTip));
+        if (*command.shortcut) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
+            addAction(action);
+        }
+        windowActions_[i] = action;
+    }
+    const auto button = [this, commands](QAbstractButton* b, pagecommands::WindowCommand c) {
+        QAction* action = windowActions_[c];
+        b->setToolTip(action->toolTip());
+        b->setAccessibleDescription(QString::fromUtf8(commands[c].description));
+        pageparts::showAction(b, action);
+    };
+    const auto text = [this](pagecommands::WindowCommand c) { return windowActions_[c]->text(); };
+    openMemory_ = picture(pictures::open(), text(pagecommands::OpenMemory), "OpenMemory");
+    saveMemory_ = picture(pictures::save(), text(pagecommands::SaveMemory), "SaveMemory");
+    stopCalc_ = picture(pictures::stop(), text(pagecommands::StopCalc), "StopCalc");
+    button(openMemory_, pagecommands::OpenMemory);
+    button(saveMemory_, pagecommands::SaveMemory);
+    button(stopCalc_, pagecommands::StopCalc);
     auto* pictureRow = new QHBoxLayout;
     pictureRow->setSpacing(3);
     pictureRow->addWidget(openMemory_);
     pictureRow->addWidget(saveMemory_);
     pictureRow->addWidget(stopCalc_);
 
-    exit_ = pageparts::commandButton("Exit", "Exit");
+    exit_ = pageparts::commandButton(text(pagecommands::Exit), "Exit");
+    button(exit_, pagecommands::Exit);
 
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -244,10 +270,14 @@ void Calc::createConnections() {
     connect(graphingPage_, &PageWidget::padClicked, this, &Calc::graphPadClicked);
     connect(solverPage_, &PageWidget::padClicked, this, &Calc::solverPadClicked);
     connect(solverPage_, &PageWidget::lineEntered, this, &Calc::solverLineEntered);
-    connect(openMemory_, &QToolButton::clicked, this, &Calc::openMemoryClicked);
-    connect(saveMemory_, &QToolButton::clicked, this, &Calc::saveMemoryClicked);
-    connect(stopCalc_, &QToolButton::clicked, this, [this] { busyState_->requestStop(); });
-    connect(exit_, &QPushButton::clicked, this, &Calc::exitProgram);
+    using pagecommands::WindowCommand;
+    connect(windowActions_[WindowCommand::OpenMemory], &QAction::triggered, this,
+            &Calc::openMemoryClicked);
+    connect(windowActions_[WindowCommand::SaveMemory], &QAction::triggered, this,
+            &Calc::saveMemoryClicked);
+    connect(windowActions_[WindowCommand::StopCalc], &QAction::triggered, this,
+            [this] { busyState_->requestStop(); });
+    connect(windowActions_[WindowCommand::Exit], &QAction::triggered, this, &Calc::exitProgram);
 
     connect(calculatorPage_, &CalculatorPageWidget::historyLineDoubleClicked, this, [this] {
         calculator_->entry();
@@ -305,7 +335,7 @@ void Calc::setStartState() {
     tabs_->blockSignals(false);
     buttonPad_[keypad::Del]->setVisible(true);
     keyActions_[keypad::Del]->setEnabled(false);
-    stopCalc_->setEnabled(false);
+    windowActions_[pagecommands::StopCalc]->setEnabled(false);
     graphingPage_->setGraphShown(false);
     status_->setText(QString::fromUtf8(kBanner));
     inputLineWidget(SolverPage)->setFocus();
@@ -446,8 +476,8 @@ void Calc::ButtonPadEnable() {
 }
 
 void Calc::setMemoryButtonsEnabled(bool enabled) {
-    openMemory_->setEnabled(enabled);
-    saveMemory_->setEnabled(enabled);
+    windowActions_[pagecommands::OpenMemory]->setEnabled(enabled);
+    windowActions_[pagecommands::SaveMemory]->setEnabled(enabled);
 }
 
 // Only the tabs themselves: the pages' input lines and lists stay usable while busy.
@@ -465,10 +495,6 @@ void Calc::applyToolTips() {
         tabs_->setTabToolTip(page, QString::fromUtf8(tips::pageTab(page)));
         tip(inputs_[page]->widget(), tips::inputLine(page));
     }
-    tip(openMemory_, tips::OpenMemory);
-    tip(saveMemory_, tips::SaveMemory);
-    tip(stopCalc_, tips::StopCalc);
-    tip(exit_, tips::ExitProgram);
 }
 
 // ---- shutdown ----

@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <span>
 
@@ -74,6 +75,7 @@ void ControlsTest::pageButtonsAreTheirActions_data() {
     QTest::newRow("calculator") << 0;
     QTest::newRow("graphing") << 1;
     QTest::newRow("solver") << 2;
+    QTest::newRow("window") << 3;
 }
 
 // Every command of a page's table is one action, and its button shows what the action says, is
@@ -83,13 +85,14 @@ void ControlsTest::pageButtonsAreTheirActions() {
     namespace commands = curv::pagecommands;
     const std::span<const commands::Command> table = page == 0   ? commands::calculatorPage()
                                                      : page == 1 ? commands::graphingPage()
-                                                                 : commands::solverPage();
+                                                     : page == 2 ? commands::solverPage()
+                                                                 : commands::window();
     Calc calc;
     int checked = 0;
     for (const commands::Command& command : table) {
         if (!command.objectName) continue;
         const QString name = QString::fromLatin1(command.objectName);
-        auto* button = curv::test::control<QPushButton>(calc, name);
+        auto* button = curv::test::control<QAbstractButton>(calc, name);
         auto* action = calc.findChild<QAction*>(name + "Action");
         QVERIFY2(button && action, command.objectName);
         QCOMPARE(button->text(), QString::fromUtf8(command.text));
@@ -99,7 +102,8 @@ void ControlsTest::pageButtonsAreTheirActions() {
         QCOMPARE(button->accessibleDescription(), QString::fromUtf8(command.description));
         if (command.accessibleName)
             QCOMPARE(button->accessibleName(), QString::fromUtf8(command.accessibleName));
-        QCOMPARE(button->isVisibleTo(curv::test::tabBar(calc)->widget(page)), command.shown);
+        QWidget* shownIn = page < 3 ? curv::test::tabBar(calc)->widget(page) : &calc;
+        QCOMPARE(button->isVisibleTo(shownIn), command.shown);
         QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(command.shortcut)));
 
         action->setEnabled(false);
@@ -111,7 +115,8 @@ void ControlsTest::pageButtonsAreTheirActions() {
         QCOMPARE(triggered.count(), 1);
         ++checked;
     }
-    QVERIFY(checked >= 5);
+    QCOMPARE(checked, static_cast<int>(std::count_if(table.begin(), table.end(),
+                                                     [](const auto& c) { return c.objectName; })));
 }
 
 void ControlsTest::delOnlyOnTheCalculatorPage_data() {
