@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -15,7 +16,6 @@
 #include "calculator/CalculatorPageController.h"
 #include "calculator/ui/InputLine.h"
 #include "calculator/ui/KeyPad.h"
-#include "calculator/ui/KeyPadTips.h"
 #include "calculator/ui/LineListView.h"
 #include "engine/ui/Cp437Text.h"
 #include "shell/ui/AccessibleText.h"
@@ -23,6 +23,7 @@
 #include "shell/ui/CalculatorPageAdapter.h"
 #include "shell/ui/CommandTips.h"
 #include "shell/ui/NotationWindow.h"
+#include "shell/ui/PageCommands.h"
 #include "shell/ui/PageParts.h"
 #include "shell/ui/PageWidgets.h"
 #include "shell/ui/Pictures.h"
@@ -75,7 +76,9 @@ public:
                 break;
         }
     }
-    void setStopEnabled(bool enabled) override { calc_.stopCalc_->setEnabled(enabled); }
+    void setStopEnabled(bool enabled) override {
+        calc_.windowActions_[pagecommands::StopCalc]->setEnabled(enabled);
+    }
     void setStatus(std::string_view text) override { calc_.setStatus(text); }
     void workStarted() override { calc_.progress_->start(); }
     void workFinished(BusyState::Kind kind) override {
@@ -171,11 +174,25 @@ QWidget* Calc::createKeyPad() {
     for (int row = 0; row < keypad::Rows; ++row) {
         for (int column = 0; column < keypad::Columns; ++column) {
             const int index = keypad::indexAt(row, column);
-            auto* button = pageparts::commandButton(QString::fromUtf8(keypad::key(index).caption),
-                                                    QString("ButtonPad%1").arg(index));
+            const keypad::Key& key = keypad::key(index);
+            auto* action = new QAction(QString::fromUtf8(key.caption), this);
+            action->setObjectName(QString("ButtonPad%1Action").arg(index));
+            action->setToolTip(QString::fromUtf8(key.toolTip));
+            if (*key.shortcut) {
+                action->setShortcut(QKeySequence(QString::fromLatin1(key.shortcut)));
+                addAction(action);
+            }
+            connect(action, &QAction::triggered, this, [this, index] { clickKeyPad(index); });
+            keyActions_[static_cast<std::size_t>(index)] = action;
+            auto* button =
+                pageparts::commandButton(action->text(), QString("ButtonPad%1").arg(index));
             button->setFont(font);
             button->setFixedSize(kPadButtonWidth, kPadButtonHeight);
             button->setFocusPolicy(Qt::NoFocus);
+            button->setToolTip(action->toolTip());
+            button->setAccessibleName(QString::fromUtf8(key.accessibleName));
+            button->setAccessibleDescription(QString::fromUtf8(key.description));
+            pageparts::showAction(button, action);
             buttonPad_[static_cast<std::size_t>(index)] = button;
             // Grid row 1 stays empty: a little space under "Clear", "Del" and "Entry".
             grid->addWidget(button, row == 0 ? 0 : row + 1, column);
@@ -197,16 +214,39 @@ QWidget* Calc::createRightColumn() {
         button->setFocusPolicy(Qt::NoFocus);
         return button;
     };
-    openMemory_ = picture(pictures::open(), "Open", "OpenMemory");
-    saveMemory_ = picture(pictures::save(), "Save", "SaveMemory");
-    stopCalc_ = picture(pictures::stop(), "Stop", "StopCalc");
+    const auto commands = pagecommands::window();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const pagecommands::Command& command = commands[i];
+        auto* action = new QAction(QString::fromUtf8(command.text), this);
+        action->setObjectName(QString::fromLatin1(command.objectName) + QStringLiteral("Action"));
+        action->setToolTip(QString::fromUtf8(command.toolTip));
+        if (*command.shortcut) {
+            action->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
+            addAction(action);
+        }
+        windowActions_[i] = action;
+    }
+    const auto button = [this, commands](QAbstractButton* b, pagecommands::WindowCommand c) {
+        QAction* action = windowActions_[c];
+        b->setToolTip(action->toolTip());
+        b->setAccessibleDescription(QString::fromUtf8(commands[c].description));
+        pageparts::showAction(b, action);
+    };
+    const auto text = [this](pagecommands::WindowCommand c) { return windowActions_[c]->text(); };
+    openMemory_ = picture(pictures::open(), text(pagecommands::OpenMemory), "OpenMemory");
+    saveMemory_ = picture(pictures::save(), text(pagecommands::SaveMemory), "SaveMemory");
+    stopCalc_ = picture(pictures::stop(), text(pagecommands::StopCalc), "StopCalc");
+    button(openMemory_, pagecommands::OpenMemory);
+    button(saveMemory_, pagecommands::SaveMemory);
+    button(stopCalc_, pagecommands::StopCalc);
     auto* pictureRow = new QHBoxLayout;
     pictureRow->setSpacing(3);
     pictureRow->addWidget(openMemory_);
     pictureRow->addWidget(saveMemory_);
     pictureRow->addWidget(stopCalc_);
 
-    exit_ = pageparts::commandButton("Exit", "Exit");
+    exit_ = pageparts::commandButton(text(pagecommands::Exit), "Exit");
+    button(exit_, pagecommands::Exit);
 
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
@@ -221,9 +261,6 @@ QWidget* Calc::createRightColumn() {
 
 void Calc::createConnections() {
     connect(tabs_, &QTabWidget::currentChanged, this, &Calc::applyPageRules);
-    for (int i = 0; i < keypad::Count; ++i) {
-        connect(buttonPad_[i], &QPushButton::clicked, this, [this, i] { clickKeyPad(i); });
-    }
     calculator_ = &attachCalculatorController(*this);
     connect(calculatorPage_, &PageWidget::lineEntered, this, [this] { calculator_->enterLine(); });
     connect(calculatorPage_, &PageWidget::padClicked, this,
@@ -233,10 +270,14 @@ void Calc::createConnections() {
     connect(graphingPage_, &PageWidget::padClicked, this, &Calc::graphPadClicked);
     connect(solverPage_, &PageWidget::padClicked, this, &Calc::solverPadClicked);
     connect(solverPage_, &PageWidget::lineEntered, this, &Calc::solverLineEntered);
-    connect(openMemory_, &QToolButton::clicked, this, &Calc::openMemoryClicked);
-    connect(saveMemory_, &QToolButton::clicked, this, &Calc::saveMemoryClicked);
-    connect(stopCalc_, &QToolButton::clicked, this, [this] { busyState_->requestStop(); });
-    connect(exit_, &QPushButton::clicked, this, &Calc::exitProgram);
+    using pagecommands::WindowCommand;
+    connect(windowActions_[WindowCommand::OpenMemory], &QAction::triggered, this,
+            &Calc::openMemoryClicked);
+    connect(windowActions_[WindowCommand::SaveMemory], &QAction::triggered, this,
+            &Calc::saveMemoryClicked);
+    connect(windowActions_[WindowCommand::StopCalc], &QAction::triggered, this,
+            [this] { busyState_->requestStop(); });
+    connect(windowActions_[WindowCommand::Exit], &QAction::triggered, this, &Calc::exitProgram);
 
     connect(calculatorPage_, &CalculatorPageWidget::historyLineDoubleClicked, this, [this] {
         calculator_->entry();
@@ -293,8 +334,8 @@ void Calc::setStartState() {
     tabs_->setCurrentIndex(SolverPage);
     tabs_->blockSignals(false);
     buttonPad_[keypad::Del]->setVisible(true);
-    buttonPad_[keypad::Del]->setEnabled(false);
-    stopCalc_->setEnabled(false);
+    keyActions_[keypad::Del]->setEnabled(false);
+    windowActions_[pagecommands::StopCalc]->setEnabled(false);
     graphingPage_->setGraphShown(false);
     status_->setText(QString::fromUtf8(kBanner));
     inputLineWidget(SolverPage)->setFocus();
@@ -323,8 +364,8 @@ void Calc::applyPageRules(int k) {
     buttonPad_[keypad::Del]->setVisible(shown.showsHistory());
     // The key pad puts text into the line, so it is usable only with the line on view.
     const bool lineOnView = shown.lineOnView();
-    for (QPushButton* button : buttonPad_)
-        button->setEnabled(lineOnView);
+    for (QAction* action : keyActions_)
+        action->setEnabled(lineOnView);
     updateDelButton();
     if (lineOnView) shown.line().widget()->setFocus();
     emit currentPageChanged(k);
@@ -332,7 +373,7 @@ void Calc::applyPageRules(int k) {
 
 // "Del" deletes a history line, so it acts only where the history is on view.
 void Calc::updateDelButton() {
-    if (!shownPage().showsHistory()) buttonPad_[keypad::Del]->setEnabled(false);
+    if (!shownPage().showsHistory()) keyActions_[keypad::Del]->setEnabled(false);
 }
 
 bool Calc::graphDirty() const {
@@ -424,19 +465,19 @@ void Calc::showStatus(const QString& text) {
 }
 
 void Calc::ButtonPadDisable() {
-    for (QPushButton* button : buttonPad_)
-        button->setEnabled(false);
+    for (QAction* action : keyActions_)
+        action->setEnabled(false);
 }
 
 void Calc::ButtonPadEnable() {
-    for (QPushButton* button : buttonPad_)
-        button->setEnabled(true);
+    for (QAction* action : keyActions_)
+        action->setEnabled(true);
     updateDelButton();
 }
 
 void Calc::setMemoryButtonsEnabled(bool enabled) {
-    openMemory_->setEnabled(enabled);
-    saveMemory_->setEnabled(enabled);
+    windowActions_[pagecommands::OpenMemory]->setEnabled(enabled);
+    windowActions_[pagecommands::SaveMemory]->setEnabled(enabled);
 }
 
 // Only the tabs themselves: the pages' input lines and lists stay usable while busy.
@@ -450,16 +491,10 @@ void Calc::applyToolTips() {
     const auto tip = [](QWidget* widget, const char* text) {
         if (widget && text) widget->setToolTip(QString::fromUtf8(text));
     };
-    for (int i = 0; i < keypad::Count; ++i)
-        tip(buttonPad_[i], keypad::toolTip(i));
     for (int page = 0; page < 3; ++page) {
         tabs_->setTabToolTip(page, QString::fromUtf8(tips::pageTab(page)));
         tip(inputs_[page]->widget(), tips::inputLine(page));
     }
-    tip(openMemory_, tips::OpenMemory);
-    tip(saveMemory_, tips::SaveMemory);
-    tip(stopCalc_, tips::StopCalc);
-    tip(exit_, tips::ExitProgram);
 }
 
 // ---- shutdown ----

@@ -13,6 +13,7 @@
 #include "shell/ui/WorkHost.h"
 
 class QAbstractButton;
+class QAction;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -166,6 +167,8 @@ private:
     std::array<PageWidget*, 3> pages_{};
     CalculatorPageController* calculator_ = nullptr;  // the calculator page's commands
     std::array<QPushButton*, 24> buttonPad_{};
+    std::array<QAction*, 24> keyActions_{};    // the key pad's commands, ButtonPad(i)'s at i
+    std::array<QAction*, 4> windowActions_{};  // Open, Save, Stop and Exit
     QToolButton* openMemory_ = nullptr;
     QToolButton* saveMemory_ = nullptr;
     QToolButton* stopCalc_ = nullptr;

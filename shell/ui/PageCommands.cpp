@@ -58,7 +58,25 @@ constexpr std::array<Command, 6> kSolver = {{
     {"SolverPad5", "trace", 4, false, nullptr, nullptr, "Trace (not available)", ""},
 }};
 
+constexpr std::array<Command, 4> kWindow = {{
+    {"OpenMemory", "Open", 0, true,
+     "Open: loads a memory image (.mem): all three pages, the graph range and the mode settings",
+     nullptr, "Open a memory image file", ""},
+    {"SaveMemory", "Save", 0, true, "Save: writes the whole working state to a memory image (.mem)",
+     nullptr, "Save the session as a memory image file", ""},
+    // Escape stops too, through the window's key preview: it reaches the focused control
+    // whenever nothing runs, which a shortcut would not let it do.
+    {"StopCalc", "Stop", 0, true, "Stop: ends the running solve, plot or print\nKey: Esc", nullptr,
+     "Stop the running computation (also Escape)", ""},
+    {"Exit", "Exit", 0, true, "Exit: saves the state to CURVIM.MEM and ends", nullptr,
+     "Save the session to CURVIM.MEM and quit", ""},
+}};
+
 }  // namespace
+
+std::span<const Command> window() {
+    return kWindow;
+}
 
 std::span<const Command> calculatorPage() {
     return kCalculator;

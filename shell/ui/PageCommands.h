@@ -25,4 +25,8 @@ std::span<const Command> calculatorPage();
 std::span<const Command> graphingPage();
 std::span<const Command> solverPage();
 
+// The window's own commands beside the pages (their slot is unused), in this order.
+enum WindowCommand { OpenMemory, SaveMemory, StopCalc, Exit };
+std::span<const Command> window();
+
 }  // namespace curv::pagecommands

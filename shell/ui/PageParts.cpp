@@ -1,5 +1,7 @@
 #include "shell/ui/PageParts.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QWidget>
@@ -19,6 +21,13 @@ QPushButton* commandButton(const QString& caption, const QString& name) {
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+void showAction(QAbstractButton* button, QAction* action) {
+    button->setEnabled(action->isEnabled());
+    QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::changed, button,
+                     [button, action] { button->setEnabled(action->isEnabled()); });
 }
 
 QWidget* commandRow(QPushButton* const* buttons, const char* const* captions, const int* slotOf,

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+class QAbstractButton;
+class QAction;
 class QPushButton;
 class QWidget;
 
@@ -20,6 +22,10 @@ QFont lineFont();
 
 // A command button that takes the focus only by Tab and is never the default button.
 QPushButton* commandButton(const QString& caption, const QString& name);
+
+// The button is the action on screen: a click triggers the action, and the button is usable when
+// the action is. Text and tool tip are the caller's to set.
+void showAction(QAbstractButton* button, QAction* action);
 
 // The row of eight slots: button i, captioned captions[i], goes into slot slotOf[i] (1..8); a
 // null button leaves its slot empty.

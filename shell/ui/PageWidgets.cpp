@@ -53,11 +53,8 @@ QWidget* PageWidget::createCommandRow(std::span<const pagecommands::Command> tab
             button->setAccessibleName(QString::fromUtf8(command.accessibleName));
         button->setAccessibleDescription(QString::fromUtf8(command.description));
         button->setVisible(command.shown);
-        // The button is the action on screen: a click triggers it, and it is usable when the
-        // action is (the busy state disables the actions).
-        connect(button, &QPushButton::clicked, action, &QAction::trigger);
-        connect(action, &QAction::changed, button,
-                [button, action] { button->setEnabled(action->isEnabled()); });
+        // The busy state disables the actions, and with them the buttons.
+        pageparts::showAction(button, action);
         const int index = static_cast<int>(i);
         connect(action, &QAction::triggered, this, [this, index] { emit padClicked(index); });
         pad_[i] = button;

@@ -14,9 +14,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <span>
 
+#include "calculator/ui/KeyPad.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
@@ -34,15 +36,46 @@ private slots:
     void delOnlyOnTheCalculatorPage_data();
     void delOnlyOnTheCalculatorPage();
     void everyControlIsNamedAndDescribed();
+    void keyPadButtonsAreTheirActions();
     void pageButtonsAreTheirActions_data();
     void pageButtonsAreTheirActions();
 };
+
+// The key pad the same way: each key's table entry is one action, which its button shows; the
+// window's rules (here the page switch) set the actions, and the buttons follow.
+void ControlsTest::keyPadButtonsAreTheirActions() {
+    Calc calc;
+    for (int i = 0; i < curv::keypad::Count; ++i) {
+        const curv::keypad::Key& key = curv::keypad::key(i);
+        QAbstractButton* button = curv::test::keyPad(calc, i);
+        auto* action = calc.findChild<QAction*>(QString("ButtonPad%1Action").arg(i));
+        QVERIFY(button && action);
+        QCOMPARE(button->text(), QString::fromUtf8(key.caption));
+        QCOMPARE(button->toolTip(), QString::fromUtf8(key.toolTip));
+        QCOMPARE(action->toolTip(), button->toolTip());
+        QCOMPARE(button->accessibleName(), QString::fromUtf8(key.accessibleName));
+        QCOMPARE(button->accessibleDescription(), QString::fromUtf8(key.description));
+        QCOMPARE(button->isEnabled(), action->isEnabled());
+    }
+    // "Del" starts disabled on the solver page, in its action as on its button.
+    QAction* del = calc.findChild<QAction*>("ButtonPad8Action");
+    QVERIFY(!del->isEnabled());
+    calc.setCurrentPage(Calc::CalculatorPage);
+    QVERIFY(del->isEnabled());
+    QVERIFY(curv::test::keyPad(calc, 8)->isEnabled());
+    // A click on a key is its action: "π" puts its glyph into the line on view.
+    QSignalSpy triggered(calc.findChild<QAction*>("ButtonPad11Action"), &QAction::triggered);
+    curv::test::keyPad(calc, 11)->click();
+    QCOMPARE(triggered.count(), 1);
+    QCOMPARE(calc.inputText(Calc::CalculatorPage), std::string("\xE3"));
+}
 
 void ControlsTest::pageButtonsAreTheirActions_data() {
     QTest::addColumn<int>("page");
     QTest::newRow("calculator") << 0;
     QTest::newRow("graphing") << 1;
     QTest::newRow("solver") << 2;
+    QTest::newRow("window") << 3;
 }
 
 // Every command of a page's table is one action, and its button shows what the action says, is
@@ -52,13 +85,14 @@ void ControlsTest::pageButtonsAreTheirActions() {
     namespace commands = curv::pagecommands;
     const std::span<const commands::Command> table = page == 0   ? commands::calculatorPage()
                                                      : page == 1 ? commands::graphingPage()
-                                                                 : commands::solverPage();
+                                                     : page == 2 ? commands::solverPage()
+                                                                 : commands::window();
     Calc calc;
     int checked = 0;
     for (const commands::Command& command : table) {
         if (!command.objectName) continue;
         const QString name = QString::fromLatin1(command.objectName);
-        auto* button = curv::test::control<QPushButton>(calc, name);
+        auto* button = curv::test::control<QAbstractButton>(calc, name);
         auto* action = calc.findChild<QAction*>(name + "Action");
         QVERIFY2(button && action, command.objectName);
         QCOMPARE(button->text(), QString::fromUtf8(command.text));
@@ -68,7 +102,8 @@ void ControlsTest::pageButtonsAreTheirActions() {
         QCOMPARE(button->accessibleDescription(), QString::fromUtf8(command.description));
         if (command.accessibleName)
             QCOMPARE(button->accessibleName(), QString::fromUtf8(command.accessibleName));
-        QCOMPARE(button->isVisibleTo(curv::test::tabBar(calc)->widget(page)), command.shown);
+        QWidget* shownIn = page < 3 ? curv::test::tabBar(calc)->widget(page) : &calc;
+        QCOMPARE(button->isVisibleTo(shownIn), command.shown);
         QCOMPARE(action->shortcut(), QKeySequence(QString::fromLatin1(command.shortcut)));
 
         action->setEnabled(false);
@@ -80,7 +115,8 @@ void ControlsTest::pageButtonsAreTheirActions() {
         QCOMPARE(triggered.count(), 1);
         ++checked;
     }
-    QVERIFY(checked >= 5);
+    QCOMPARE(checked, static_cast<int>(std::count_if(table.begin(), table.end(),
+                                                     [](const auto& c) { return c.objectName; })));
 }
 
 void ControlsTest::delOnlyOnTheCalculatorPage_data() {
