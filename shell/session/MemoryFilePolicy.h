@@ -61,10 +61,13 @@ struct HistoryFileCandidate {
 std::optional<std::string> historyFileOfLastSave(std::int64_t imageModified,
                                                  const std::vector<HistoryFileCandidate>& files);
 
-// An interrupted atomic save leaves its temporary file beside the image: the image's file name, a
-// dot and six ASCII letters of mixed case ("CURVIM.MEM.qWzkRb"); six letters that read like a
-// word ("backup", "BACKUP", "Backup") are taken for the user's own copy. Both arguments are file
-// names without folder.
+// A save writes the whole file under a temporary name beside it and then renames it over the
+// real one; an interrupted save leaves that temporary file behind. Its name is the file's name,
+// a fixed ending no user would type and 16 lowercase hexadecimal digits drawn at random for each
+// save: "CURVIM.MEM.curvimetry-unfinished-save-0123456789abcdef". Only names of exactly this form
+// are taken for leftovers; a user's copy ("CURVIM.MEM.MyCopy", "CURVIM.MEM.bak") never is. Both
+// arguments are file names without folder.
+std::string saveTemporaryName(std::string_view fileName, std::uint64_t unique);
 bool isSaveLeftoverName(std::string_view imageFileName, std::string_view candidate);
 // A leftover holds nothing yet or the start of an image; a user's file that happens to have such
 // a name but holds anything else is not one.
