@@ -298,6 +298,12 @@ MemoryFileLoad readMemoryFile(const QString& fileName) {
         result.keep = KeepReason::Foreign;
         return result;
     }
+    if (image.damaged) {
+        // Loading part of it would be a guess, and the next save would write over the rest.
+        result.reason = QStringLiteral("it is damaged: its header does not fit the file");
+        result.keep = KeepReason::Unreadable;
+        return result;
+    }
     result.ok = true;
     result.image = std::move(image);
     return result;

@@ -130,6 +130,82 @@ private slots:
         QCOMPARE(contents(file).size(), qsizetype(145));  // the start state of the new session
     }
 
+    // A header that does not fit its file (one flipped bit is enough) loads nothing, and the
+    // file is kept under its dated name before the session is saved over it.
+    void damagedHeaderAtStartIsKeptOnExit_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("value");
+        QTest::newRow("negative CalcLen") << 30 << 2 << -1;
+        QTest::newRow("negative EqnListLen") << 24 << 2 << -3;
+        QTest::newRow("CalcPos past the end") << 32 << 4 << 1000000;
+        QTest::newRow("negative CalcPos") << 32 << 4 << -134;
+        QTest::newRow("solver block past the end") << 127 << 2 << 32767;
+    }
+
+    void damagedHeaderAtStartIsKeptOnExit() {
+        QFETCH(int, offset);
+        QFETCH(int, size);
+        QFETCH(int, value);
+        const QString file = dir_->filePath("CURVIM.MEM");
+        std::vector<std::string> lines;
+        for (int i = 0; i < 150; ++i)
+            lines.push_back("Ans: " + std::to_string(i));
+        {
+            Window a(dir_->path());
+            a.calc->history().assign(lines, -1);
+            emit a.calc->exitRequested();
+        }
+        QByteArray damaged = contents(file);
+        QVERIFY(damaged.size() > 1000);
+        for (int i = 0; i < size; ++i)
+            damaged[offset + i] = char((unsigned(value) >> (8 * i)) & 0xFF);
+        QVERIFY(putFile(file, damaged));
+
+        Window w(dir_->path());
+        const std::vector<std::string> startHistory = w.calc->history().lines();
+        w.commands->loadAtStart();
+        QVERIFY2(
+            w.status().startsWith("Could not open memory image: " + QDir::toNativeSeparators(file) +
+                                  " (it is damaged: its header does not fit the file); the "
+                                  "next save keeps it as CURVIM.MEM.unreadable-"),
+            qPrintable(w.status()));
+        QCOMPARE(w.calc->history().lines(), startHistory);
+        const QString keptName = w.status().section(" keeps it as ", 1);
+        emit w.calc->exitRequested();
+        QVERIFY(w.warnings.isEmpty());
+        QCOMPARE(contents(dir_->filePath(keptName)), damaged);
+        QCOMPARE(contents(file).size(), qsizetype(145));  // the start state of the new session
+    }
+
+    void userCopiesBesideTheImageOutliveStartAndExit() {
+        const QString file = dir_->filePath("CURVIM.MEM");
+        {
+            Window a(dir_->path());
+            a.calc->history().assign({"Eqn: 2+2", "Ans: 4", ""}, -1);
+            emit a.calc->exitRequested();
+        }
+        const QByteArray image = contents(file);
+        const QStringList copies{"CURVIM.MEM.MyCopy", "CURVIM.MEM.OldOne", "CURVIM.MEM.BackUp",
+                                 "CURVIM.MEM.bak",    "CURVIM.MEM.qWzkRb", "CURVIM.MEM.ZyXwVu",
+                                 "CURVIM.MEM.abcdef", "CURVIM.MEM.copy-1", "CURVIM.MEM~"};
+        for (const QString& name : copies)
+            QVERIFY(putFile(dir_->filePath(name), image));
+        // What an interrupted save of this program left does go.
+        const QString leftover = QString::fromStdString(saveTemporaryName("CURVIM.MEM", 99));
+        QVERIFY(putFile(dir_->filePath(leftover), image.left(30)));
+
+        Window w(dir_->path());
+        w.commands->loadAtStart();
+        w.calc->history().append("Ans: 5");
+        emit w.calc->exitRequested();
+        QVERIFY(w.warnings.isEmpty());
+        for (const QString& name : copies)
+            QVERIFY2(contents(dir_->filePath(name)) == image, qPrintable(name));
+        QVERIFY(!QFileInfo::exists(dir_->filePath(leftover)));
+        QVERIFY(contents(file) != image);
+    }
+
     void saveOverAForeignFileSaysWhereItWent() {
         const QString file = dir_->filePath("notes.mem");
         QVERIFY(putFile(file, "my notes, not an image"));
