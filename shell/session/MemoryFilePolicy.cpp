@@ -63,6 +63,33 @@ std::string historyFileName(std::string_view imageFileName, const FileStamp& whe
     return name;
 }
 
+std::string partFileName(std::string_view imageFileName, std::string_view part,
+                         const FileStamp& when) {
+    std::string name(imageFileName);
+    name += '.';
+    name += part;
+    name += '-';
+    name += stampText(when);
+    name += kTextEnding;
+    return name;
+}
+
+std::string partText(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lines += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    std::string out = cp437::toUtf8(lines);
+    out += '\n';
+    return out;
+}
+
 std::string numberedFileName(std::string_view name, int n) {
     if (n <= 1) return std::string(name);
     const std::string number = "-" + std::to_string(n);

@@ -39,6 +39,14 @@ std::string keptFileName(std::string_view fileName, KeepReason reason, const Fil
 // "CURVIM.MEM.history-20261216-0912.txt".
 std::string historyFileName(std::string_view imageFileName, const FileStamp& when);
 
+// A part of a session that its image could not hold, kept beside it as text: part is
+// "equations", "calculator-line" or "solver-page" ("CURVIM.MEM.solver-page-20261216-0912.txt").
+std::string partFileName(std::string_view imageFileName, std::string_view part,
+                         const FileStamp& when);
+
+// Code page 437 text as UTF-8, its line breaks (CR LF or CR) as line feeds, ended by one.
+std::string partText(std::string_view text);
+
 // The n-th candidate when a name is taken: n = 1 is the name itself, then "-2", "-3", … go
 // before a ".txt" ending or at the end ("CURVIM.MEM.history-20261216-0912-2.txt").
 std::string numberedFileName(std::string_view name, int n);

@@ -21,6 +21,9 @@ struct MemoryFileSave {
     // or says why it could not.
     QString historyKeptIn;
     QString historyNotKept;
+    // Parts the image could not hold (an input line too long for its block), each kept as text
+    // beside the image, which holds all the rest: what the part is ("solver page") and where.
+    std::vector<std::pair<QString, QString>> partsKeptIn;
 };
 
 struct MemoryFileLoad {

@@ -117,6 +117,17 @@ TEST(MemoryFilePolicy, OnlyTheSavesOwnTemporaryNamesAreLeftovers) {
     EXPECT_FALSE(isSaveLeftoverName("", ".curvimetry-unfinished-save-0123456789abcdef"));
 }
 
+TEST(MemoryFilePolicy, PartsThatDoNotFitAreKeptAsUtf8TextUnderDatedNames) {
+    const FileStamp when{2026, 12, 16, 9, 12};
+    EXPECT_EQ(partFileName("CURVIM.MEM", "solver-page", when),
+              "CURVIM.MEM.solver-page-20261216-0912.txt");
+    EXPECT_EQ(partFileName("/home/u/a.mem", "equations", when),
+              "/home/u/a.mem.equations-20261216-0912.txt");
+    // Line breaks of the equation list (CR LF) and lone CRs become line feeds; glyphs UTF-8.
+    EXPECT_EQ(partText("y=x\xFD\r\ny=2\rz"), "y=x\xC2\xB2\ny=2\nz\n");
+    EXPECT_EQ(partText(""), "\n");
+}
+
 TEST(MemoryFilePolicy, LeftoversHoldNothingOrTheStartOfAnImage) {
     const std::string sig(kMemorySignature);
     EXPECT_TRUE(isSaveLeftoverContent(""));
