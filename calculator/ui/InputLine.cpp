@@ -32,6 +32,22 @@ QString withNewlines(std::string_view text) {
 OneLineInput::OneLineInput(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(MaxLength);
     setValidator(newCp437Validator(this));
+    connect(this, &QLineEdit::textEdited, this, &OneLineInput::cutBeyondLimit);
+}
+
+void OneLineInput::cutBeyondLimit() {
+    if (!limit_ || cutting_) return;
+    const int limit = std::clamp(limit_(), 0, int(MaxLength));
+    const int length = static_cast<int>(QLineEdit::text().size());
+    const int over = length - limit;
+    if (over <= 0) return;
+    cutting_ = true;
+    // What just came in ends at the caret; the text before it stays.
+    const int end = cursorPosition() >= over ? cursorPosition() : length;
+    QLineEdit::setSelection(end - over, over);
+    del();
+    cutting_ = false;
+    emit cutToLimit(limit);
 }
 
 std::string OneLineInput::text() const {
@@ -149,7 +165,9 @@ void MultiLineInput::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) typed = "\n";
     if (!typed.isEmpty() && typed.at(0).isPrint() == false && typed != "\n") typed.clear();
     if (!typed.isEmpty() && !accepts(typed)) {
-        event->accept();  // refused: it never enters the line
+        // Refused: it never enters the line. A full list says why.
+        if (cp437CanHold(typed)) emit cutToLimit(MaxLength);
+        event->accept();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
@@ -168,8 +186,32 @@ bool MultiLineInput::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void MultiLineInput::insertFromMimeData(const QMimeData* source) {
-    if (!source->hasText() || !accepts(source->text())) return;
-    QPlainTextEdit::insertFromMimeData(source);
+    if (!source->hasText()) return;
+    const QString typed = source->text();
+    if (accepts(typed)) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    if (!cp437CanHold(typed)) return;
+    // Too long for the room left: as much as fits goes in, whole line breaks only.
+    QString normal = typed;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor cursor = textCursor();
+    const int replaced =
+        toTextPosition(cursor.selectionEnd()) - toTextPosition(cursor.selectionStart());
+    int room = MaxLength - (textLength() - replaced);
+    qsizetype take = 0;
+    while (take < normal.size()) {
+        const int cost = normal.at(take) == QLatin1Char('\n') ? 2 : 1;
+        if (cost > room) break;
+        room -= cost;
+        ++take;
+    }
+    cursor.insertText(normal.left(take));
+    setTextCursor(cursor);
+    emit cutToLimit(MaxLength);
 }
 
 }  // namespace curv

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QValidator>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,21 @@ public:
     int selectionLength() const override;
     void setSelection(int start, int length) override;
     void insertAt(int position, std::string_view text) override;
+
+    // The most characters an edit may leave in the line, asked at each edit since it may depend
+    // on other state. What a paste, a drop, an insertion or a typed character brings beyond it
+    // is cut at once, at the end of what came in, and cutToLimit tells the limit. Text the
+    // program sets with setText is left as it is. Without a limit, MaxLength holds alone.
+    void setLimit(std::function<int()> limit) { limit_ = std::move(limit); }
+
+signals:
+    void cutToLimit(int limit);
+
+private:
+    void cutBeyondLimit();
+
+    std::function<int()> limit_;
+    bool cutting_ = false;
 };
 
 // The multi-line equation list of the graphing page, with the same refusal of characters.
@@ -64,6 +80,10 @@ public:
     int selectionLength() const override;
     void setSelection(int start, int length) override;
     void insertAt(int position, std::string_view text) override;
+
+signals:
+    // A paste was longer than the room left in the list: what fitted went in.
+    void cutToLimit(int limit);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -18,16 +18,14 @@ std::string stampText(const FileStamp& t) {
     return buf;
 }
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 constexpr std::string_view kHistoryInfix = ".history-";
 constexpr std::string_view kTextEnding = ".txt";
+constexpr std::string_view kSaveInfix = ".curvimetry-unfinished-save-";
+constexpr std::size_t kSaveUniqueDigits = 16;
 
 }  // namespace
 
@@ -63,6 +61,33 @@ std::string historyFileName(std::string_view imageFileName, const FileStamp& whe
     name += stampText(when);
     name += kTextEnding;
     return name;
+}
+
+std::string partFileName(std::string_view imageFileName, std::string_view part,
+                         const FileStamp& when) {
+    std::string name(imageFileName);
+    name += '.';
+    name += part;
+    name += '-';
+    name += stampText(when);
+    name += kTextEnding;
+    return name;
+}
+
+std::string partText(std::string_view text) {
+    std::string lines;
+    lines.reserve(text.size() + 1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lines += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    std::string out = cp437::toUtf8(lines);
+    out += '\n';
+    return out;
 }
 
 std::string numberedFileName(std::string_view name, int n) {
@@ -103,19 +128,22 @@ std::optional<std::string> historyFileOfLastSave(std::int64_t imageModified,
     return newest->name;
 }
 
+std::string saveTemporaryName(std::string_view fileName, std::uint64_t unique) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string name(fileName);
+    name += kSaveInfix;
+    for (int shift = 60; shift >= 0; shift -= 4)
+        name += hex[(unique >> shift) & 0xF];
+    return name;
+}
+
 bool isSaveLeftoverName(std::string_view imageFileName, std::string_view candidate) {
-    if (imageFileName.empty() || candidate.size() != imageFileName.size() + 7) return false;
-    if (!candidate.starts_with(imageFileName) || candidate[imageFileName.size()] != '.')
-        return false;
-    const std::string_view letters = candidate.substr(imageFileName.size() + 1);
-    if (!std::all_of(letters.begin(), letters.end(), isAsciiLetter)) return false;
-    // The temporary names mix cases at random; a suffix that reads like a word ("backup",
-    // "BACKUP", "Backup") is more likely a copy the user made, so it is left alone even though
-    // a few real leftovers then stay.
-    const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
-    const bool restLower = std::all_of(letters.begin() + 1, letters.end(), lower);
-    const bool allUpper = std::none_of(letters.begin(), letters.end(), lower);
-    return !restLower && !allUpper;
+    if (imageFileName.empty() || !candidate.starts_with(imageFileName)) return false;
+    std::string_view rest = candidate.substr(imageFileName.size());
+    if (!rest.starts_with(kSaveInfix)) return false;
+    rest = rest.substr(kSaveInfix.size());
+    const auto isLowerHex = [](char c) { return isDigit(c) || (c >= 'a' && c <= 'f'); };
+    return rest.size() == kSaveUniqueDigits && std::all_of(rest.begin(), rest.end(), isLowerHex);
 }
 
 bool isSaveLeftoverContent(std::string_view firstBytes) {

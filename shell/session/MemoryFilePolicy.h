@@ -39,6 +39,14 @@ std::string keptFileName(std::string_view fileName, KeepReason reason, const Fil
 // "CURVIM.MEM.history-20261216-0912.txt".
 std::string historyFileName(std::string_view imageFileName, const FileStamp& when);
 
+// A part of a session that its image could not hold, kept beside it as text: part is
+// "equations", "calculator-line" or "solver-page" ("CURVIM.MEM.solver-page-20261216-0912.txt").
+std::string partFileName(std::string_view imageFileName, std::string_view part,
+                         const FileStamp& when);
+
+// Code page 437 text as UTF-8, its line breaks (CR LF or CR) as line feeds, ended by one.
+std::string partText(std::string_view text);
+
 // The n-th candidate when a name is taken: n = 1 is the name itself, then "-2", "-3", … go
 // before a ".txt" ending or at the end ("CURVIM.MEM.history-20261216-0912-2.txt").
 std::string numberedFileName(std::string_view name, int n);
@@ -61,10 +69,13 @@ struct HistoryFileCandidate {
 std::optional<std::string> historyFileOfLastSave(std::int64_t imageModified,
                                                  const std::vector<HistoryFileCandidate>& files);
 
-// An interrupted atomic save leaves its temporary file beside the image: the image's file name, a
-// dot and six ASCII letters of mixed case ("CURVIM.MEM.qWzkRb"); six letters that read like a
-// word ("backup", "BACKUP", "Backup") are taken for the user's own copy. Both arguments are file
-// names without folder.
+// A save writes the whole file under a temporary name beside it and then renames it over the
+// real one; an interrupted save leaves that temporary file behind. Its name is the file's name,
+// a fixed ending no user would type and 16 lowercase hexadecimal digits drawn at random for each
+// save: "CURVIM.MEM.curvimetry-unfinished-save-0123456789abcdef". Only names of exactly this form
+// are taken for leftovers; a user's copy ("CURVIM.MEM.MyCopy", "CURVIM.MEM.bak") never is. Both
+// arguments are file names without folder.
+std::string saveTemporaryName(std::string_view fileName, std::uint64_t unique);
 bool isSaveLeftoverName(std::string_view imageFileName, std::string_view candidate);
 // A leftover holds nothing yet or the start of an image; a user's file that happens to have such
 // a name but holds anything else is not one.

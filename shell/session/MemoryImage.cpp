@@ -96,6 +96,16 @@ std::string readBlock(MemoryByteSource& source, std::int32_t position, std::int1
     return source.read(offset, static_cast<std::size_t>(length));
 }
 
+// Whether a block of the header lies within a file of this size. An empty block may stand
+// anywhere from the first byte to just past the end.
+bool blockFits(std::uint64_t fileSize, std::int32_t position, std::int16_t length) {
+    if (length < 0 || position < 0) return false;
+    if (length == 0) return true;
+    if (position < 1) return false;
+    return static_cast<std::uint64_t>(position) - 1 + static_cast<std::uint64_t>(length) <=
+           fileSize;
+}
+
 }  // namespace
 
 std::array<unsigned char, kMemoryHeaderSize> encodeMemoryHeader(const MemoryImageHeader& h) {
@@ -305,12 +315,16 @@ LoadedMemoryImage readMemoryImage(MemoryByteSource& source) {
     const bool oldFormat = out.version && *out.version == 0;
     const auto eqnLen = h.get<std::int16_t>(oldFormat ? off::CalcLen : off::EqnListLen);
     const auto eqnPos = h.get<std::int32_t>(oldFormat ? off::CalcPos : off::EqnListPos);
-    if (out.version && eqnLen && eqnPos) out.eqnList = readBlock(source, *eqnPos, *eqnLen);
+    if (out.version && eqnLen && eqnPos) {
+        if (!blockFits(source.size(), *eqnPos, *eqnLen)) out.damaged = true;
+        out.eqnList = readBlock(source, *eqnPos, *eqnLen);
+    }
 
     const auto calcLen = h.get<std::int16_t>(off::CalcLen);
     const auto calcPos = h.get<std::int32_t>(off::CalcPos);
     if (calcLen && calcPos) {
         out.calcRead = true;
+        if (!blockFits(source.size(), *calcPos, *calcLen)) out.damaged = true;
         SplitBlock split = splitMemoryBlock(readBlock(source, *calcPos, *calcLen));
         out.calcInput = std::move(split.first);
         out.history = std::move(split.rest);
@@ -336,6 +350,7 @@ LoadedMemoryImage readMemoryImage(MemoryByteSource& source) {
         const auto solverLen = h.get<std::int16_t>(off::SolverLen);
         if (solverPos && solverLen) {
             out.solverRead = true;
+            if (!blockFits(source.size(), *solverPos, *solverLen)) out.damaged = true;
             SplitBlock split = splitMemoryBlock(readBlock(source, *solverPos, *solverLen));
             out.solverInput = std::move(split.first);
             out.varList = std::move(split.rest);

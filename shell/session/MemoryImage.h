@@ -133,6 +133,10 @@ bool startsWithMemorySignature(std::string_view firstBytes);
 // reads as an empty block. A file that does not begin with the signature is not read at all.
 struct LoadedMemoryImage {
     bool foreign = false;  // not a memory image: nothing else is filled in
+    // The header places a block that is read where the file has none: a negative length or
+    // position, or a block that reaches past the end of the file. What could be read is still
+    // filled in, but the file is damaged and is not to be loaded.
+    bool damaged = false;
     std::optional<std::int16_t> version;
     std::optional<std::string> eqnList;  // InputLine(1)
     // The calculator block was read: the history is emptied and refilled from historyLines;

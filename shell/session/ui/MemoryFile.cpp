@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -97,25 +97,45 @@ int writeAll(int fd, const char* data, std::size_t size) {
     return 0;
 }
 
-// Writes bytes under a name through a temporary file that replaces it only when complete.
-// Empty on success, else the reason. The bytes go straight to the descriptor so that a failure
-// comes back with the system's reason, which the buffered device would lose.
+// Writes bytes under a name through a temporary file beside it that replaces the file only when
+// complete. Empty on success, else the reason. A symbolic link is followed: its target is
+// replaced and the link stays. The temporary file's name is one the clean-up after a later save
+// recognises as this program's own (saveTemporaryName), unique to this save.
 QString saveBytes(const QString& fileName, const char* data, std::size_t size) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    const int fd = file.handle();
-    const int error = fd >= 0 ? writeAll(fd, data, size) : EBADF;
+    const QFileInfo target(memoryFileTarget(fileName));
+    const QDir folder = target.absoluteDir();
+    const std::string name = target.fileName().toStdString();
+    const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
+    struct stat before {};
+    const bool existed = ::stat(targetPath.constData(), &before) == 0;
+
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        const std::uint64_t unique = QRandomGenerator::system()->generate64();
+        temp = QFile::encodeName(
+            folder.filePath(QString::fromStdString(saveTemporaryName(name, unique))));
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return systemReason(errno);
+    }
+    if (fd < 0) return systemReason(EEXIST);
+
+    int error = writeAll(fd, data, size);
+    // The file keeps the permissions it had.
+    if (error == 0 && existed) (void)::fchmod(fd, before.st_mode & 07777);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.constData(), targetPath.constData()) != 0) error = errno;
     if (error != 0) {
-        file.cancelWriting();
+        ::unlink(temp.constData());
         return systemReason(error);
     }
-    if (!file.commit()) return file.errorString();
     return {};
 }
 
-// Removes what interrupted saves of target left beside it: files named like the atomic save's
-// temporary file that hold nothing or the start of an image and belong to this user. Anything
-// else, a user's file of a similar name included, stays.
+// Removes what interrupted saves of target left beside it: files under the save's own temporary
+// names (saveTemporaryName) that hold nothing or the start of an image and belong to this user.
+// Anything else, a user's copy of the image under any other name included, stays.
 void removeSaveLeftovers(const QString& target) {
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
@@ -276,6 +296,12 @@ MemoryFileLoad readMemoryFile(const QString& fileName) {
     if (image.foreign) {
         result.reason = QStringLiteral("it is not a Curvimetry memory image");
         result.keep = KeepReason::Foreign;
+        return result;
+    }
+    if (image.damaged) {
+        // Loading part of it would be a guess, and the next save would write over the rest.
+        result.reason = QStringLiteral("it is damaged: its header does not fit the file");
+        result.keep = KeepReason::Unreadable;
         return result;
     }
     result.ok = true;

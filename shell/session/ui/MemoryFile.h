@@ -21,6 +21,9 @@ struct MemoryFileSave {
     // or says why it could not.
     QString historyKeptIn;
     QString historyNotKept;
+    // Parts the image could not hold (an input line too long for its block), each kept as text
+    // beside the image, which holds all the rest: what the part is ("solver page") and where.
+    std::vector<std::pair<QString, QString>> partsKeptIn;
 };
 
 struct MemoryFileLoad {
@@ -53,7 +56,9 @@ MemoryFileSave writeMemoryFile(const QString& fileName, const MemoryImage& image
 // Reads the named file. A missing file is created empty, as the first start needs; an empty file
 // loads nothing. A name that is no regular file is not opened, and opening never waits (a named
 // pipe with no writer would block an ordinary open). A file that does not begin with the image
-// signature loads nothing. The header and blocks are read by position, so a damaged file never
+// signature loads nothing, nor does a damaged one, whose header places a block where the file has
+// none (a negative length or position, a block past the end): both are to be kept aside before
+// their name is written. The header and blocks are read by position, so a damaged file never
 // makes the reader go beyond its end.
 MemoryFileLoad readMemoryFile(const QString& fileName);
 

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include "calculator/ui/InputLine.h"
+#include "shell/session/MemoryImage.h"
 #include "shell/session/ui/HistoryKeeper.h"
 #include "shell/session/ui/OpenStep.h"
 #include "shell/ui/Calc.h"
@@ -55,6 +57,15 @@ QString joined(const QString& first, const QString& second) {
     return first + QStringLiteral("; ") + second;
 }
 
+// Where the parts the image could not hold were kept.
+QString partsNotice(const MemoryFileSave& saved) {
+    QString text;
+    for (const auto& [what, file] : saved.partsKeptIn)
+        text = joined(text, QStringLiteral("the %1 did not fit the memory image and is kept in %2")
+                                .arg(what, shown(file)));
+    return text;
+}
+
 }  // namespace
 
 SessionCommands::SessionCommands(Calc& calc, GraphRangeModel& range, const QString& startFolder)
@@ -69,6 +80,31 @@ SessionCommands::SessionCommands(Calc& calc, GraphRangeModel& range, const QStri
     connect(&calc, &Calc::aboutRequested, this, &SessionCommands::showAbout);
     history_ = new HistoryKeeper(calc, defaultMemoryFile(),
                                  [this](const QString& text) { setStatus(text); });
+    limitInputLines();
+}
+
+void SessionCommands::limitInputLines() {
+    // Each line takes at most what its block of the image holds: the calculator line and the
+    // solver line are followed by a carriage return, and the solver's block holds its variable
+    // list too. The equation list is a block of its own, as long as its line may be.
+    const auto cut = [this](int limit) {
+        setStatus(QStringLiteral("Cut to %1 characters: the memory image holds no more for this "
+                                 "line")
+                      .arg(limit));
+    };
+    if (auto* line = qobject_cast<OneLineInput*>(calc_.inputLine(Calc::CalculatorPage).widget())) {
+        line->setLimit([] { return static_cast<int>(kMemoryBlockLimit) - 1; });
+        connect(line, &OneLineInput::cutToLimit, this, cut);
+    }
+    if (auto* line = qobject_cast<OneLineInput*>(calc_.inputLine(Calc::SolverPage).widget())) {
+        line->setLimit([this] {
+            const std::size_t list = joinMemoryBlock({}, calc_.varList().lines()).size();
+            return static_cast<int>(kMemoryBlockLimit) - static_cast<int>(list);
+        });
+        connect(line, &OneLineInput::cutToLimit, this, cut);
+    }
+    if (auto* list = qobject_cast<MultiLineInput*>(calc_.inputLine(Calc::GraphingPage).widget()))
+        connect(list, &MultiLineInput::cutToLimit, this, cut);
 }
 
 QString SessionCommands::defaultMemoryFile() const {
@@ -153,7 +189,7 @@ void SessionCommands::saveMemory() {
                     .arg(saved.droppedHistoryLines);
     if (!saved.keptAs.isEmpty())
         text += QStringLiteral("; the file that was there is now ") + shown(saved.keptAs);
-    setStatus(text);
+    setStatus(joined(text, partsNotice(saved)));
 }
 
 void SessionCommands::saveOnExit() {
@@ -164,6 +200,9 @@ void SessionCommands::saveOnExit() {
         text = QStringLiteral("Could not keep the whole history beside the memory image (%1)")
                    .arg(saved.historyNotKept);
     if (!saved.ok) text = joined(couldNotSave(defaultMemoryFile(), saved.reason), text);
+    QString parts = partsNotice(saved);
+    if (text.isEmpty() && !parts.isEmpty()) parts[0] = parts[0].toUpper();
+    text = joined(text, parts);
     if (!text.isEmpty()) warn_(text);
 }
 

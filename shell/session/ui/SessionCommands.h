@@ -59,6 +59,8 @@ public:
 
 private:
     QString askFileName(FileDialogMode mode);
+    // Limits the input lines to what the image can hold; a cut is told on the status line.
+    void limitInputLines();
     MemoryFileLoad load(const QString& fileName);
     void setStatus(const QString& text);
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "grapher/GraphRangeModel.h"
+#include "shell/session/MemoryFilePolicy.h"
 #include "shell/ui/Calc.h"
 
 namespace curv {
@@ -49,6 +50,41 @@ QString fileKey(const QString& fileName) {
 
 }  // namespace
 
+namespace {
+
+// A part of the state that its block cannot hold.
+struct LeftPart {
+    QString what;      // for the user: "solver page"
+    const char* part;  // in the file name
+    std::string text;
+};
+
+// Takes out of the image each part that its block cannot hold, so that the rest can be saved.
+std::vector<LeftPart> takeOutWhatCannotFit(MemoryImage& image) {
+    std::vector<LeftPart> left;
+    if (image.eqnList.size() > kMemoryBlockLimit) {
+        left.push_back({QStringLiteral("equation list"), "equations", partText(image.eqnList)});
+        image.eqnList.clear();
+    }
+    if (image.calcInput.size() + 1 > kMemoryBlockLimit) {
+        left.push_back({QStringLiteral("calculator input line"), "calculator-line",
+                        partText(image.calcInput)});
+        image.calcInput.clear();
+    }
+    if (joinMemoryBlock(image.solverInput, image.varList).size() > kMemoryBlockLimit) {
+        std::vector<std::string> page{image.solverInput};
+        page.insert(page.end(), image.varList.begin(), image.varList.end());
+        left.push_back({QStringLiteral("solver page"), "solver-page", historyText(page)});
+        // The list follows from the line's equation: without the line it is of no use.
+        image.solverInput.clear();
+        image.varList.clear();
+        image.varListIndex = -1;
+    }
+    return left;
+}
+
+}  // namespace
+
 MemoryFileSave WindowMemory::saveState(const QString& fileName, const MemoryState& state) {
     auto& pending = pendingKeeps_;
     const QString key = fileKey(fileName);
@@ -57,8 +93,28 @@ MemoryFileSave WindowMemory::saveState(const QString& fileName, const MemoryStat
         options.keep = it->second.reason;
         options.keepAs = it->second.keepAs;
     }
-    MemoryFileSave saved = writeMemoryFile(fileName, imageFromState(state), options);
+    MemoryImage image = imageFromState(state);
+    // What the image cannot hold goes beside it as text first; the image then holds the rest.
+    std::vector<std::pair<QString, QString>> keptParts;
+    const QString target = memoryFileTarget(fileName);
+    for (const LeftPart& part : takeOutWhatCannotFit(image)) {
+        const QString name = freeFileName(QString::fromStdString(partFileName(
+            target.toStdString(), part.part, fileStamp(QDateTime::currentDateTime()))));
+        const QString failure =
+            name.isEmpty() ? QStringLiteral("no free file name") : writeTextFile(name, part.text);
+        if (!failure.isEmpty()) {
+            MemoryFileSave failed;
+            failed.reason = QStringLiteral(
+                                "the %1 is too long for it and could not be kept "
+                                "beside it: %2")
+                                .arg(part.what, failure);
+            return failed;
+        }
+        keptParts.emplace_back(part.what, name);
+    }
+    MemoryFileSave saved = writeMemoryFile(fileName, image, options);
     if (saved.ok) pending.erase(key);
+    saved.partsKeptIn = std::move(keptParts);
     return saved;
 }
 

@@ -73,36 +73,59 @@ TEST(MemoryFilePolicy, TheLastSavesHistoryFileIsTheNewestNotOlderThanTheImage) {
               std::optional<std::string>("h-3.txt"));
 }
 
-TEST(MemoryFilePolicy, SaveLeftoversAreTheImageNameADotAndSixLetters) {
+TEST(MemoryFilePolicy, SaveTemporaryNamesAreTheFileNameAFixedEndingAndSixteenHexDigits) {
+    EXPECT_EQ(saveTemporaryName("CURVIM.MEM", 0x0123456789abcdefULL),
+              "CURVIM.MEM.curvimetry-unfinished-save-0123456789abcdef");
+    EXPECT_EQ(saveTemporaryName("a.mem", 0), "a.mem.curvimetry-unfinished-save-0000000000000000");
+    EXPECT_EQ(saveTemporaryName("a.mem", ~0ULL),
+              "a.mem.curvimetry-unfinished-save-ffffffffffffffff");
+    for (const std::uint64_t unique : {0ULL, 1ULL, 0xdeadbeefULL, ~0ULL})
+        EXPECT_TRUE(isSaveLeftoverName("CURVIM.MEM", saveTemporaryName("CURVIM.MEM", unique)));
+}
+
+TEST(MemoryFilePolicy, OnlyTheSavesOwnTemporaryNamesAreLeftovers) {
     struct Case {
         const char* name;
         bool leftover;
     };
     const Case cases[] = {
-        {"CURVIM.MEM.qWzkRb", true},
-        {"CURVIM.MEM.aBcdEf", true},
-        {"CURVIM.MEM.abcdeF", true},
-        {"CURVIM.MEM.abcdef", false},  // reads like a word: the user's own copy
-        {"CURVIM.MEM.backup", false},
-        {"CURVIM.MEM.BACKUP", false},
-        {"CURVIM.MEM.Backup", false},
-        {"CURVIM.MEM.abc12f", false},   // digits are not in the temporary names
-        {"CURVIM.MEM.abcdefg", false},  // seven letters
-        {"CURVIM.MEM.abcde", false},    // five
-        {"CURVIM.MEM-abcdef", false},   // no dot
-        {"OTHER.MEM.abcdef", false},    // another image's
-        {"CURVIM.MEMX.abcdef", false},  // a longer name
-        {"XCURVIM.MEM.abcdef", false},  // another prefix
-        {"CURVIM.MEM", false},          // the image itself
+        {"CURVIM.MEM.curvimetry-unfinished-save-0123456789abcdef", true},
+        {"CURVIM.MEM.curvimetry-unfinished-save-ffffffffffffffff", true},
+        // The user's own copies, whatever they are called.
+        {"CURVIM.MEM.MyCopy", false},
+        {"CURVIM.MEM.OldOne", false},
+        {"CURVIM.MEM.BackUp", false},
+        {"CURVIM.MEM.qWzkRb", false},
+        {"CURVIM.MEM.aBcdEf", false},
         {"CURVIM.MEM.bak", false},
         {"CURVIM.MEM.unreadable-20261216-0912", false},
-        {"CURVIM.MEM.ab\xC3\xA9"
-         "de",
-         false},  // not ASCII
+        {"CURVIM.MEM.history-20261216-0912.txt", false},
+        // Near misses of the temporary name.
+        {"CURVIM.MEM.curvimetry-unfinished-save-0123456789ABCDEF", false},   // capitals
+        {"CURVIM.MEM.curvimetry-unfinished-save-0123456789abcde", false},    // 15 digits
+        {"CURVIM.MEM.curvimetry-unfinished-save-0123456789abcdef0", false},  // 17
+        {"CURVIM.MEM.curvimetry-unfinished-save-0123456789abcdeg", false},   // not hex
+        {"CURVIM.MEM.curvimetry-unfinished-save-", false},
+        {"CURVIM.MEM.curvimetry-unfinished-save-0123456789abcdef.txt", false},
+        {"CURVIM.MEMcurvimetry-unfinished-save-0123456789abcdef", false},
+        {"OTHER.MEM.curvimetry-unfinished-save-0123456789abcdef", false},  // another file's
+        {"XCURVIM.MEM.curvimetry-unfinished-save-0123456789abcdef", false},
+        {"CURVIM.MEM", false},  // the image itself
     };
     for (const Case& c : cases)
         EXPECT_EQ(isSaveLeftoverName("CURVIM.MEM", c.name), c.leftover) << c.name;
-    EXPECT_FALSE(isSaveLeftoverName("", ".abcdef"));
+    EXPECT_FALSE(isSaveLeftoverName("", ".curvimetry-unfinished-save-0123456789abcdef"));
+}
+
+TEST(MemoryFilePolicy, PartsThatDoNotFitAreKeptAsUtf8TextUnderDatedNames) {
+    const FileStamp when{2026, 12, 16, 9, 12};
+    EXPECT_EQ(partFileName("CURVIM.MEM", "solver-page", when),
+              "CURVIM.MEM.solver-page-20261216-0912.txt");
+    EXPECT_EQ(partFileName("/home/u/a.mem", "equations", when),
+              "/home/u/a.mem.equations-20261216-0912.txt");
+    // Line breaks of the equation list (CR LF) and lone CRs become line feeds; glyphs UTF-8.
+    EXPECT_EQ(partText("y=x\xFD\r\ny=2\rz"), "y=x\xC2\xB2\ny=2\nz\n");
+    EXPECT_EQ(partText(""), "\n");
 }
 
 TEST(MemoryFilePolicy, LeftoversHoldNothingOrTheStartOfAnImage) {

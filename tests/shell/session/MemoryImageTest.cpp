@@ -746,6 +746,82 @@ INSTANTIATE_TEST_SUITE_P(
                                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A header that places a block the reader reads where the file has none is damage; fields that
+// the reader does not use for this version are not looked at.
+TEST(MemoryImageRead, HeadersThatDoNotFitTheFileAreDamaged) {
+    struct Case {
+        const char* name;
+        std::function<Bytes()> file;
+        bool damaged;
+    };
+    const auto damaged = [](std::function<void(Bytes&)> change) {
+        return [change] {
+            Bytes b = baseFile();
+            change(b);
+            return b;
+        };
+    };
+    const Case cases[] = {
+        {"intact", baseFile, false},
+        {"negative CalcLen", damaged([](Bytes& b) { putI16(b, 30, -1); }), true},
+        {"negative EqnListLen", damaged([](Bytes& b) { putI16(b, 24, -32768); }), true},
+        {"negative SolverLen", damaged([](Bytes& b) { putI16(b, 127, -7); }), true},
+        {"negative CalcPos", damaged([](Bytes& b) { putI32(b, 32, -134); }), true},
+        {"negative EqnListPos", damaged([](Bytes& b) { putI32(b, 26, -2147483647 - 1); }), true},
+        {"EqnListPos 0", damaged([](Bytes& b) { putI32(b, 26, 0); }), true},
+        {"CalcPos past the end", damaged([](Bytes& b) { putI32(b, 32, 100000); }), true},
+        {"SolverPos past the end", damaged([](Bytes& b) { putI32(b, 123, 153); }), true},
+        {"CalcLen past the end", damaged([](Bytes& b) { putI16(b, 30, 32767); }), true},
+        {"solver block one byte too long", damaged([](Bytes& b) { putI16(b, 127, 8); }), true},
+        {"file cut inside the solver block", damaged([](Bytes& b) { b.resize(150); }), true},
+        {"file cut inside the header", damaged([](Bytes& b) { b.resize(40); }), true},
+        {"block ending on the last byte", damaged([](Bytes& b) { putI16(b, 127, 7); }), false},
+        {"empty block just past the end", damaged([](Bytes& b) {
+             putI32(b, 123, 152);
+             putI16(b, 127, 0);
+         }),
+         false},
+        {"tail beyond the last block", damaged([](Bytes& b) { b.resize(400, 'z'); }), false},
+        {"version 0", [] { return versionZeroFile("y=x\rAns: 4\r"); }, false},
+        // The old format reads neither the equation list fields nor the solver's.
+        {"version 0, unused fields out of the file",
+         [] {
+             Bytes b = versionZeroFile("y=x\rAns: 4\r");
+             putI16(b, 24, -5);
+             putI32(b, 26, 999999);
+             putI32(b, 123, -1);
+             putI16(b, 127, -1);
+             return b;
+         },
+         false},
+        {"version 0, CalcPos past the end",
+         [] {
+             Bytes b = versionZeroFile("y=x\rAns: 4\r");
+             putI32(b, 32, 200);
+             return b;
+         },
+         true},
+        // A negative version reads no solver block, so its fields are not looked at.
+        {"negative version, solver fields out of the file", damaged([](Bytes& b) {
+             putI16(b, 22, -1);
+             putI32(b, 123, -1);
+         }),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes b = c.file();
+        const LoadedMemoryImage r = readMemoryImage(b);
+        EXPECT_FALSE(r.foreign);
+        EXPECT_EQ(r.damaged, c.damaged);
+    }
+    // The earlier format keeps its designed reading.
+    const LoadedMemoryImage old = readMemoryImage(versionZeroFile("y=x\rAns: 4\r"));
+    EXPECT_EQ(old.eqnList, "y=x\rAns: 4\r");
+    EXPECT_EQ(old.calcInput, "y=x");
+    EXPECT_EQ(old.history, (std::vector<std::string>{"Ans: 4"}));
+}
+
 TEST(MemoryImageRead, IndicesBeyondTheirListsArePassedOnAsStored) {
     Bytes b = baseFile();
     putI16(b, 129, 500);

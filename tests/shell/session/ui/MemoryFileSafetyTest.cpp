@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <thread>
@@ -339,23 +340,47 @@ private slots:
     void saveRemovesItsOwnLeftoversAndNothingElse() {
         const QDir d(dir_->path());
         const QByteArray sig("Curvimetry Save File\r\x1b");
-        QVERIFY(putFile(d.filePath("CURVIM.MEM.qWzkRb"), ""));
-        QVERIFY(putFile(d.filePath("CURVIM.MEM.AbCdEf"), sig.left(9)));
-        QVERIFY(putFile(d.filePath("CURVIM.MEM.zZzzZz"), imageBytes(sampleImage())));
-        // A copy of the image that the user made and named like a word stays.
-        QVERIFY(putFile(d.filePath("CURVIM.MEM.Backup"), imageBytes(sampleImage())));
-        // Not leftovers: other content, other names, other kinds, another image's.
-        QVERIFY(putFile(d.filePath("CURVIM.MEM.backup"), "my notes"));
-        QVERIFY(putFile(d.filePath("CURVIM.MEM.abc123"), ""));
-        QVERIFY(putFile(d.filePath("CURVIM.MEM.abcdefg"), ""));
-        QVERIFY(putFile(d.filePath("CURVIM.MEM.bak"), ""));
-        QVERIFY(putFile(d.filePath("OTHER.MEM.abcdef"), ""));
-        QVERIFY(d.mkdir("CURVIM.MEM.folder"));
-        QVERIFY(::symlink("CURVIM.MEM.qWzkRb",
-                          QFile::encodeName(d.filePath("CURVIM.MEM.linkto")).constData()) == 0);
-        const QStringList others{"CURVIM.MEM.Backup", "CURVIM.MEM.abc123", "CURVIM.MEM.abcdefg",
-                                 "CURVIM.MEM.backup", "CURVIM.MEM.bak",    "CURVIM.MEM.folder",
-                                 "CURVIM.MEM.linkto", "OTHER.MEM.abcdef"};
+        const QByteArray image = imageBytes(sampleImage());
+        const auto ours = [&](std::uint64_t unique) {
+            return QString::fromStdString(saveTemporaryName("CURVIM.MEM", unique));
+        };
+        // What interrupted saves of this program left: nothing yet, part of a header, a whole
+        // image that was never renamed.
+        QVERIFY(putFile(d.filePath(ours(1)), ""));
+        QVERIFY(putFile(d.filePath(ours(0xabcdef)), sig.left(9)));
+        QVERIFY(putFile(d.filePath(ours(~0ULL)), image));
+
+        // The user's copies of the image, under any names, and other files: all stay as they are.
+        const QStringList userNames{"CURVIM.MEM.MyCopy",
+                                    "CURVIM.MEM.OldOne",
+                                    "CURVIM.MEM.BackUp",
+                                    "CURVIM.MEM.Backup",
+                                    "CURVIM.MEM.backup",
+                                    "CURVIM.MEM.bak",
+                                    "CURVIM.MEM.qWzkRb",
+                                    "CURVIM.MEM.AbCdEf",
+                                    "CURVIM.MEM.zZzzZz",
+                                    "CURVIM.MEM.abcdefg",
+                                    "CURVIM.MEM.1",
+                                    "OTHER.MEM.abcdef",
+                                    "CURVIM.MEM.curvimetry-unfinished-save-0123456789ABCDEF",
+                                    "OTHER.MEM.curvimetry-unfinished-save-0123456789abcdef"};
+        std::map<QString, QByteArray> userFiles;
+        for (int i = 0; i < userNames.size(); ++i) {
+            // Copies of the image, parts of one and empty files alike.
+            const QByteArray bytes = i % 3 == 0 ? image : i % 3 == 1 ? sig.left(5) : QByteArray();
+            QVERIFY(putFile(d.filePath(userNames[i]), bytes));
+            userFiles[userNames[i]] = bytes;
+        }
+        // One of our names whose content is the user's: not a leftover either.
+        const QString notes = ours(42);
+        QVERIFY(putFile(d.filePath(notes), "my notes"));
+        userFiles[notes] = "my notes";
+        QVERIFY(d.mkdir(ours(7)));
+        QVERIFY(::symlink(QFile::encodeName(ours(1)).constData(),
+                          QFile::encodeName(d.filePath(ours(8))).constData()) == 0);
+        QStringList others = userNames;
+        others << notes << ours(7) << ours(8);
 
         // A save that fails removes nothing.
         MemoryImage tooLong;
@@ -368,23 +393,21 @@ private slots:
         expected << "CURVIM.MEM";
         expected.sort();
         QCOMPARE(entries(d.path()), expected);
+        for (const auto& [name, bytes] : userFiles)
+            QVERIFY2(contents(d.filePath(name)) == bytes, qPrintable(name));
     }
 
-    void leftoverNamesAreTheTemporaryFileNamesQtMakes() {
-        // The atomic save names its temporary file from the same template. Names whose six
-        // letters happen to read like a word (one or two in a hundred) are left alone on purpose.
-        int recognised = 0;
-        for (int i = 0; i < 20; ++i) {
-            QTemporaryFile temp(dir_->filePath("CURVIM.MEM.XXXXXX"));
-            QVERIFY(temp.open());
-            const QString made = QFileInfo(temp.fileName()).fileName();
-            const QString letters = made.mid(QStringLiteral("CURVIM.MEM.").size());
-            const bool wordLike =
-                letters.mid(1) == letters.mid(1).toLower() || letters == letters.toUpper();
-            QCOMPARE(isSaveLeftoverName("CURVIM.MEM", made.toStdString()), !wordLike);
-            if (!wordLike) ++recognised;
-        }
-        QVERIFY(recognised > 0);
+    void aSaveLeavesNoTemporaryFileAndKeepsThePermissions() {
+        const QString name = dir_->filePath("CURVIM.MEM");
+        QVERIFY(putFile(name, "old"));
+        QVERIFY(::chmod(QFile::encodeName(name).constData(), 0640) == 0);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(writeMemoryFile(name, sampleImage()).ok);
+        QCOMPARE(entries(dir_->path()), QStringList{"CURVIM.MEM"});
+        QCOMPARE(contents(name), imageBytes(sampleImage()));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(name).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), 0640);
     }
 
     // ---- the whole history as text ----

@@ -88,15 +88,17 @@ private slots:
         QVERIFY(!loaded.image.calcRead);
     }
 
-    void readsADamagedFileWithoutFailing() {
+    void aFileCutInsideItsBlocksIsDamagedAndNotLoaded() {
         const QString name = dir_->filePath("cut.mem");
         QVERIFY(writeMemoryFile(name, sampleImage()).ok);
         const QByteArray whole = contents(name);
         putFile(name, whole.left(150));  // cut inside the calculator block
         const MemoryFileLoad loaded = readMemoryFile(name);
-        QVERIFY(loaded.ok);
-        QCOMPARE(loaded.image.calcInput.value_or("none"), std::string("\xE3"));
-        QVERIFY(loaded.image.varList.empty());
+        QVERIFY(!loaded.ok);
+        QCOMPARE(loaded.reason, QString("it is damaged: its header does not fit the file"));
+        QVERIFY(loaded.keep == KeepReason::Unreadable);
+        QVERIFY(!loaded.image.calcRead);
+        QCOMPARE(contents(name), whole.left(150));  // reading changes nothing
     }
 
     void unusableNames_data() {

@@ -5,9 +5,11 @@
 #include <unistd.h>
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QTemporaryDir>
@@ -15,7 +17,9 @@
 #include <memory>
 #include <random>
 
+#include "calculator/ui/InputLine.h"
 #include "grapher/GraphRangeModel.h"
+#include "shell/session/MemoryFilePolicy.h"
 #include "shell/session/ui/HistoryKeeper.h"
 #include "shell/session/ui/SessionCommands.h"
 #include "shell/ui/Calc.h"
@@ -129,6 +133,195 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(kept).constData(), 0600) == 0);
         QCOMPARE(contents(kept), session);
         QCOMPARE(contents(file).size(), qsizetype(145));  // the start state of the new session
+    }
+
+    // A header that does not fit its file (one flipped bit is enough) loads nothing, and the
+    // file is kept under its dated name before the session is saved over it.
+    void damagedHeaderAtStartIsKeptOnExit_data() {
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("value");
+        QTest::newRow("negative CalcLen") << 30 << 2 << -1;
+        QTest::newRow("negative EqnListLen") << 24 << 2 << -3;
+        QTest::newRow("CalcPos past the end") << 32 << 4 << 1000000;
+        QTest::newRow("negative CalcPos") << 32 << 4 << -134;
+        QTest::newRow("solver block past the end") << 127 << 2 << 32767;
+    }
+
+    void damagedHeaderAtStartIsKeptOnExit() {
+        QFETCH(int, offset);
+        QFETCH(int, size);
+        QFETCH(int, value);
+        const QString file = dir_->filePath("CURVIM.MEM");
+        std::vector<std::string> lines;
+        for (int i = 0; i < 150; ++i)
+            lines.push_back("Ans: " + std::to_string(i));
+        {
+            Window a(dir_->path());
+            a.calc->history().assign(lines, -1);
+            emit a.calc->exitRequested();
+        }
+        QByteArray damaged = contents(file);
+        QVERIFY(damaged.size() > 1000);
+        for (int i = 0; i < size; ++i)
+            damaged[offset + i] = char((unsigned(value) >> (8 * i)) & 0xFF);
+        QVERIFY(putFile(file, damaged));
+
+        Window w(dir_->path());
+        const std::vector<std::string> startHistory = w.calc->history().lines();
+        w.commands->loadAtStart();
+        QVERIFY2(
+            w.status().startsWith("Could not open memory image: " + QDir::toNativeSeparators(file) +
+                                  " (it is damaged: its header does not fit the file); the "
+                                  "next save keeps it as CURVIM.MEM.unreadable-"),
+            qPrintable(w.status()));
+        QCOMPARE(w.calc->history().lines(), startHistory);
+        const QString keptName = w.status().section(" keeps it as ", 1);
+        emit w.calc->exitRequested();
+        QVERIFY(w.warnings.isEmpty());
+        QCOMPARE(contents(dir_->filePath(keptName)), damaged);
+        QCOMPARE(contents(file).size(), qsizetype(145));  // the start state of the new session
+    }
+
+    void userCopiesBesideTheImageOutliveStartAndExit() {
+        const QString file = dir_->filePath("CURVIM.MEM");
+        {
+            Window a(dir_->path());
+            a.calc->history().assign({"Eqn: 2+2", "Ans: 4", ""}, -1);
+            emit a.calc->exitRequested();
+        }
+        const QByteArray image = contents(file);
+        const QStringList copies{"CURVIM.MEM.MyCopy", "CURVIM.MEM.OldOne", "CURVIM.MEM.BackUp",
+                                 "CURVIM.MEM.bak",    "CURVIM.MEM.qWzkRb", "CURVIM.MEM.ZyXwVu",
+                                 "CURVIM.MEM.abcdef", "CURVIM.MEM.copy-1", "CURVIM.MEM~"};
+        for (const QString& name : copies)
+            QVERIFY(putFile(dir_->filePath(name), image));
+        // What an interrupted save of this program left does go.
+        const QString leftover = QString::fromStdString(saveTemporaryName("CURVIM.MEM", 99));
+        QVERIFY(putFile(dir_->filePath(leftover), image.left(30)));
+
+        Window w(dir_->path());
+        w.commands->loadAtStart();
+        w.calc->history().append("Ans: 5");
+        emit w.calc->exitRequested();
+        QVERIFY(w.warnings.isEmpty());
+        for (const QString& name : copies)
+            QVERIFY2(contents(dir_->filePath(name)) == image, qPrintable(name));
+        QVERIFY(!QFileInfo::exists(dir_->filePath(leftover)));
+        QVERIFY(contents(file) != image);
+    }
+
+    // Each input line takes what the image can hold for it; a paste beyond is cut at once.
+    void pasteBeyondWhatTheImageHoldsIsCutAtOnce_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("limit");
+        // The solver line shares its block with its list: "\r" + "EQN:\r" + "eqn=\r" by default.
+        QTest::newRow("calculator") << int(Calc::CalculatorPage) << 32766;
+        QTest::newRow("equation list") << int(Calc::GraphingPage) << 32767;
+        QTest::newRow("solver") << int(Calc::SolverPage) << 32767 - 11;
+    }
+
+    void pasteBeyondWhatTheImageHoldsIsCutAtOnce() {
+        QFETCH(int, page);
+        QFETCH(int, limit);
+        Window w(dir_->path());
+        QCOMPARE(w.calc->varList().lines(), (std::vector<std::string>{"EQN:", "eqn="}));
+        InputLine& line = w.calc->inputLine(page);
+        line.setText("1+");
+        line.setSelection(2, 0);
+        QGuiApplication::clipboard()->setText(QString(40000, QLatin1Char('7')));
+        QTest::keyClick(line.widget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(int(line.text().size()), limit);
+        QCOMPARE(line.text().substr(0, 3), std::string("1+7"));
+        QCOMPARE(w.status(), QString("Cut to %1 characters: the memory image holds no more for "
+                                     "this line")
+                                 .arg(limit));
+
+        // A line at its limit is saved whole with the rest.
+        w.calc->history().assign({"Eqn: 2+2", "Ans: 4", ""}, -1);
+        emit w.calc->exitRequested();
+        QVERIFY2(w.warnings.isEmpty(), qPrintable(w.warnings.join('|')));
+        Window b(dir_->path());
+        b.commands->loadAtStart();
+        QCOMPARE(b.calc->inputText(page), line.text());
+        // A full calculator line leaves no room for history lines in the block.
+        if (page != Calc::CalculatorPage)
+            QCOMPARE(b.calc->history().lines(),
+                     (std::vector<std::string>{"Eqn: 2+2", "Ans: 4", ""}));
+
+        // Typing one more character is refused by the same limit, with the same message.
+        w.calc->showStatus("before");
+        line.setSelection(limit, 0);
+        QTest::keyClick(line.widget(), Qt::Key_5);
+        QCOMPARE(int(line.text().size()), limit);
+        QVERIFY(w.status().startsWith("Cut to "));
+    }
+
+    // A part that the image still cannot hold (the solver's list grew after its line was full)
+    // goes beside the image as text, and everything else is saved.
+    void partThatDoesNotFitIsKeptBesideTheImage() {
+        const QString file = dir_->filePath("CURVIM.MEM");
+        Window w(dir_->path());
+        const std::string solverLine(32000, 'x');
+        w.calc->setInputText(Calc::SolverPage, solverLine);
+        std::vector<std::string> vars;
+        for (int i = 0; i < 200; ++i)
+            vars.push_back("v" + std::to_string(i) + "=" + std::to_string(i));
+        w.calc->varList().assign(vars, -1);
+        w.calc->history().assign({"Eqn: 2+2", "Ans: 4", ""}, 1);
+        w.calc->setInputText(Calc::CalculatorPage, "3*3");
+
+        emit w.calc->exitRequested();
+        QCOMPARE(w.warnings.size(), 1);
+        QVERIFY2(w.warnings[0].startsWith(
+                     "The solver page did not fit the memory image and is "
+                     "kept in " +
+                     QDir::toNativeSeparators(dir_->filePath("CURVIM.MEM.solver-page-"))),
+                 qPrintable(w.warnings[0]));
+        const QStringList kept = namesLike(dir_->path(), "CURVIM.MEM.solver-page-*.txt");
+        QCOMPARE(kept.size(), 1);
+        QByteArray expected = QByteArray::fromStdString(solverLine) + '\n';
+        for (const auto& v : vars)
+            expected += QByteArray::fromStdString(v) + '\n';
+        QCOMPARE(contents(dir_->filePath(kept[0])), expected);
+
+        // The rest of the session is in the image.
+        Window b(dir_->path());
+        b.commands->loadAtStart();
+        QCOMPARE(b.calc->inputText(Calc::CalculatorPage), std::string("3*3"));
+        QCOMPARE(b.calc->history().lines(), (std::vector<std::string>{"Eqn: 2+2", "Ans: 4", ""}));
+        QCOMPARE(b.calc->history().current(), 1);
+        QCOMPARE(b.calc->inputText(Calc::SolverPage), std::string());
+        QVERIFY(contents(file).size() < 200);
+
+        // The Save button says the same on the status line.
+        w.answer = dir_->filePath("other.mem");
+        w.calc->saveMemoryButton()->click();
+        QVERIFY2(w.status().contains("; the solver page did not fit the memory image and is kept "
+                                     "in "),
+                 qPrintable(w.status()));
+        QCOMPARE(namesLike(dir_->path(), "other.mem.solver-page-*.txt").size(), 1);
+    }
+
+    void calculatorLineTooLongIsKeptBesideTheImage() {
+        Window w(dir_->path());
+        const std::string calcLine(32767, '9');  // set by the program, not typed: not cut
+        w.calc->setInputText(Calc::CalculatorPage, calcLine);
+        QCOMPARE(w.calc->inputText(Calc::CalculatorPage), calcLine);
+        w.calc->setInputText(Calc::SolverPage, "x^2=4");
+        w.calc->history().assign({"Eqn: 2+2", "Ans: 4", ""}, -1);
+        emit w.calc->exitRequested();
+        QCOMPARE(w.warnings.size(), 1);
+        QVERIFY2(w.warnings[0].startsWith("The calculator input line did not fit the memory image"),
+                 qPrintable(w.warnings[0]));
+        const QStringList kept = namesLike(dir_->path(), "CURVIM.MEM.calculator-line-*.txt");
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(contents(dir_->filePath(kept[0])), QByteArray::fromStdString(calcLine + "\n"));
+        Window b(dir_->path());
+        b.commands->loadAtStart();
+        QCOMPARE(b.calc->inputText(Calc::CalculatorPage), std::string());
+        QCOMPARE(b.calc->inputText(Calc::SolverPage), std::string("x^2=4"));
+        QCOMPARE(b.calc->history().lines(), (std::vector<std::string>{"Eqn: 2+2", "Ans: 4", ""}));
     }
 
     void saveOverAForeignFileSaysWhereItWent() {
