@@ -296,7 +296,7 @@ private slots:
 
         // The Save button says the same on the status line.
         w.answer = dir_->filePath("other.mem");
-        w.calc->saveMemoryButton()->click();
+        test::control<QAbstractButton>(*w.calc, QStringLiteral("SaveMemory"))->click();
         QVERIFY2(w.status().contains("; the solver page did not fit the memory image and is kept "
                                      "in "),
                  qPrintable(w.status()));
