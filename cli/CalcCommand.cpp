@@ -112,7 +112,7 @@ private:
 };
 
 int usageError(std::string_view problem) {
-    std::cerr << "curvimetry-cli: " << problem << "\n" << kUsage;
+    std::cerr << "curvimetry-cli: " << visibleText(problem) << "\n" << kUsage;
     return 2;
 }
 

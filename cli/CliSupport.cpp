@@ -54,6 +54,34 @@ LineText toExpressionText(std::string_view utf8) {
     return {std::move(text), {}};
 }
 
+std::string visibleText(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 0;
+        const char32_t c = cp437::decodeUtf8(text.substr(i), length);
+        if (length == 0) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "<0x%02X>", static_cast<unsigned char>(text[i]));
+            shown += byte;
+            ++i;
+            continue;
+        }
+        if (isControl(c)) {
+            shown += "<" + codeOf(c) + ">";
+        } else {
+            shown.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    return shown;
+}
+
+std::string becauseOf(int error) {
+    if (error == 0) return {};
+    return std::string(": ") + std::strerror(error);
+}
+
 std::string_view withoutTrailingCr(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
@@ -125,9 +153,12 @@ LineReader::Result LineReader::next(std::string& line) {
 }
 
 bool outputWritten(std::string_view program) {
+    errno = 0;
     std::cout.flush();
     const bool outOk = static_cast<bool>(std::cout);
-    if (!outOk) std::cerr << program << ": could not write to standard output\n";
+    if (!outOk) {
+        std::cerr << program << ": could not write to standard output" << becauseOf(errno) << "\n";
+    }
     std::cerr.flush();
     return outOk && static_cast<bool>(std::cerr);
 }

@@ -26,6 +26,15 @@ struct LineText {
 };
 LineText toExpressionText(std::string_view utf8);
 
+// Text from the command line or the system (an argument, a path) fit to be repeated on a
+// terminal: a control character is shown by its code in angle brackets ("<U+001B>"), a byte that
+// is not UTF-8 by its value ("<0xFF>"); everything else is kept.
+std::string visibleText(std::string_view text);
+
+// Why a read or write failed, from the system's error number, as ": " and its words (": No
+// space left on device"); nothing when the number is 0.
+std::string becauseOf(int error);
+
 // Drops one carriage return at the end (a line of a file written with CR LF ends).
 std::string_view withoutTrailingCr(std::string_view line);
 

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "shell/NotationReference.h"
 
@@ -29,7 +30,8 @@ int runNotation(std::span<const std::string_view> args) {
             return 0;
         }
         if (arg != "--roff") {
-            std::cerr << "curvimetry-cli notation: unknown argument " << arg << "\n" << kUsage;
+            std::cerr << "curvimetry-cli notation: unknown argument " << visibleText(arg) << "\n"
+                      << kUsage;
             return 2;
         }
         roff = true;

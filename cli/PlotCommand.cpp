@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -83,7 +84,7 @@ constexpr const char* kUsage =
     "2 usage error, 130 stopped by Ctrl-C.\n";
 
 int usageError(std::string_view message) {
-    std::cerr << "curvimetry-cli plot: " << message << "\n"
+    std::cerr << "curvimetry-cli plot: " << visibleText(message) << "\n"
               << "Try 'curvimetry-cli plot --help'.\n";
     return 2;
 }
@@ -127,7 +128,7 @@ struct GraphInput {
 
 GraphInput readGraphText(const std::atomic<bool>& interrupt) {
     const auto refuse = [](const std::string& problem) {
-        std::cerr << "curvimetry-cli plot: " << problem << "\n";
+        std::cerr << "curvimetry-cli plot: " << visibleText(problem) << "\n";
         return GraphInput{std::nullopt, 1};
     };
     const std::string tooLong =
@@ -206,19 +207,26 @@ int writeRecording(const std::string& out, const Picture& picture,
             to << cp437::toUtf8(surface.lineOf(op)) << '\n';
     };
     if (out == "-") {
+        errno = 0;
         writeOps(std::cout);
         std::cout.flush();
         if (!std::cout) {
-            std::cerr << "curvimetry-cli plot: could not write to standard output\n";
+            std::cerr << "curvimetry-cli plot: could not write to standard output"
+                      << becauseOf(errno) << "\n";
             return 1;
         }
         return status;
     }
+    // Opening a FIFO waits for a reader; Ctrl-C breaks that off.
+    errno = 0;
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     writeOps(file);
     file.close();
     if (!file) {
-        std::cerr << "curvimetry-cli plot: could not write " << out << "\n";
+        const int why = errno;
+        if (interrupt.load()) return kInterruptedStatus;
+        std::cerr << "curvimetry-cli plot: could not write " << visibleText(out) << becauseOf(why)
+                  << "\n";
         return 1;
     }
     return status;
@@ -246,14 +254,24 @@ int writePoints(const Picture& picture, const std::optional<std::vector<Curve>>&
     if (interrupt.load()) return kInterruptedStatus;
     const GraphBounds w = picture.range.GetGraphRange();
     const EvalContext eval{picture.settings};
-    const std::vector<PointOfInterest> points = FindPointsOfInterest(
-        curves, ViewBox{w.xMin, w.xMax, w.yMin, w.yMax}, eval, &static_cast<GraphHost&>(host));
+    EvaluationBudget budget{kPictureEvaluations};
+    std::string incomplete;
+    const std::vector<PointOfInterest> points =
+        FindPointsOfInterest(curves, ViewBox{w.xMin, w.xMax, w.yMin, w.yMax}, eval,
+                             &static_cast<GraphHost&>(host), &budget, &incomplete);
     if (interrupt.load()) return kInterruptedStatus;
+    errno = 0;
     for (const PointOfInterest& p : points) {
         std::cout << PointLine(p) << "\n";
     }
     std::cout.flush();
-    return std::cout ? 0 : 1;
+    if (!std::cout) {
+        std::cerr << "curvimetry-cli plot: could not write to standard output" << becauseOf(errno)
+                  << "\n";
+        return 1;
+    }
+    if (!incomplete.empty()) std::cerr << "curvimetry-cli plot: " << incomplete << "\n";
+    return 0;
 }
 
 #ifdef CURVIMETRY_PLOT_IMAGES
@@ -263,7 +281,7 @@ int writePicture(const PlotOptions& options, const Picture& picture,
     std::string problem;
     const WritePicture write = openPictureModule(problem);
     if (!write) {
-        std::cerr << "curvimetry-cli plot: " << problem << "\n";
+        std::cerr << "curvimetry-cli plot: " << visibleText(problem) << "\n";
         return 1;
     }
     QuietHost host(interrupt);
@@ -276,7 +294,8 @@ int writePicture(const PlotOptions& options, const Picture& picture,
     PictureResult result;
     write(request, result);
     if (!result.written) {
-        std::cerr << "curvimetry-cli plot: " << result.error << ": " << options.out << "\n";
+        std::cerr << "curvimetry-cli plot: " << visibleText(result.error) << ": "
+                  << visibleText(options.out) << "\n";
         return interrupt.load() ? kInterruptedStatus : 1;
     }
     return reportOutcome(result.outcome, host, interrupt);

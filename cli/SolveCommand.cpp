@@ -34,7 +34,7 @@ constexpr std::string_view kUsage =
     "[--eqn-acc TEXT] [--show-work]\n";
 
 int usageError(std::string_view problem) {
-    std::cerr << "curvimetry-cli solve: " << problem << "\n" << kUsage;
+    std::cerr << "curvimetry-cli solve: " << visibleText(problem) << "\n" << kUsage;
     return 2;
 }
 

@@ -37,7 +37,7 @@ constexpr int kMaxRefinements = 22;
 // and no plot makes more evaluations (a root search for an implicit sample counts two for each
 // of its iterations). A plot that reaches either ends there and says so.
 constexpr long long kMaxCurveOperations = 100000;
-constexpr long long kMaxEvaluations = 1000000;
+constexpr long long kMaxEvaluations = kPictureEvaluations;
 // Evaluations a root search makes between two polls: eleven iterations of two walks.
 constexpr long long kSearchEvaluationsPerPoll = 22;
 // Samples before the picture's zone that are still all evaluated; farther out they are passed
@@ -348,17 +348,7 @@ private:
     // request, or the plot's budget spent).
     bool pollStop(double at, double start, double end) {
         if (env_.stats) ++env_.stats->samples;
-        if (budgetSpent()) {
-            const std::string where = " in equation " + std::to_string(entryIndex_ + 1);
-            if (evaluations_ >= kMaxEvaluations) {
-                noteIncomplete("more than " + std::to_string(kMaxEvaluations) + " evaluations" +
-                               where);
-            } else {
-                noteIncomplete("more than " + std::to_string(kMaxCurveOperations) +
-                               " drawing operations" + where);
-            }
-            return true;
-        }
+        if (budgetEnds()) return true;
         if (++poll_ > kPollEvery) {
             env_.host.plotProgress(progress(at, start, end));
             env_.host.yieldToEvents();
@@ -366,6 +356,19 @@ private:
             if (env_.host.stopFlag()) stopped_ = true;
         }
         return stopped_;
+    }
+
+    // True when the plot's budget is spent; the first time, says in which equation.
+    bool budgetEnds() {
+        if (!budgetSpent()) return false;
+        const std::string where = " in equation " + std::to_string(entryIndex_ + 1);
+        if (evaluations_ >= kMaxEvaluations) {
+            noteIncomplete("more than " + std::to_string(kMaxEvaluations) + " evaluations" + where);
+        } else {
+            noteIncomplete("more than " + std::to_string(kMaxCurveOperations) +
+                           " drawing operations" + where);
+        }
+        return true;
     }
 
     // The part of the whole plot done: the entries before this one, and the part of this one's
@@ -514,7 +517,13 @@ private:
         const ViewBox window{window_.xMin, window_.xMax, window_.yMin, window_.yMax};
         const ImplicitGrid grid = ImplicitGridFor(window, steps_.dx, steps_.dy);
         bool started = false;
-        const auto branches = ImplicitBranches(body, grid, env_.eval, &env_.host);
+        // The grid and its bisections spend what the plot has left; a search that spends it
+        // all draws nothing, so the picture does not depend on where the budget ran out.
+        EvaluationBudget budget{kMaxEvaluations - evaluations_};
+        const auto branches = ImplicitBranches(body, grid, env_.eval, &env_.host, &budget);
+        evaluations_ += budget.spent;
+        if (env_.stats) env_.stats->evaluations += budget.spent;
+        if (budgetEnds()) return;
         double drawn = 0;  // branches, for the progress
         for (const Polyline& branch : branches) {
             drawn += 1;

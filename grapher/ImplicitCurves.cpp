@@ -17,18 +17,22 @@ constexpr int kPollEveryRows = 11;
 
 class Grid {
 public:
-    Grid(const std::string& body, const ImplicitGrid& g, const EvalContext& eval)
-        : body_(body), g_(g), eval_(eval), cols_(g.columns), rows_(g.rows) {}
+    Grid(const std::string& body, const ImplicitGrid& g, const EvalContext& eval,
+         EvaluationBudget* budget)
+        : body_(body), g_(g), eval_(eval), budget_(budget), cols_(g.columns), rows_(g.rows) {}
+
+    bool budgetSpent() const { return budget_ && budget_->exhausted(); }
 
     double xAt(int i) const { return g_.window.xMin + g_.window.width() * i / cols_; }
     double yAt(int j) const { return g_.window.yMin + g_.window.height() * j / rows_; }
 
-    // The equation's value at (x, y); nothing where it is undefined.
+    // The equation's value at (x, y); nothing where it is undefined or the budget is spent.
     std::optional<double> value(double x, double y) const {
         const std::string row = SubstituteValue(body_, 'y', numberText(y));
         return valueInRow(row, x);
     }
     std::optional<double> valueInRow(const std::string& row, double x) const {
+        if (budget_ && !budget_->spend()) return std::nullopt;
         const Evaluation e = EvaluateSubstituted(row, 'x', x, eval_);
         if (e.error != CalcError::None || !std::isfinite(e.value)) return std::nullopt;
         return e.value;
@@ -67,6 +71,7 @@ private:
     const std::string& body_;
     const ImplicitGrid& g_;
     const EvalContext& eval_;
+    EvaluationBudget* budget_;
     int cols_;
     int rows_;
 };
@@ -137,8 +142,9 @@ ImplicitGrid ImplicitGridFor(const ViewBox& window, float dx, float dy) {
 }
 
 std::vector<Polyline> ImplicitBranches(const std::string& body, const ImplicitGrid& g,
-                                       const EvalContext& eval, PollHost* host) {
-    const Grid grid(body, g, eval);
+                                       const EvalContext& eval, PollHost* host,
+                                       EvaluationBudget* budget) {
+    const Grid grid(body, g, eval, budget);
     const int cols = g.columns;
     const int rows = g.rows;
     std::vector<Node> nodes(static_cast<std::size_t>((cols + 1) * (rows + 1)));
@@ -155,6 +161,7 @@ std::vector<Polyline> ImplicitBranches(const std::string& body, const ImplicitGr
             const std::optional<double> v = grid.valueInRow(row, grid.xAt(i));
             node(i, j) = Node{v.value_or(0.0), v.has_value()};
         }
+        if (grid.budgetSpent()) return {};
     }
 
     // Edge ids: horizontal edge (i, j)-(i+1, j) is j * cols + i; vertical edge (i, j)-(i, j+1)
@@ -184,6 +191,7 @@ std::vector<Polyline> ImplicitBranches(const std::string& body, const ImplicitGr
             host->yieldToEvents();
             if (host->stopFlag()) break;
         }
+        if (grid.budgetSpent()) break;
         for (int i = 0; i < cols; ++i) {
             // Edges of the cell: bottom, right, top, left.
             const long ids[4] = {static_cast<long>(j) * cols + i,

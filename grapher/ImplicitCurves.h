@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "grapher/EvaluationBudget.h"
 #include "grapher/GraphView.h"
 #include "solver/Solver.h"
 
@@ -34,8 +35,11 @@ ImplicitGrid ImplicitGridFor(const ViewBox& window, float dx, float dy);
 
 // Branches of the prepared equation `body` (in x and y) inside the grid's window. A closed
 // branch ends at its first point. The host, when given, is polled every eleven grid rows; a stop
-// request ends the search with what was found so far.
+// request ends the search with what was found so far. Every evaluation, on the grid and in the
+// bisections, is spent from the budget when one is given; once it is spent the search ends with
+// the branches found so far (none while the grid is not yet filled).
 std::vector<Polyline> ImplicitBranches(const std::string& body, const ImplicitGrid& grid,
-                                       const EvalContext& eval, PollHost* host = nullptr);
+                                       const EvalContext& eval, PollHost* host = nullptr,
+                                       EvaluationBudget* budget = nullptr);
 
 }  // namespace curv

@@ -33,6 +33,12 @@ constexpr double kRoundingZero = 1e-12;
 constexpr int kMostExactMeetings = 3;
 // Curves or pairs searched between two yields to the event loop, less one.
 constexpr int kPollEvery = 10;
+// Evaluations between two yields within the search of one curve or pair.
+constexpr int kEvaluationsPerPoll = 1000;
+// Samples in one stretch whose box is compared with the other curve's: at least this many, and
+// no more stretches than kMostStretches to a curve.
+constexpr std::size_t kStretchSamples = 8;
+constexpr std::size_t kMostStretches = 64;
 
 // The value the engine reads back from the number's fifteen-digit text.
 double fifteenDigits(double v) {
@@ -223,12 +229,106 @@ bool nearSamples(const std::vector<CurvePoint>& pts, std::size_t from, std::size
     return sign * v >= extreme - 2.0 * step;
 }
 
+// Every evaluation of the search passes here: it is spent from the budget, and the host is
+// polled every kEvaluationsPerPoll of them. Once the budget is spent or a stop is asked for,
+// every later evaluation fails, so the search winds down at once without finding more.
+class Meter {
+public:
+    Meter(PollHost* host, EvaluationBudget* budget) : host_(host), budget_(budget) {}
+
+    bool take() {
+        if (ended_) return false;
+        if (budget_ && !budget_->spend()) {
+            ended_ = true;
+            return false;
+        }
+        if (host_ && ++sinceYield_ >= kEvaluationsPerPoll) {
+            sinceYield_ = 0;
+            host_->yieldToEvents();
+            if (host_->stopFlag()) {
+                ended_ = true;
+                return false;
+            }
+        }
+        return true;
+    }
+    bool ended() const { return ended_; }
+    bool budgetSpent() const { return budget_ && budget_->exhausted(); }
+
+private:
+    PollHost* host_;
+    EvaluationBudget* budget_;
+    int sinceYield_ = 0;
+    bool ended_ = false;
+};
+
+// A box in the plane around a stretch of a curve's samples.
+struct Box {
+    double xMin = 0.0;
+    double xMax = 0.0;
+    double yMin = 0.0;
+    double yMax = 0.0;
+
+    bool meets(const Box& o) const {
+        return xMin <= o.xMax && o.xMin <= xMax && yMin <= o.yMax && o.yMin <= yMax;
+    }
+};
+
+// A stretch of samples [first, last] of one piece of a curve and the box around it, widened by
+// half its own size and a thousandth of the window on each side: the curve between two samples
+// may reach a little beyond them.
+struct Stretch {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    Box box;
+};
+
+std::vector<Stretch> stretchesOf(const Curve& c, const ViewBox& window) {
+    std::vector<Stretch> out;
+    const auto& pts = c.points;
+    const std::size_t length = std::max(kStretchSamples, pts.size() / kMostStretches + 1);
+    std::size_t i = 0;
+    while (i < pts.size()) {
+        // Neighbouring stretches share a sample, so every pair of neighbours lies in one.
+        Stretch s{i, i, {pts[i].x, pts[i].x, pts[i].y, pts[i].y}};
+        while (s.last + 1 < pts.size() && !pts[s.last + 1].startsPiece &&
+               s.last - s.first < length) {
+            ++s.last;
+            const CurvePoint& p = pts[s.last];
+            s.box = {std::min(s.box.xMin, p.x), std::max(s.box.xMax, p.x),
+                     std::min(s.box.yMin, p.y), std::max(s.box.yMax, p.y)};
+        }
+        const double ex = (s.box.xMax - s.box.xMin) / 2.0 + window.width() * 1e-3;
+        const double ey = (s.box.yMax - s.box.yMin) / 2.0 + window.height() * 1e-3;
+        s.box = {s.box.xMin - ex, s.box.xMax + ex, s.box.yMin - ey, s.box.yMax + ey};
+        out.push_back(s);
+        i = s.last + 1 < pts.size() && !pts[s.last + 1].startsPiece && s.last > s.first
+                ? s.last
+                : s.last + 1;
+    }
+    return out;
+}
+
+// The box around all the stretches.
+std::optional<Box> boxOf(const std::vector<Stretch>& stretches) {
+    if (stretches.empty()) return std::nullopt;
+    Box all = stretches.front().box;
+    for (const Stretch& s : stretches) {
+        all = {std::min(all.xMin, s.box.xMin), std::max(all.xMax, s.box.xMax),
+               std::min(all.yMin, s.box.yMin), std::max(all.yMax, s.box.yMax)};
+    }
+    return all;
+}
+
 class Finder {
 public:
-    Finder(const ViewBox& window, const EvalContext& eval) : window_(window), eval_(eval) {}
+    Finder(const ViewBox& window, const EvalContext& eval, Meter& meter)
+        : window_(window), eval_(eval), meter_(meter) {}
 
     Function valueOf(const Curve& c) const {
-        return [&c, this](double t, double& v) { return CurveValueAt(c, t, eval_, v); };
+        return [&c, this](double t, double& v) {
+            return meter_.take() && CurveValueAt(c, t, eval_, v);
+        };
     }
 
     // Roots and extrema of one curve, in its sampling order.
@@ -293,12 +393,16 @@ public:
         return unique(found);
     }
 
-    // Where curves a and b meet, along a's samples.
-    std::vector<PointOfInterest> ofPair(const Curve& first, const Curve& second) const {
+    // Where curves a and b meet, along a's samples; only those marked in `near` (one mark for
+    // each sample of the curve the search runs along, a's) are looked at.
+    std::vector<PointOfInterest> ofPair(const Curve& first, const Curve& second,
+                                        const std::vector<char>& nearFirst,
+                                        const std::vector<char>& nearSecond) const {
         // Along a y= curve when there is one, so a mixed pair has one form.
         const bool swap = first.kind == EntryKind::XOfY && second.kind == EntryKind::YOfX;
         const Curve& a = swap ? second : first;
         const Curve& b = swap ? first : second;
+        const std::vector<char>& near = swap ? nearSecond : nearFirst;
         const Function fa = valueOf(a);
         const Function fb = valueOf(b);
         // The difference of the two curves at a's t: directly when both are functions of the
@@ -320,9 +424,9 @@ public:
         std::vector<Found> found;
         std::vector<std::optional<double>> hs;
         int exact = 0;
-        for (const CurvePoint& p : a.points) {
+        for (std::size_t i = 0; i < a.points.size(); ++i) {
             double v = 0.0;
-            hs.push_back(h(p.t, v) ? std::optional<double>(v) : std::nullopt);
+            hs.push_back(near[i] && h(a.points[i].t, v) ? std::optional<double>(v) : std::nullopt);
             if (hs.back() && *hs.back() == 0.0) ++exact;
         }
         if (exact > kMostExactMeetings) return {};
@@ -409,7 +513,28 @@ private:
 
     const ViewBox& window_;
     const EvalContext& eval_;
+    Meter& meter_;
 };
+
+// Marks the samples of a that lie in a stretch whose box meets one of b's; false when none does.
+bool markNear(const std::vector<Stretch>& a, const std::vector<Stretch>& b,
+              std::vector<char>& near) {
+    bool any = false;
+    for (const Stretch& sa : a) {
+        bool meets = false;
+        for (const Stretch& sb : b) {
+            if (sa.box.meets(sb.box)) {
+                meets = true;
+                break;
+            }
+        }
+        if (!meets) continue;
+        any = true;
+        for (std::size_t k = sa.first; k <= sa.last; ++k)
+            near[k] = 1;
+    }
+    return any;
+}
 
 }  // namespace
 
@@ -429,12 +554,24 @@ std::string_view PointKindName(PointKind kind) {
 
 std::vector<PointOfInterest> FindPointsOfInterest(const std::vector<Curve>& curves,
                                                   const ViewBox& window, const EvalContext& eval,
-                                                  PollHost* host) {
-    const Finder finder(window, eval);
+                                                  PollHost* host, EvaluationBudget* budget,
+                                                  std::string* incomplete) {
+    Meter meter(host, budget);
+    const Finder finder(window, eval, meter);
     std::vector<PointOfInterest> points;
     int work = 0;
-    // True when the search must end: a stop request seen at one of the polls.
-    const auto stopped = [&] {
+    int searching = 0;  // the equation searched last
+    // True when the search must end: a stop request seen at one of the polls, or the budget
+    // spent in the search of equation `equation`.
+    const auto ended = [&](int equation) {
+        if (meter.budgetSpent()) {
+            if (incomplete && incomplete->empty()) {
+                *incomplete = "Graph incomplete: more than " + std::to_string(budget->limit) +
+                              " evaluations in equation " + std::to_string(equation);
+            }
+            return true;
+        }
+        if (meter.ended()) return true;
         if (!host || ++work <= kPollEvery) return false;
         work = 0;
         host->yieldToEvents();
@@ -442,19 +579,34 @@ std::vector<PointOfInterest> FindPointsOfInterest(const std::vector<Curve>& curv
     };
     for (const Curve& c : curves) {
         if (!isFunction(c)) continue;
-        if (stopped()) return points;
+        if (ended(searching)) return points;
+        searching = c.equation;
         for (const PointOfInterest& p : finder.ofCurve(c))
             points.push_back(p);
     }
+    std::vector<std::vector<Stretch>> stretches(curves.size());
+    std::vector<std::optional<Box>> boxes(curves.size());
     for (std::size_t i = 0; i < curves.size(); ++i) {
         if (!isFunction(curves[i])) continue;
+        stretches[i] = stretchesOf(curves[i], window);
+        boxes[i] = boxOf(stretches[i]);
+    }
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (!boxes[i]) continue;
         for (std::size_t j = i + 1; j < curves.size(); ++j) {
-            if (!isFunction(curves[j])) continue;
-            if (stopped()) return points;
-            for (const PointOfInterest& p : finder.ofPair(curves[i], curves[j]))
+            if (!boxes[j]) continue;
+            if (ended(searching)) return points;
+            searching = curves[i].equation;
+            if (!boxes[i]->meets(*boxes[j])) continue;
+            std::vector<char> nearI(curves[i].points.size(), 0);
+            std::vector<char> nearJ(curves[j].points.size(), 0);
+            if (!markNear(stretches[i], stretches[j], nearI)) continue;
+            markNear(stretches[j], stretches[i], nearJ);
+            for (const PointOfInterest& p : finder.ofPair(curves[i], curves[j], nearI, nearJ))
                 points.push_back(p);
         }
     }
+    ended(searching);
     return points;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "grapher/Curves.h"
+#include "grapher/EvaluationBudget.h"
 #include "grapher/GraphView.h"
 
 namespace curv {
@@ -32,11 +33,18 @@ struct PointOfInterest {
 std::string_view PointKindName(PointKind kind);
 
 // Each curve's roots, minima and maxima from left to right (in its sampling order), then the
-// intersections pair by pair. A host, when given, is polled as a plot polls it (every eleventh
-// curve or pair); a stop request ends the search with what was found so far.
+// intersections pair by pair. Two curves are compared only along the stretches of samples where
+// the boxes around their samples meet. A host, when given, is polled as a plot polls it (every
+// eleventh curve or pair, and within a curve every thousand evaluations); a stop request ends
+// the search with what was found so far. Every evaluation is spent from the budget when one is
+// given; once it is spent the search ends with what it found so far, and `incomplete` (when
+// given) says so in the plot's words: "Graph incomplete: more than 1000000 evaluations in
+// equation 3", the curve (the first of the pair) being searched.
 std::vector<PointOfInterest> FindPointsOfInterest(const std::vector<Curve>& curves,
                                                   const ViewBox& window, const EvalContext& eval,
-                                                  PollHost* host = nullptr);
+                                                  PollHost* host = nullptr,
+                                                  EvaluationBudget* budget = nullptr,
+                                                  std::string* incomplete = nullptr);
 
 // One line of the command line's list: kind, equation number ("1,2" for an intersection), x and
 // y in display form with fifteen digits: "root 1 -2 0", "intersection 1,2 2 2".

@@ -327,10 +327,15 @@ void GraphExplorer::showPoints() {
         const GraphBounds w = shown->range.GetGraphRange();
         host.enterGraphBusy();
         searching_ = true;
-        found_->points = FindPointsOfInterest(commands_.shownCurves(),
-                                              ViewBox{w.xMin, w.xMax, w.yMin, w.yMax}, eval, &host);
+        EvaluationBudget budget{kPictureEvaluations};
+        std::string incomplete;
+        found_->points =
+            FindPointsOfInterest(commands_.shownCurves(), ViewBox{w.xMin, w.xMax, w.yMin, w.yMax},
+                                 eval, &host, &budget, &incomplete);
         searching_ = false;
         host.leaveGraphBusy();
+        // A search that spent the picture's budget says so as a plot that spent it does.
+        if (!incomplete.empty()) host.setStatus(incomplete);
         for (const PointOfInterest& p : found_->points)
             marks.emplace_back(p.x, p.y);
     }

@@ -18,8 +18,12 @@ namespace curv {
 inline constexpr std::size_t kMemoryHeaderSize = 133;
 // Every block length is a signed 16-bit number.
 inline constexpr std::size_t kMemoryBlockLimit = 32767;
-// "Curvimetry Save File", a carriage return and an escape: 22 bytes.
-inline constexpr std::string_view kMemorySignature{"Curvimetry Save File\r\x1b", 22};
+// "Curvimetry Save File", a carriage return and an escape: 22 bytes. They are kept in one named
+// array that the view points into: two mentions of the same string literal need not be one
+// object, and a compiler may fold the view's begin and end from different copies, which makes a
+// range of them with no size.
+inline constexpr char kMemorySignatureBytes[] = "Curvimetry Save File\r\x1b";
+inline constexpr std::string_view kMemorySignature{kMemorySignatureBytes, 22};
 inline constexpr std::int16_t kMemoryVersion = 1;
 
 // The header exactly as stored. Positions are 1-based byte positions in the file.

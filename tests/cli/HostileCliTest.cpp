@@ -65,8 +65,9 @@ struct Case {
     int exitCode;
     std::optional<std::string> out;  // nothing: not compared
     std::optional<std::string> err;
-    long graphLines = -1;      // lines of g.txt; -1: no graph file written; -2: not compared
-    bool outEndsWith = false;  // `out` is the end of standard output
+    long graphLines = -1;        // lines of g.txt; -1: no graph file written; -2: not compared
+    bool outEndsWith = false;    // `out` is the end of standard output
+    bool errStartsWith = false;  // `err` is the start of standard error
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -112,11 +113,31 @@ const Case kCases[] = {
     {"SolveToFullDevice", "\"$CLI\" solve 'a*b=c' a=2 b=3 --for c > /dev/full", 1, "",
      "Done\ncurvimetry-cli: could not write to standard output\n"},
     {"PlotToFullDevice", "printf 'y=x\\n' | \"$CLI\" plot --out - > /dev/full", 1, "",
-     "curvimetry-cli plot: could not write to standard output\n"},
+     "curvimetry-cli plot: could not write to standard output: No space left on device\n"},
+    {"PointsToFullDevice", "printf 'y=x^2-4\\n' | \"$CLI\" plot --points > /dev/full", 1, "",
+     "curvimetry-cli plot: could not write to standard output: No space left on device\n"},
     {"HelpToFullDevice", "\"$CLI\" --help > /dev/full", 1, "",
-     "curvimetry-cli: could not write to standard output\n"},
+     "curvimetry-cli: could not write to standard output: No space left on device\n"},
     {"PlotIntoMissingFolder", "printf 'y=x\\n' | \"$CLI\" plot --out no/such/g.txt", 1, "",
-     "curvimetry-cli plot: could not write no/such/g.txt\n"},
+     "curvimetry-cli plot: could not write no/such/g.txt: No such file or directory\n"},
+
+    // ---- arguments and paths repeated with their control characters named ---------------------
+    {"OutPathNamedByCode",
+     "printf 'y=x\\n' | \"$CLI\" plot --out \"$(printf 'no/\\033[31m\\007g.txt')\"", 1, "",
+     "curvimetry-cli plot: could not write no/<U+001B>[31m<U+0007>g.txt: No such file or "
+     "directory\n"},
+    {"PlotOptionNamedByCode",
+     "\"$CLI\" plot --out g.txt \"$(printf -- '--x\\033]0;t\\007')\" < /dev/null", 2, "",
+     "curvimetry-cli plot: unknown option '--x<U+001B>]0;t<U+0007>'\n"
+     "Try 'curvimetry-cli plot --help'.\n"},
+    {"CalcArgumentNamedByCode", "\"$CLI\" \"$(printf -- '--\\033[2J\\302\\233')\"", 2, "",
+     "curvimetry-cli: unknown argument '--<U+001B>[2J<U+009B>'\n", -1, false, true},
+    {"CalcArgumentBytesNamedByValue", "\"$CLI\" \"$(printf -- '--\\233\\377')\"", 2, "",
+     "curvimetry-cli: unknown argument '--<0x9B><0xFF>'\n", -1, false, true},
+    {"SolveOptionNamedByCode", "\"$CLI\" solve a=1 --for a \"$(printf -- '--\\033c')\"", 2, "",
+     "curvimetry-cli solve: unknown option --<U+001B>c\n", -1, false, true},
+    {"NotationArgumentNamedByCode", "\"$CLI\" notation \"$(printf '\\033c')\"", 2, "",
+     "curvimetry-cli notation: unknown argument <U+001B>c\n", -1, false, true},
 
     // ---- plots that used to run without end ---------------------------------------------------
     {"PolarStepTooSmallForItsRange",
@@ -142,6 +163,19 @@ const Case kCases[] = {
      "curvimetry-cli plot: Graph incomplete: the x step cannot move x past "
      "1.00000001504747E+30\n",
      3},
+    // Every branch of 200 equations that have no curve: each grid is spent to its end.
+    {"EveryBranchWithoutCurves",
+     "i=0; while [ $i -lt 200 ]; do printf 'x^2+y^2=-1\\n'; i=$((i+1)); done | "
+     "\"$CLI\" plot --out g.txt --no-axes --implicit all --graph-acc 100",
+     0, "", "curvimetry-cli plot: Graph incomplete: more than 1000000 evaluations in equation ", -2,
+     false, true},
+    // 300 lines close together: every pair of them would be compared along its length.
+    {"PointsOfManyCurves",
+     "i=0; while [ $i -lt 300 ]; do printf 'y=x+%d/100\\n' $i; i=$((i+1)); done | "
+     "\"$CLI\" plot --points",
+     0, std::nullopt,
+     "curvimetry-cli plot: Graph incomplete: more than 1000000 evaluations in equation ", -1, false,
+     true},
     {"EndlessRootSearches",
      "printf '\\342\\210\\232(2.55-x)+0y=-1, x<1E99\\n' | "
      "\"$CLI\" plot --out g.txt --no-axes --eqn-acc 1E18",
@@ -200,6 +234,19 @@ const Case kInterruptCases[] = {
      130, std::nullopt, "Solver aborted\n"},
     // The input is read at once from a file; once the program catches SIGINT (signal 2 in the
     // caught-signal mask in /proc) it is plotting a little later, for a long time.
+    // Opening a FIFO that nobody reads waits; Ctrl-C ends the wait.
+    {"EndsTheWaitForAReaderOfOut",
+     "mkfifo pipe.txt\n"
+     "printf 'y=x\\n' > in.txt\n"
+     "\"$CLI\" plot --out pipe.txt < in.txt &\n"
+     "pid=$!\n"
+     "until grep -qs '^SigCgt:.*[2367abef]$' /proc/$pid/status || ! kill -0 $pid; do\n"
+     "  sleep 0.05\n"
+     "done\n"
+     "sleep 0.3\n"
+     "kill -INT $pid\n"
+     "wait $pid\n",
+     130, "", "", -2},
     {"StopsThePlot",
      "printf '" + slowImplicit() +
          "\\n' > in.txt\n"
@@ -223,7 +270,9 @@ TEST_P(HostileCli, EndsWithStatusAndMessage) {
     } else if (c.out) {
         EXPECT_EQ(o.out, *c.out);
     }
-    if (c.err) {
+    if (c.err && c.errStartsWith) {
+        EXPECT_TRUE(o.err.starts_with(*c.err)) << o.err;
+    } else if (c.err) {
         EXPECT_EQ(o.err, *c.err);
     }
     if (c.graphLines == -1) {

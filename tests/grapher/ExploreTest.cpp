@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <ostream>
@@ -445,6 +446,98 @@ TEST(Implicit, PlotDrawsEveryBranchWithTheOption) {
     for (std::size_t i = 0; i < before; ++i) {
         EXPECT_EQ(RecordingSurface().lineOf(rows[i]), RecordingSurface().lineOf(all[i]));
     }
+}
+
+// --- what a search for points may spend ---
+
+// The text of `count` lines "y=x+C" or "y=C", one a line, C stepping by `step` from `from`.
+std::string manyLines(int count, const std::string& prefix, double from, double step) {
+    std::string text;
+    for (int k = 0; k < count; ++k) {
+        if (k) text += "\r\n";
+        text += prefix + numberText(from + k * step);
+    }
+    return text;
+}
+
+// Every evaluation of the search counts: 300 lines whose samples all lie near one another would
+// be compared pair by pair far beyond the budget; the search ends there, in the words of a plot.
+TEST(PointsBudget, ManyCurvesEndAtTheBudget) {
+    const Sampled s(manyLines(300, "y=x+", 0.0, 0.01));
+    ASSERT_EQ(s.curves.size(), 300u);
+    const EvalContext eval{s.settings};
+    EvaluationBudget budget{kPictureEvaluations};
+    std::string incomplete;
+    FindPointsOfInterest(s.curves, s.window(), eval, nullptr, &budget, &incomplete);
+    EXPECT_EQ(budget.spent, kPictureEvaluations);
+    EXPECT_EQ(incomplete.rfind("Graph incomplete: more than 1000000 evaluations in equation ", 0),
+              0u)
+        << incomplete;
+}
+
+// A search within the budget says nothing and finds what it finds without one.
+TEST(PointsBudget, ASearchWithinTheBudgetIsComplete) {
+    const Sampled s("y=x^2-4\r\ny=2-x");
+    const EvalContext eval{s.settings};
+    EvaluationBudget budget{kPictureEvaluations};
+    std::string incomplete;
+    const auto counted =
+        FindPointsOfInterest(s.curves, s.window(), eval, nullptr, &budget, &incomplete);
+    EXPECT_EQ(incomplete, "");
+    EXPECT_GT(budget.spent, 0);
+    EXPECT_LT(budget.spent, kPictureEvaluations);
+    EXPECT_EQ(counted, s.points());
+    EXPECT_EQ(
+        std::count_if(counted.begin(), counted.end(),
+                      [](const PointOfInterest& p) { return p.kind == PointKind::Intersection; }),
+        2);
+}
+
+// Curves whose samples lie apart are never compared: 300 level lines a sixteenth apart cost
+// what their own roots and extrema cost, not one evaluation more.
+TEST(PointsBudget, CurvesApartAreNotCompared) {
+    const Sampled s(manyLines(300, "y=", -9.0, 1.0 / 16));
+    ASSERT_EQ(s.curves.size(), 300u);
+    const EvalContext eval{s.settings};
+    EvaluationBudget all;
+    std::string incomplete;
+    const auto points =
+        FindPointsOfInterest(s.curves, s.window(), eval, nullptr, &all, &incomplete);
+    long long alone = 0;
+    for (const Curve& c : s.curves) {
+        EvaluationBudget one;
+        FindPointsOfInterest({c}, s.window(), eval, nullptr, &one);
+        alone += one.spent;
+    }
+    EXPECT_EQ(all.spent, alone);
+    EXPECT_EQ(incomplete, "");
+    EXPECT_TRUE(std::none_of(points.begin(), points.end(), [](const PointOfInterest& p) {
+        return p.kind == PointKind::Intersection;
+    }));
+}
+
+// Yields and then asks to stop.
+class StopAtFirstYield : public PollHost {
+public:
+    void yieldToEvents() override { ++yields; }
+    bool stopFlag() const override { return yields > 0; }
+    int yields = 0;
+};
+
+// The search of a single curve polls as it goes, so a stop ends it within a poll's evaluations.
+TEST(PointsBudget, ASingleCurvePollsWithinItsSearch) {
+    ModeSettings finest;
+    finest.graphAcc = "100";
+    const Sampled s("y=sin(2000x)", false, PlotRange(), finest);
+    const EvalContext eval{s.settings};
+    EvaluationBudget whole;
+    FindPointsOfInterest(s.curves, s.window(), eval, nullptr, &whole);
+    ASSERT_GT(whole.spent, 3000);
+    StopAtFirstYield host;
+    EvaluationBudget stopped;
+    FindPointsOfInterest(s.curves, s.window(), eval, &host, &stopped);
+    EXPECT_EQ(host.yields, 1);
+    EXPECT_LE(stopped.spent, 1000);
 }
 
 }  // namespace

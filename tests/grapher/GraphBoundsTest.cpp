@@ -12,6 +12,7 @@
 
 #include "grapher/GraphIt.h"
 #include "grapher/GraphRangeModel.h"
+#include "grapher/ImplicitCurves.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 
@@ -33,6 +34,7 @@ struct PlotSetup {
     ModeSettings settings;
     GraphRangeModel range;
     bool wholeRange = false;
+    bool allBranches = false;
 
     PlotSetup() { settings.axesFlag = false; }
 };
@@ -44,6 +46,7 @@ PlotRun plot(std::string_view text, const PlotSetup& setup) {
     const EvalContext ctx{setup.settings};
     GraphEnvironment env{surface, setup.range.plotRange(), ctx, host, &run.stats};
     env.wholeRange = setup.wholeRange;
+    env.allImplicitBranches = setup.allBranches;
     run.outcome = GraphIt(OutputDevice::Screen, text, env);
     run.status = host.status();
     run.ops = surface.ops();
@@ -255,6 +258,62 @@ TEST(PictureLimit, EndlessRootSearchesStopAtTheEvaluationLimit) {
     EXPECT_EQ(run.outcome, GraphOutcome::Incomplete);
     EXPECT_EQ(run.status, "Graph incomplete: more than 1000000 evaluations in equation 1");
 }
+
+// Every branch of an implicit equation: the grid and the bisections count against the budget as
+// samples do. Equations that have no curve in the window spend a whole grid each; the plot ends
+// in the equation that reaches the budget, having made exactly the budget's evaluations.
+struct BranchBudgetCase {
+    const char* name;
+    std::string equation;  // repeated `count` times
+    int count;
+    std::string graphAcc;
+    bool bisects;  // whether the grid crosses the curve, so bisections are spent too
+};
+
+void PrintTo(const BranchBudgetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EveryBranchBudget : public testing::TestWithParam<BranchBudgetCase> {};
+
+TEST_P(EveryBranchBudget, EndsIncompleteAtTheBudget) {
+    const BranchBudgetCase& c = GetParam();
+    PlotSetup setup;
+    setup.allBranches = true;
+    setup.settings.graphAcc = c.graphAcc;
+    std::string text;
+    for (int i = 0; i < c.count; ++i)
+        text += (i ? "\r\n" : "") + c.equation;
+    const PlotRun run = plot(text, setup);
+    EXPECT_EQ(run.outcome, GraphOutcome::Incomplete);
+    EXPECT_EQ(run.stats.evaluations, 1000000);
+
+    // Without a curve each equation costs its grid's points alone, so the one that runs out is
+    // known; with one the bisections come first.
+    const PlotRange range = setup.range.plotRange();
+    const GraphBounds w = range.GetGraphRange();
+    const SampleSteps steps = ComputeSampleSteps(range.scale(), c.graphAcc);
+    const ImplicitGrid grid = ImplicitGridFor({w.xMin, w.xMax, w.yMin, w.yMax}, steps.dx, steps.dy);
+    const long long perGrid = static_cast<long long>(grid.columns + 1) * (grid.rows + 1);
+    const long long equation = c.bisects ? 0 : 1000000 / perGrid + 1;
+    ASSERT_LE(equation, c.count);
+    if (c.bisects) {
+        EXPECT_EQ(
+            run.status.rfind("Graph incomplete: more than 1000000 evaluations in equation ", 0), 0u)
+            << run.status;
+    } else {
+        EXPECT_EQ(run.status, "Graph incomplete: more than 1000000 evaluations in equation " +
+                                  std::to_string(equation));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EveryBranchBudget,
+    testing::Values(BranchBudgetCase{"TwoHundredWithoutCurve", "x\xFD+y\xFD=-1", 200, "100", false},
+                    BranchBudgetCase{"CoarseGridsWithoutCurve", "x\xFD+y\xFD+1=0", 400, "55",
+                                     false},
+                    BranchBudgetCase{"CirclesBisected", "x\xFD+y\xFD=16", 200, "100", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Between 100 and 101 the formula gives finer steps than one a twip: 100.5 samples every half
 // twip, twice as many samples as 100.

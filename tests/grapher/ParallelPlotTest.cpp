@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The second entry's Θ range spends the whole budget: from it on one thread draws,
         // and the status names it.
         ParallelCase{"BudgetRunsOut", "y=x\r\nr=\xFB(-1)\r\ny=2x", "55", "1E+30"},
+        // At the finest accuracy each every-branch grid has 601 by 601 points: the budget runs
+        // out in the third entry, after the first two drew their circles.
+        ParallelCase{"EveryBranchBudgetRunsOut",
+                     "x\xFD+y\xFD=16\r\nx\xFD+y\xFD=25\r\nx\xFD+y\xFD=-1\r\ny=x", "100", "360",
+                     true},
         ParallelCase{"StepCannotMove", "y=x\r\nx=y", "100.9999999"},
         ParallelCase{"EndEndsTheList", "y=x\r\nend\r\ny=2x"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -170,6 +170,21 @@ TEST(MemoryImageLayout, FreshStartIs145Bytes) {
     EXPECT_EQ(std::string(w.bytes.begin() + 134, w.bytes.end()), "\rEQN:\reqn=\r");
 }
 
+// The signature's first and last byte lie in one object, however a compiler lays out string
+// literals (an address-sanitizing build does not merge them), and every image begins with it.
+TEST(MemoryImageLayout, SignatureIsOneRangeOfOneArray) {
+    const char* first = &*kMemorySignature.begin();
+    const char* last = &*(kMemorySignature.end() - 1);
+    EXPECT_EQ(first, kMemorySignatureBytes);
+    EXPECT_EQ(last, kMemorySignatureBytes + 21);
+    EXPECT_EQ(kMemorySignature.end() - kMemorySignature.begin(), 22);
+    EXPECT_EQ(sizeof(kMemorySignatureBytes), 23u);  // and the literal's terminating zero
+    const MemoryWriteResult w = writeMemoryImage(MemoryImage{});
+    ASSERT_GE(w.bytes.size(), kMemorySignature.size());
+    EXPECT_EQ(std::string(w.bytes.begin(), w.bytes.begin() + 22), std::string(kMemorySignature));
+    EXPECT_EQ(w.bytes[21], '\x1b');
+}
+
 TEST(MemoryImageLayout, HeaderEncodeDecodeRoundTrip) {
     MemoryImageHeader h;
     std::copy(kMemorySignature.begin(), kMemorySignature.end(), h.signature.begin());
