@@ -317,14 +317,9 @@ bool Calc::showPageForUndo(int k) {
 }
 
 // Every change of the variable list's selection counts as a click on it, a memory image's
-// selection included, except while a step is undone or redone: the steps put the solver's line
-// back themselves.
+// selection included; the solver page's controller shows the line's value.
 void Calc::showVarListValue(int row) {
-    if (row < 0 || undo_->replayingStep()) return;
-    LineRecorder* recorder = undo_->recorder(SolverPage);
-    recorder->beginShowValue();
-    emit varListClicked(row);
-    recorder->endShowValue();
+    if (row >= 0) emit varListClicked(row);
 }
 
 void Calc::setStartState() {

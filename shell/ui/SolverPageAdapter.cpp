@@ -54,6 +54,15 @@ public:
             });
     }
 
+    void asShownValue(const std::function<void()>& change) override {
+        SessionUndo& undo = calc_.undo();
+        if (undo.replayingStep()) return;
+        LineRecorder* recorder = undo.recorder(Calc::SolverPage);
+        recorder->beginShowValue();
+        change();
+        recorder->endShowValue();
+    }
+
     void yieldToEvents() override { calc_.workHost().yieldToEvents(); }
     bool stopFlag() const override { return calc_.stopFlag(); }
     void DisableSolver() override { calc_.workHost().DisableSolver(); }
@@ -75,8 +84,7 @@ SolverPageController& attachSolverController(Calc& calc, SolverPageLinks links) 
     auto* page = new SolverPageAdapter(calc, std::move(links));
     auto* commands = new SolverPageController(*page, page);
     QObject::connect(&calc, &Calc::solverLineEntered, commands, &SolverPageController::enterLine);
-    QObject::connect(&calc, &Calc::varListClicked, commands,
-                     &SolverPageController::showSelectedValue);
+    QObject::connect(&calc, &Calc::varListClicked, commands, &SolverPageController::clickVarList);
     QObject::connect(&calc, &Calc::solverPadClicked, commands, &SolverPageController::clickPad);
     return *commands;
 }

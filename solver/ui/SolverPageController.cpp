@@ -28,6 +28,10 @@ void SolverPageController::showSelectedValue() {
     host_.selectInSolverLine(0, static_cast<int>(value.size()));
 }
 
+void SolverPageController::clickVarList() {
+    host_.asShownValue([this] { showSelectedValue(); });
+}
+
 void SolverPageController::clickPad(int index) {
     if (host_.varList().current() < 0) return;
     switch (index) {

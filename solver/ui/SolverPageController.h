@@ -20,6 +20,8 @@ public:
 
     void enterLine();
     void showSelectedValue();
+    // A click on the variable list, or its selection set: the selected line's value is shown.
+    void clickVarList();
     // With no line of the variable list selected no command of the page acts.
     void clickPad(int index);
     void solve();

@@ -35,6 +35,10 @@ public:
     // Undo. `change` runs as one step called `name`: the edits of the input line it makes and
     // its changes of the variable list undo together.
     virtual void asOneStep(std::string_view name, const std::function<void()>& change) = 0;
+    // `change` shows a list line's value in the solver's line, as a click on the line does: a run
+    // of such changes undoes as one step. Nothing happens while a step is undone or redone, which
+    // puts the solver's line back itself.
+    virtual void asShownValue(const std::function<void()>& change) = 0;
 };
 
 }  // namespace curv

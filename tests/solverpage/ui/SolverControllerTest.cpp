@@ -22,7 +22,10 @@ public:
     std::string solverLineText() override { return line; }
     void setSolverLineText(std::string_view text) override {
         line = std::string(text);
-        log.push_back(std::string(inStep ? "in step: " : "") + "line " + line);
+        log.push_back(std::string(inStep         ? "in step: "
+                                  : inShownValue ? "shown: "
+                                                 : "") +
+                      "line " + line);
     }
     void selectInSolverLine(int, int) override {}
     void focusSolverLine() override {}
@@ -38,6 +41,12 @@ public:
         change();
         inStep = false;
     }
+    void asShownValue(const std::function<void()>& change) override {
+        log.push_back("shown value");
+        inShownValue = true;
+        change();
+        inShownValue = false;
+    }
 
     void yieldToEvents() override {}
     bool stopFlag() const override { return stop; }
@@ -50,6 +59,7 @@ public:
     ModeSettings settings;
     Lines log;
     bool inStep = false;
+    bool inShownValue = false;
     bool stop = true;
 };
 
@@ -71,6 +81,23 @@ TEST(SolverController, SolveIsOneStepThatShowsTheAnswer) {
     page.clickPad(SolverPageController::SolveButton);
     EXPECT_EQ(w.list.line(2), "b=3");
     EXPECT_EQ(w.log, (Lines{"step Solve", "in step: line 3"}));
+}
+
+// A click on a variable line shows its value in the solver's line as a shown value, which the
+// window's undo takes as one step with the clicks around it; the solve's own showing of the
+// answer stays inside its step.
+TEST(SolverController, ClickShowsTheValueAsAShownValue) {
+    FakeWindow w;
+    w.list.assign({"EQN:a*b=6", "a=2", "b="}, 1);
+    SolverPageController page(w);
+    page.clickVarList();
+    EXPECT_EQ(w.line, "2");
+    EXPECT_EQ(w.log, (Lines{"shown value", "shown: line 2"}));
+    w.list.setCurrent(-1);
+    w.log.clear();
+    page.clickVarList();
+    EXPECT_EQ(w.log, (Lines{"shown value"}));
+    EXPECT_EQ(w.line, "2");
 }
 
 TEST(SolverController, GraphIsNoStep) {
