@@ -129,16 +129,12 @@ public:
         ParsedEntry parsed = ParseRestriction(entry);
         const Restriction& r = parsed.restriction;
         const EntryKind kind = KindOf(parsed.equation);
+        // The prepared body: in x, y or Θ after "y=", "x=" or "r="; the whole implicit equation.
+        const std::string prepared =
+            body(kind == EntryKind::Implicit ? std::string_view(parsed.equation)
+                                             : std::string_view(parsed.equation).substr(2));
         if (env_.curves) {
-            Curve curve;
-            curve.equation = entryIndex_ + 1;
-            curve.kind = kind;
-            curve.text = parsed.equation;
-            curve.restriction = r;
-            curve.body =
-                body(kind == EntryKind::Implicit ? std::string_view(parsed.equation)
-                                                 : std::string_view(parsed.equation).substr(2));
-            env_.curves->beginCurve(curve);
+            env_.curves->beginCurve(Curve{entryIndex_ + 1, kind, parsed.equation, prepared, r, {}});
         }
         switch (kind) {
             case EntryKind::YOfX: {
@@ -147,7 +143,7 @@ public:
                 // Only a bound on y, or x = a bound, can refuse a point before the window.
                 const bool passOver = !r.yEnd().code && !r.yStart().code && r.xEnd().code != 1;
                 sampleExplicit<float>(
-                    body(parsed.equation.substr(2)), 'x', start, end, steps_.dx, false, r,
+                    prepared, 'x', start, end, steps_.dx, false, r,
                     zoneOf(window_.xMin, window_.xMax), passOver,
                     [](float v, float y) {
                         return Point{v, y};
@@ -163,7 +159,7 @@ public:
                 const float end = edgeOf(r.yEnd(), window_.yMax);
                 const bool passOver = !r.xEnd().code && !r.xStart().code && r.yEnd().code != 1;
                 sampleExplicit<float>(
-                    body(parsed.equation.substr(2)), 'y', start, end, steps_.dy, false, r,
+                    prepared, 'y', start, end, steps_.dy, false, r,
                     zoneOf(window_.yMin, window_.yMax), passOver,
                     [](float v, float x) {
                         return Point{x, v};
@@ -177,8 +173,8 @@ public:
             case EntryKind::Polar: {
                 const PlotRange& range = env_.range;
                 sampleExplicit<double>(
-                    body(parsed.equation.substr(2)), glyph::Theta, range.thetaMin(),
-                    range.thetaMax(), range.thetaStep(), true, r, std::nullopt, false,
+                    prepared, glyph::Theta, range.thetaMin(), range.thetaMax(), range.thetaStep(),
+                    true, r, std::nullopt, false,
                     [](double theta, float radius) {
                         return Point{static_cast<float>(std::cos(kDegree * theta) * radius),
                                      static_cast<float>(std::sin(kDegree * theta) * radius)};
@@ -192,9 +188,9 @@ public:
             }
             case EntryKind::Implicit:
                 if (env_.allImplicitBranches) {
-                    drawImplicitBranches(body(parsed.equation), r);
+                    drawImplicitBranches(prepared, r);
                 } else {
-                    sampleImplicit(body(parsed.equation), r);
+                    sampleImplicit(prepared, r);
                 }
                 break;
         }
@@ -237,6 +233,12 @@ private:
     void noteStuck(char letter, V v) {
         noteIncomplete("the " + std::string(1, letter) + " step cannot move " +
                        std::string(1, letter) + " past " + numberText(static_cast<double>(v)));
+    }
+
+    // The sample in full precision for the curve listener; nothing to work out without one.
+    template <typename ToSample>
+    CurvePoint sampleFor(ToSample toSample, double t, double value) const {
+        return env_.curves ? toSample(t, value) : CurvePoint{};
     }
 
     // Every curve operation counts against the picture's limit.
@@ -445,7 +447,7 @@ private:
             if (!failed(s.error)) {
                 const Point p = toPoint(v, s.value);
                 drawPoint(r, p, drawVariable(v, p), failed(previous) || !started, inBand(p),
-                          started, toSample(textValue(v), s.full), gap);
+                          started, sampleFor(toSample, textValue(v), s.full), gap);
             } else {
                 gap = true;
             }
