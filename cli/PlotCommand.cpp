@@ -16,6 +16,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Options.h"
+#include "cli/PlotTable.h"
 #include "engine/Cp437.h"
 #include "grapher/Curves.h"
 #include "grapher/GraphRangeModel.h"
@@ -23,6 +24,7 @@
 #include "grapher/PointsOfInterest.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
+#include "grapher/ValueTable.h"
 
 #ifdef CURVIMETRY_PLOT_IMAGES
 #include "cli/PictureModule.h"
@@ -38,6 +40,7 @@ constexpr long long kMaxPixels = 4096LL * 4096;  // of a picture drawn for --siz
 constexpr const char* kUsage =
     "Usage: curvimetry-cli plot [options] --out FILE < equations\n"
     "       curvimetry-cli plot [options] --points [--out FILE] < equations\n"
+    "       curvimetry-cli plot [options] --table FROM,TO,STEP [--out FILE] < equations\n"
     "\n"
     "Reads the graphing page's text from standard input (UTF-8, one equation a line: y=, x=,\n"
     "r= in \xCE\x98, or an implicit equation in x and y; a restriction may follow a comma;\n"
@@ -65,6 +68,10 @@ constexpr const char* kUsage =
     "  --points                print the points of interest of the y= and x= curves, one a\n"
     "                          line: KIND EQUATION X Y (root, minimum, maximum, or\n"
     "                          intersection with EQUATION as N,M); --out may then be left out\n"
+    "  --table FROM,TO,STEP    print the values of the y= curves as CSV: a header x,EQUATION...\n"
+    "                          then a row for each x = FROM + k*STEP up to TO, an empty cell\n"
+    "                          where a curve has no value (at most 100000 rows); --out may\n"
+    "                          then be left out\n"
     "  --help                  this text\n"
     "\n"
     "Drawing operations (.txt), in user units with y growing downward (y is drawn at -y):\n"
@@ -160,6 +167,7 @@ GraphInput readGraphText(const std::atomic<bool>& interrupt) {
 struct PlotOptions {
     std::string out;
     bool points = false;
+    std::optional<TableRows> table;
     bool allImplicitBranches = false;
     int width = 882;
     int height = 534;
@@ -354,6 +362,17 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
                    return std::nullopt;
                })
         .flag("--points", [&] { options.points = true; })
+        .value("--table",
+               [&](std::string_view value) -> Problem {
+                   const auto list = parseList(value, 3);
+                   if (!list) return "--table needs three numbers: FROM,TO,STEP";
+                   const TableRows rows((*list)[0], (*list)[1], (*list)[2]);
+                   if (rows.problem() != TableProblem::None) {
+                       return "--table: " + TableProblemText(rows.problem());
+                   }
+                   options.table = rows;
+                   return std::nullopt;
+               })
         .value("--implicit",
                [&](std::string_view value) -> Problem {
                    if (value != "rows" && value != "all") return "--implicit needs rows or all";
@@ -379,9 +398,15 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
             return std::nullopt;
         });
     if (const auto status = parseOrExit(parser, args, kUsage, usageError)) return *status;
-    if (options.out.empty() && !options.points) return usageError("--out FILE is required");
+    if (options.out.empty() && !options.points && !options.table) {
+        return usageError("--out FILE is required");
+    }
     if (options.points && options.out == "-") {
         return usageError("--points and --out - would both write to standard output");
+    }
+    if (options.table && (options.points || options.out == "-")) {
+        return usageError(std::string(options.points ? "--points" : "--out -") +
+                          " and --table would both write to standard output");
     }
 
     const bool recording = options.out == "-" || endsWith(options.out, ".txt");
@@ -420,7 +445,9 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
         status = 2;
 #endif
     }
-    if (status != 0 || !options.points) return status;
+    if (status != 0) return status;
+    if (options.table) return writeTable(drawn, *options.table, interrupt);
+    if (!options.points) return status;
     return writePoints(drawn, sampled, interrupt);
 }
 
