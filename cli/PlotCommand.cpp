@@ -65,6 +65,9 @@ constexpr const char* kUsage =
     "                          at most 4096x4096 in all\n"
     "  --implicit rows|all     implicit equations: one root a row from the last (default),\n"
     "                          or every branch inside the window\n"
+    "  --parametric            read a line x=F(t); y=G(t) as a parametric curve, t over the\n"
+    "                          \xCE\x98 range in the angle unit of the mode (without it the\n"
+    "                          line is an x= curve)\n"
     "  --points                print the points of interest of the y= and x= curves, one a\n"
     "                          line: KIND EQUATION X Y (root, minimum, maximum, or\n"
     "                          intersection with EQUATION as N,M); --out may then be left out\n"
@@ -169,6 +172,7 @@ struct PlotOptions {
     bool points = false;
     std::optional<TableRows> table;
     bool allImplicitBranches = false;
+    bool parametricCurves = false;
     int width = 882;
     int height = 534;
 };
@@ -362,6 +366,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
                    return std::nullopt;
                })
         .flag("--points", [&] { options.points = true; })
+        .flag("--parametric", [&] { options.parametricCurves = true; })
         .value("--table",
                [&](std::string_view value) -> Problem {
                    const auto list = parseList(value, 3);
@@ -430,6 +435,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     drawn.range = range.plotRange();
     drawn.settings = settings;
     drawn.options.allImplicitBranches = options.allImplicitBranches;
+    drawn.options.parametricCurves = options.parametricCurves;
     drawn.width = options.width;
     drawn.height = options.height;
     int status = 0;

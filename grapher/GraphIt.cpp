@@ -14,6 +14,7 @@
 #include "grapher/Axes.h"
 #include "grapher/GraphText.h"
 #include "grapher/ImplicitCurves.h"
+#include "grapher/Parametric.h"
 #include "grapher/SingleText.h"
 #include "solver/Solver.h"
 
@@ -128,13 +129,19 @@ public:
     bool plotEntry(std::string_view entry) {
         ParsedEntry parsed = ParseRestriction(entry);
         const Restriction& r = parsed.restriction;
-        const EntryKind kind = KindOf(parsed.equation);
-        // The prepared body: in x, y or Θ after "y=", "x=" or "r="; the whole implicit equation.
+        const EntryKind kind = KindOf(parsed.equation, env_.parametricCurves);
+        // The prepared body: in x, y or Θ after "y=", "x=" or "r="; the whole implicit equation;
+        // a parametric curve's y and x in t.
+        std::optional<ParametricParts> parts;
+        if (kind == EntryKind::Parametric) parts = SplitParametric(parsed.equation);
         const std::string prepared =
-            body(kind == EntryKind::Implicit ? std::string_view(parsed.equation)
-                                             : std::string_view(parsed.equation).substr(2));
+            parts ? ParametricBody(parts->y)
+                  : body(kind == EntryKind::Implicit ? std::string_view(parsed.equation)
+                                                     : std::string_view(parsed.equation).substr(2));
+        const std::string xBody = parts ? ParametricBody(parts->x) : std::string();
         if (env_.curves) {
-            env_.curves->beginCurve(Curve{entryIndex_ + 1, kind, parsed.equation, prepared, r, {}});
+            env_.curves->beginCurve(
+                Curve{entryIndex_ + 1, kind, parsed.equation, prepared, r, {}, xBody});
         }
         switch (kind) {
             case EntryKind::YOfX: {
@@ -186,6 +193,9 @@ public:
                     [](double, Point p) { return p.y; }, [this](Point p) { return inBandX(p.x); });
                 break;
             }
+            case EntryKind::Parametric:
+                sampleParametric(xBody, prepared, r);
+                break;
             case EntryKind::Implicit:
                 if (env_.allImplicitBranches) {
                     drawImplicitBranches(prepared, r);
@@ -460,6 +470,43 @@ private:
             // A step too small to move v in its precision would sample one point for ever.
             if (v == before && !(zeroStepAllowed && step == 0)) {
                 noteStuck(letter, v);
+                return;
+            }
+        }
+    }
+
+    // Parametric curves: t runs over the Θ range as a polar angle does (the last sample clamped
+    // onto the end), x and y come from the evaluator in the mode's angle unit, and each sample
+    // where either is undefined leaves a gap; the pieces start and end at samples. Drawn as a
+    // polar curve is: nothing where |y| is 300 or more, the guard band tested on x.
+    void sampleParametric(const std::string& xBody, const std::string& yBody,
+                          const Restriction& r) {
+        const double start = env_.range.thetaMin();
+        const double end = env_.range.thetaMax();
+        const double step = env_.range.thetaStep();
+        CalcError previous = CalcError::None;
+        bool started = false;
+        bool gap = true;
+        double t = start;
+        while (step >= 0 ? t <= end : t >= end) {
+            if (t + step > end) t = end;
+            const Sample sx = evaluateAt(xBody, glyph::Theta, t);
+            const Sample sy = failed(sx.error) ? sx : evaluateAt(yBody, glyph::Theta, t);
+            const CalcError code = sy.error;
+            if (!failed(code)) {
+                const Point p{sx.value, sy.value};
+                drawPoint(r, p, p.y, failed(previous) || !started, inBandX(p.x), started,
+                          CurvePoint{t, sy.full, sx.full, sy.full}, gap);
+            } else {
+                gap = true;
+            }
+            previous = code;
+            if (pollStop(t, start, end)) return;
+            const double before = t;
+            t += step;
+            // A step of 0 samples one t until a stop is requested, as a polar curve does.
+            if (t == before && step != 0) {
+                noteStuck('t', t);
                 return;
             }
         }
@@ -772,7 +819,7 @@ private:
         if (env_.curves) {
             for (const Curve& c : p.curves.curves()) {
                 env_.curves->beginCurve(
-                    Curve{c.equation, c.kind, c.text, c.body, c.restriction, {}});
+                    Curve{c.equation, c.kind, c.text, c.body, c.restriction, {}, c.xBody});
                 for (const CurvePoint& point : c.points)
                     env_.curves->addPoint(point);
             }
@@ -800,6 +847,7 @@ private:
                 env.curves = &p.curves;
                 env.wholeRange = env_.wholeRange;
                 env.allImplicitBranches = env_.allImplicitBranches;
+                env.parametricCurves = env_.parametricCurves;
                 Plotter plotter(OutputDevice::Printer, env);  // no screen to refresh
                 plotter.adoptLayout(prepared_);
                 plotter.setEntry(static_cast<int>(i), static_cast<int>(plots_.size()));
@@ -842,11 +890,12 @@ SampleSteps ComputeSampleSteps(const UserScale& pictureScale, std::string_view g
     return steps;
 }
 
-bool PolarRunNeverEnds(std::string_view GraphEqn, const PlotRange& range) {
+bool PolarRunNeverEnds(std::string_view GraphEqn, const PlotRange& range, bool parametricCurves) {
     if (!range.thetaRunEndless()) return false;
     for (const std::string& entry : SplitGraphText(GraphEqn)) {
         if (IsEndEntry(entry)) break;
-        if (KindOf(ParseRestriction(entry).equation) == EntryKind::Polar) return true;
+        const EntryKind kind = KindOf(ParseRestriction(entry).equation, parametricCurves);
+        if (kind == EntryKind::Polar || kind == EntryKind::Parametric) return true;
     }
     return false;
 }
