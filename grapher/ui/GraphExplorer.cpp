@@ -12,6 +12,7 @@
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
+#include "grapher/ui/ValueTablePanel.h"
 
 namespace curv::ui {
 
@@ -36,6 +37,7 @@ struct GraphExplorer::Found {
 GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     : QObject(&commands), commands_(commands), window_(window), found_(std::make_unique<Found>()) {
     allBranches_ = QSettings().value(QLatin1String(kAllBranchesKey), false).toBool();
+    parametric_ = QSettings().value(QLatin1String(kParametricKey), false).toBool();
     replot_.setSingleShot(true);
     replot_.setInterval(0);
     connect(&replot_, &QTimer::timeout, this, &GraphExplorer::replotNow);
@@ -60,6 +62,8 @@ GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     connect(&window_, &GraphWindow::copyPointRequested, this, &GraphExplorer::copySelectedPoint);
     connect(&window_, &GraphWindow::allBranchesToggled, this,
             &GraphExplorer::setAllImplicitBranches);
+    connect(&window_, &GraphWindow::parametricToggled, this, &GraphExplorer::setParametricCurves);
+    connect(&window_, &GraphWindow::tableRequested, this, &GraphExplorer::showTable);
     updateChecks();
 }
 
@@ -181,6 +185,7 @@ void GraphExplorer::replotNow() {
     const PlotRange range = wanted_ ? *wanted_ : shown->range;
     PictureOptions options = shown->options;
     options.allImplicitBranches = allBranches_;
+    options.parametricCurves = parametric_;
     // While a gesture goes on, a picture too slow for a frame is drawn without anti-aliasing.
     const bool quick = inGesture_ && commands_.lastPlotMs() > kFrameMs;
     roughShown_ = false;
@@ -210,11 +215,39 @@ void GraphExplorer::setAllImplicitBranches(bool on) {
     if (commands_.pageHost().graphShown()) replot_.start();
 }
 
+void GraphExplorer::setParametricCurves(bool on) {
+    if (on == parametric_) return;
+    parametric_ = on;
+    QSettings().setValue(QLatin1String(kParametricKey), on);
+    updateChecks();
+    const auto& shown = commands_.shownPicture();
+    if (!shown || shown->options.parametricCurves != on) commands_.setGraphDirty(true);
+    if (commands_.pageHost().graphShown()) replot_.start();
+}
+
 void GraphExplorer::updateChecks() {
     window_.setExploreChecks(pointsShown_, allBranches_);
+    window_.setParametricCheck(parametric_);
+}
+
+void GraphExplorer::showTable() {
+    if (!table_) {
+        table_ = new ValueTablePanel(window_.window());
+        updateTable();
+    }
+    table_->show();
+    table_->raise();
+    table_->activateWindow();
+}
+
+void GraphExplorer::updateTable() {
+    if (!table_) return;
+    table_->showPicture(commands_.shownPicture());
+    if (const std::optional<CurvePoint> p = tracedPoint()) table_->followX(p->x);
 }
 
 void GraphExplorer::plotted(const std::optional<CurvePoint>& tracedWas) {
+    updateTable();
     if (!found_->trace && !pointsShown_) return;
     const std::vector<Curve>& curves = commands_.shownCurves();
     // The marker stays on its curve, near where it stood.
@@ -260,6 +293,7 @@ void GraphExplorer::showTrace() {
         return;
     }
     window_.setTraceMarker(QPointF(p->x, p->y), traceText());
+    if (table_) table_->followX(p->x);
 }
 
 void GraphExplorer::startTrace(QPointF point) {

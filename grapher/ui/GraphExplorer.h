@@ -24,6 +24,7 @@ namespace curv::ui {
 
 class GraphingCommands;
 class GraphWindow;
+class ValueTablePanel;
 
 class GraphExplorer : public QObject {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
 
     // The QSettings key of the option that draws every branch of implicit curves.
     static constexpr const char* kAllBranchesKey = "graph/everyBranchOfImplicitCurves";
+    // The QSettings key of the option that reads x=F(t); y=G(t) as parametric curves.
+    static constexpr const char* kParametricKey = "graph/parametricCurves";
 
     GraphExplorer(GraphingCommands& commands, GraphWindow& window);
     ~GraphExplorer() override;
@@ -46,6 +49,11 @@ public:
     // Implicit equations with every branch inside the window (remembered between runs).
     bool allImplicitBranches() const { return allBranches_; }
     void setAllImplicitBranches(bool on);
+    // Lines x=F(t); y=G(t) as parametric curves (remembered between runs).
+    bool parametricCurves() const { return parametric_; }
+    void setParametricCurves(bool on);
+    // The table of values beside the window, created on first need (nothing before).
+    ValueTablePanel* table() const { return table_; }
 
     // The picture was plotted anew: the trace and the points follow the new curves (the marker
     // stays on its curve near the point it was on).
@@ -77,6 +85,7 @@ public slots:
     void togglePoints();
     void selectPoint(int index);
     void copySelectedPoint();
+    void showTable();
 
 signals:
     void valueOffered(double x, curv::ui::GraphExplorer::Offer target);
@@ -88,6 +97,8 @@ private:
     void showTrace();
     void showPoints();
     void updateChecks();
+    // The table follows the picture on screen and the trace.
+    void updateTable();
 
     GraphingCommands& commands_;
     GraphWindow& window_;
@@ -100,6 +111,8 @@ private:
     bool roughShown_ = false;  // the picture on screen was drawn without anti-aliasing
     bool searching_ = false;   // the points of interest are being looked for
     bool allBranches_ = false;
+    bool parametric_ = false;
+    ValueTablePanel* table_ = nullptr;
     bool pointsShown_ = false;
     int selected_ = -1;
     struct Found;

@@ -27,8 +27,8 @@ namespace curv::ui {
 // keys pan by a tenth, Home goes to the standard window, Alt+Left and Alt+Right go back and
 // forward through the views. T starts a trace at the pointer, the arrows then move it (Shift:
 // ten samples) and switch curves, Enter offers the traced x, Escape ends it. P shows or hides
-// the points of interest; a click on a mark shows its coordinates. The widget only turns input
-// into requests (signals) and draws the overlays it is given.
+// the points of interest; a click on a mark shows its coordinates. V shows the table of values. The
+// widget only turns input into requests (signals) and draws the overlays it is given.
 class GraphWindow : public QWidget {
     Q_OBJECT
 public:
@@ -78,6 +78,7 @@ public:
     bool tracing() const { return marker_.has_value(); }
     // What the explore entries of the context menu show as checked.
     void setExploreChecks(bool pointsShown, bool allBranches);
+    void setParametricCheck(bool parametricCurves) { parametric_ = parametricCurves; }
     // A drag is panning the picture or the wheel is turning.
     bool gestureUnderWay() const;
 
@@ -102,6 +103,9 @@ signals:
     void pointClicked(int index);
     void copyPointRequested();
     void allBranchesToggled(bool on);
+    // V or "Table of values": the table of values shown beside the window.
+    void tableRequested();
+    void parametricToggled(bool on);
     // The drag that panned the picture was let go.
     void gestureEnded();
 
@@ -152,6 +156,7 @@ private:
     int selectedPoint_ = -1;
     bool pointsShown_ = false;
     bool allBranches_ = false;
+    bool parametric_ = false;
     Drag drag_ = Drag::None;
     Qt::MouseButton dragButton_ = Qt::NoButton;
     QPointF pressAt_;
