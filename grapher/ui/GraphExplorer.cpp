@@ -233,11 +233,13 @@ void GraphExplorer::updateChecks() {
 void GraphExplorer::showTable() {
     if (!table_) {
         table_ = new ValueTablePanel(window_.window());
+        // The picture keeps the keys, so a trace goes on as the table opens beside it.
+        table_->setAttribute(Qt::WA_ShowWithoutActivating);
         updateTable();
+        table_->placeBeside(*window_.window());
     }
     table_->show();
     table_->raise();
-    table_->activateWindow();
 }
 
 void GraphExplorer::updateTable() {

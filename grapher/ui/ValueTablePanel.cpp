@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -56,6 +58,10 @@ ValueTablePanel::ValueTablePanel(QWidget* parent)
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->verticalHeader()->hide();
     view_->horizontalHeader()->setStretchLastSection(true);
+    // Room for a number in fifteen digits, so a column keeps its width as the rows move.
+    view_->setWordWrap(false);
+    view_->horizontalHeader()->setMinimumSectionSize(
+        view_->fontMetrics().horizontalAdvance(QStringLiteral("-0.333333333333333")) + 12);
     view_->installEventFilter(this);
 
     problem_ = new QLabel(this);
@@ -76,7 +82,7 @@ ValueTablePanel::ValueTablePanel(QWidget* parent)
     layout->addLayout(boxes);
     layout->addWidget(view_, 1);
     layout->addLayout(bottom);
-    resize(360, 520);
+    resize(300, 560);
 
     connect(start_, &QLineEdit::textEdited, this, &ValueTablePanel::readBoxes);
     connect(step_, &QLineEdit::textEdited, this, &ValueTablePanel::readBoxes);
@@ -100,6 +106,37 @@ void ValueTablePanel::showPicture(const std::optional<Picture>& picture) {
     readBoxes();
     model_->setFirst(first);
     selectRow(row);
+    fitColumns();
+}
+
+void ValueTablePanel::fitColumns() {
+    view_->resizeColumnsToContents();
+    QHeaderView* header = view_->horizontalHeader();
+    int wanted = view_->verticalScrollBar()->sizeHint().width() + 2 * view_->frameWidth();
+    // From what the columns hold, not their widths: the last one stretches with the window.
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        wanted += std::max({static_cast<const QAbstractItemView*>(view_)->sizeHintForColumn(c),
+                            header->sectionSizeHint(c), header->minimumSectionSize()});
+    }
+    // The window grows to show every column, up to a width that leaves the graph in view.
+    constexpr int kWidest = 720;
+    const QMargins m = layout()->contentsMargins();
+    const int margins = m.left() + m.right();
+    const int fitted = std::min(kWidest, wanted + margins);
+    if (fitted > width()) resize(fitted, height());
+}
+
+void ValueTablePanel::placeBeside(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    QPoint at(frame.right() + 8, frame.top());
+    if (const QScreen* screen = window.screen()) {
+        const QRect free = screen->availableGeometry();
+        if (at.x() + width() > free.right()) at.setX(free.right() - width());
+        if (at.y() + height() > free.bottom()) at.setY(free.bottom() - height());
+        at.setX(std::max(at.x(), free.left()));
+        at.setY(std::max(at.y(), free.top()));
+    }
+    move(at);
 }
 
 void ValueTablePanel::readBoxes() {

@@ -34,6 +34,8 @@ public:
     void showPicture(const std::optional<Picture>& picture);
     // The current row becomes the one nearest x, the rows moving along to show it.
     void followX(double x);
+    // On the right of the window when the screen has room there, else over its right edge.
+    void placeBeside(const QWidget& window);
 
     QLineEdit* startBox() { return start_; }
     QLineEdit* stepBox() { return step_; }
@@ -52,6 +54,8 @@ private:
     // Moves the current row by `rows`, the rows shown moving along at their ends.
     void moveCurrent(int rows);
     void selectRow(int row);
+    // Columns as wide as their headings and values, the window as wide as the columns.
+    void fitColumns();
 
     ValueTableModel* model_ = nullptr;
     QLineEdit* start_ = nullptr;
