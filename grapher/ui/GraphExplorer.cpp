@@ -230,6 +230,10 @@ void GraphExplorer::updateChecks() {
     window_.setParametricCheck(parametric_);
 }
 
+ValueTablePanel* GraphExplorer::table() const {
+    return table_.data();
+}
+
 void GraphExplorer::showTable() {
     if (!table_) {
         table_ = new ValueTablePanel(window_.window());

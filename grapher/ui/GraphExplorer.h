@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -53,7 +54,7 @@ public:
     bool parametricCurves() const { return parametric_; }
     void setParametricCurves(bool on);
     // The table of values beside the window, created on first need (nothing before).
-    ValueTablePanel* table() const { return table_; }
+    ValueTablePanel* table() const;
 
     // The picture was plotted anew: the trace and the points follow the new curves (the marker
     // stays on its curve near the point it was on).
@@ -112,7 +113,8 @@ private:
     bool searching_ = false;   // the points of interest are being looked for
     bool allBranches_ = false;
     bool parametric_ = false;
-    ValueTablePanel* table_ = nullptr;
+    // Owned by the main window it stands beside, which may go first.
+    QPointer<ValueTablePanel> table_;
     bool pointsShown_ = false;
     int selected_ = -1;
     struct Found;
