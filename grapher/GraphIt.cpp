@@ -476,11 +476,39 @@ private:
     }
 
     // Parametric curves: t runs over the Θ range as a polar angle does (the last sample clamped
-    // onto the end), x and y come from the evaluator in the mode's angle unit, and each sample
-    // where either is undefined leaves a gap; the pieces start and end at samples. Drawn as a
-    // polar curve is: nothing where |y| is 300 or more, the guard band tested on x.
+    // onto the end), x and y come from the evaluator in the mode's angle unit, and a sample where
+    // either is undefined leaves a gap; where that changes, the edge is looked for in twentieths
+    // of a step, as for the other kinds. Where the curve becomes defined again the search starts
+    // at the t that failed (not a step back, which after a walk back to the last defined point
+    // would find that point again and join the two sides of a pole). Drawn as a polar curve is:
+    // nothing where |y| is 300 or more, the guard band tested on x.
     void sampleParametric(const std::string& xBody, const std::string& yBody,
                           const Restriction& r) {
+        struct Both {
+            Sample x;
+            Sample y;  // the failed x when x fails, so y.error tells whether the point exists
+        };
+        const auto both = [&](double at) {
+            const Sample sx = evaluateAt(xBody, glyph::Theta, at);
+            return Both{sx, failed(sx.error) ? sx : evaluateAt(yBody, glyph::Theta, at)};
+        };
+        // As refine() does for one body: stops at the first t where both are defined; when none
+        // is, the last failure is kept and t lies one refinement step past the range.
+        const auto refineEdge = [&](double from, double to, double by, double& at, Both& s) {
+            double u = from;
+            bool ran = false;
+            Both last;
+            for (int n = 0; n < kMaxRefinements && (by >= 0 ? u <= to : u >= to); ++n) {
+                ran = true;
+                last = both(u);
+                if (!failed(last.y.error)) break;
+                u += by;
+            }
+            if (ran) {
+                at = u;
+                s = last;
+            }
+        };
         const double start = env_.range.thetaMin();
         const double end = env_.range.thetaMax();
         const double step = env_.range.thetaStep();
@@ -488,15 +516,21 @@ private:
         bool started = false;
         bool gap = true;
         double t = start;
+        double failedAt = start;  // the t of the last sample that failed
         while (step >= 0 ? t <= end : t >= end) {
             if (t + step > end) t = end;
-            const Sample sx = evaluateAt(xBody, glyph::Theta, t);
-            const Sample sy = failed(sx.error) ? sx : evaluateAt(yBody, glyph::Theta, t);
-            const CalcError code = sy.error;
-            if (!failed(code)) {
-                const Point p{sx.value, sy.value};
+            Both s = both(t);
+            const CalcError code = s.y.error;
+            if (failed(code)) failedAt = t;
+            if (!failed(code) && failed(previous) && t != start) {
+                refineEdge(failedAt, t, step / 20, t, s);
+            } else if (failed(code) && !failed(previous) && t != end) {
+                refineEdge(t, t - step, -step / 20, t, s);
+            }
+            if (!failed(s.y.error)) {
+                const Point p{s.x.value, s.y.value};
                 drawPoint(r, p, p.y, failed(previous) || !started, inBandX(p.x), started,
-                          CurvePoint{t, sy.full, sx.full, sy.full}, gap);
+                          CurvePoint{t, s.y.full, s.x.full, s.y.full}, gap);
             } else {
                 gap = true;
             }

@@ -152,19 +152,35 @@ TEST(ParametricPlotTest, TrigonometryFollowsTheAngleMode) {
     }
 }
 
-TEST(ParametricPlotTest, UndefinedSamplesLeaveGaps) {
-    // √t is undefined before 0; 1/t at 0.
+TEST(ParametricPlotTest, DomainEdgesAreLookedForWithinAStep) {
+    // √t is undefined before 0, 1/t at 0. Sampled by 1 from -2: the piece of √t starts within a
+    // twentieth of a step after 0, the piece of 1/t before the pole ends within one before it.
     const Sampled s("x=t; y=\xFB(t)\r\nx=t; y=1/t", "-2", "2", "1");
     ASSERT_EQ(s.curves.size(), 2u);  // two entries: drawn on several threads when it can
-    std::vector<double> ts;
-    for (const CurvePoint& p : s.curves[0].points)
-        ts.push_back(p.t);
-    EXPECT_EQ(ts, (std::vector<double>{0, 1, 2}));
-    EXPECT_TRUE(s.curves[0].points[0].startsPiece);
+    const std::vector<CurvePoint>& root = s.curves[0].points;
+    ASSERT_GE(root.size(), 2u);
+    EXPECT_TRUE(root.front().startsPiece);
+    EXPECT_GE(root.front().t, 0.0);
+    EXPECT_LT(root.front().t, 0.05);
+    EXPECT_EQ(root.back().t, 2.0);  // the last sample on the end
+    for (const CurvePoint& p : root) {
+        EXPECT_NEAR(p.x, p.t, 1e-15);
+        EXPECT_NEAR(p.y, std::sqrt(p.t), 1e-14) << p.t;
+    }
     const std::vector<CurvePoint>& pole = s.curves[1].points;
-    ASSERT_EQ(pole.size(), 4u);
-    EXPECT_EQ(pole[2].t, 1.0);
-    EXPECT_TRUE(pole[2].startsPiece);
+    double lastBeforePole = -3;
+    double firstAfterPole = 3;
+    for (const CurvePoint& p : pole) {
+        if (p.t < 0) lastBeforePole = p.t;
+        if (p.t > 0) firstAfterPole = std::min(firstAfterPole, p.t);
+        EXPECT_NEAR(p.y, 1 / p.t, 1e-12 * std::fabs(1 / p.t)) << p.t;
+    }
+    EXPECT_LT(lastBeforePole, 0.0);
+    EXPECT_GT(lastBeforePole, -0.051);
+    // The piece after the pole starts within a twentieth of a step after it, not back at the
+    // point before it.
+    EXPECT_GT(firstAfterPole, 0.0);
+    EXPECT_LT(firstAfterPole, 0.051);
     EXPECT_FALSE(s.curves[1].xBody.empty());
 }
 
