@@ -32,12 +32,13 @@ EntryKind KindOf(std::string_view equation, bool parametricCurves) {
 }
 
 std::string ParametricBody(std::string_view half) {
-    std::string text(half);
+    // Prepared first, so a name is read as the evaluator reads it (blanks gone).
+    std::string text = PrepareEquation(half).text;
     for (std::size_t i = 0; i < text.size(); ++i) {
         // "tan" and "arctan" keep their t.
         if (text[i] == 't' && text.compare(i, 3, "tan") != 0) text[i] = glyph::Theta;
     }
-    return PrepareEquation(text).text;
+    return text;
 }
 
 }  // namespace curv

@@ -25,9 +25,9 @@ std::optional<ParametricParts> SplitParametric(std::string_view equation);
 // above is EntryKind::Parametric.
 EntryKind KindOf(std::string_view equation, bool parametricCurves);
 
-// A half of a parametric line prepared for sampling: every t that is not the t of "tan" (and so
-// of "arctan") becomes Θ, so that the sampled letter can be put in place of t without touching
-// the function's name. A Θ typed in the half means t as well.
+// A half of a parametric line prepared for sampling (PrepareEquation), and then every t that is
+// not the t of "tan" (and so of "arctan") made Θ, so that the sampled letter can be put in place of
+// t without touching the function's name. A Θ typed in the half means t as well.
 std::string ParametricBody(std::string_view half);
 
 }  // namespace curv

@@ -75,6 +75,8 @@ TEST(ParametricBodyTest, TBecomesThetaOutsideTan) {
     EXPECT_EQ(ParametricBody("tan(t)"), "tan(" + theta + ")");
     EXPECT_EQ(ParametricBody("arctan(t)*t"), "arctan(" + theta + ")*" + theta);
     EXPECT_EQ(ParametricBody(theta + "/2"), theta + "/2");
+    // Blanks go first, as the evaluator reads the name.
+    EXPECT_EQ(ParametricBody("ta n( t )"), "tan(" + theta + ")");
 }
 
 // ---- What the plot samples ----------------------------------------------------------------
