@@ -27,6 +27,7 @@ void ValueTableModel::setStartStep(double start, double step) {
 void ValueTableModel::setFirst(long long first) {
     if (first == first_) return;
     first_ = first;
+    if (!hasRows()) return;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
 }
