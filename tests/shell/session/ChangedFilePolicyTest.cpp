@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace curv {
@@ -22,6 +23,10 @@ struct ChangeCase {
     DiskChange change;
     bool ask;
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DiskChangeTest : public testing::TestWithParam<ChangeCase> {};
 
