@@ -170,8 +170,8 @@ QString SessionCommands::lockNotice() {
     QString process = QString::number(holder->pid);
     if (!holder->host.isEmpty()) process += QStringLiteral(" on ") + holder->host;
     return QStringLiteral(
-               "%1 is in use by another window (process %2): a save here asks first if that "
-               "window has saved it since")
+               "%1 is in use by another window (process %2): saves ask before "
+               "overwriting")
         .arg(QString::fromLatin1(kDefaultFileName), process);
 }
 
@@ -274,7 +274,7 @@ void SessionCommands::saveMemory() {
     if (!save.written) {
         setStatus(QStringLiteral("Not saved: %1 changed on disk since this window loaded or "
                                  "saved it")
-                      .arg(shown(save.leftAsItIs)));
+                      .arg(QFileInfo(save.leftAsItIs).fileName()));
         return;
     }
     if (!save.saved.ok) {
@@ -283,9 +283,8 @@ void SessionCommands::saveMemory() {
     }
     QString text = savedText(save.fileName, save.saved);
     if (!save.leftAsItIs.isEmpty())
-        text = joined(
-            text,
-            QStringLiteral("%1 had changed and is left as it is").arg(shown(save.leftAsItIs)));
+        text = joined(text, QStringLiteral("%1 had changed and is left as it is")
+                                .arg(QFileInfo(save.leftAsItIs).fileName()));
     setStatus(text);
 }
 

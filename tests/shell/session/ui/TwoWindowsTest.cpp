@@ -126,8 +126,8 @@ private slots:
 
         Window b(dir_->path());
         b.commands->loadAtStart();
-        QCOMPARE(b.status(), QString("CURVIM.MEM is in use by another window (process %1): a "
-                                     "save here asks first if that window has saved it since")
+        QCOMPARE(b.status(), QString("CURVIM.MEM is in use by another window (process %1): saves "
+                                     "ask before overwriting")
                                  .arg(::getpid()));
         QVERIFY(!b.commands->sessionLock().held());
 
@@ -299,12 +299,11 @@ private slots:
             if (where == "nowhere")
                 QCOMPARE(a.status(), QString("Not saved: %1 changed on disk since this window "
                                              "loaded or saved it")
-                                         .arg(QDir::toNativeSeparators(file_)));
+                                         .arg("CURVIM.MEM"));
             else if (where == "beside")
                 QCOMPARE(a.status(),
                          QString("Saved memory image to: %1; %2 had changed and is left as it is")
-                             .arg(QDir::toNativeSeparators(q.besideName),
-                                  QDir::toNativeSeparators(file_)));
+                             .arg(QDir::toNativeSeparators(q.besideName), "CURVIM.MEM"));
             else if (where == "other")
                 QCOMPARE(a.status(), "Saved memory image to: " + QDir::toNativeSeparators(other));
             else
