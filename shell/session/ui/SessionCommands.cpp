@@ -238,8 +238,17 @@ SessionCommands::GuardedSave SessionCommands::saveGuarded(const QString& fileNam
         // again, a few times at most.
         if (action == SaveAction::AskName) {
             const QString other = depth < 8 ? fileNames_(FileDialogMode::Save) : QString();
-            if (!other.isEmpty()) return saveGuarded(other, moment, depth + 1);
-            action = saveActionWhenNameCancelled(moment);
+            if (!other.isEmpty()) {
+                GuardedSave elsewhere = saveGuarded(other, moment, depth + 1);
+                // At the end, a save under the chosen name that failed still keeps the session:
+                // beside this file, as "Keep Both" would.
+                if (moment != SaveMoment::Exit || !elsewhere.written || elsewhere.saved.ok)
+                    return elsewhere;
+                result.failedElsewhere = couldNotSave(elsewhere.fileName, elsewhere.saved.reason);
+                action = SaveAction::WriteBeside;
+            } else {
+                action = saveActionWhenNameCancelled(moment);
+            }
         }
     }
     switch (action) {
@@ -297,6 +306,11 @@ void SessionCommands::saveOnExit() {
         text = QStringLiteral("Could not keep the whole history beside the memory image (%1)")
                    .arg(saved.historyNotKept);
     if (!saved.ok) text = joined(couldNotSave(save.fileName, saved.reason), text);
+    if (!save.failedElsewhere.isEmpty())
+        text = joined(save.failedElsewhere +
+                          (saved.ok ? QStringLiteral("; this session is in ") + shown(save.fileName)
+                                    : QString()),
+                      text);
     QString parts = partsNotice(saved);
     if (text.isEmpty() && !parts.isEmpty()) parts[0] = parts[0].toUpper();
     text = joined(text, parts);

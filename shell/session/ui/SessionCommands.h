@@ -81,6 +81,9 @@ private:
         QString fileName;  // the name written
         MemoryFileSave saved;
         QString leftAsItIs;  // the changed file this save did not overwrite
+        // At the end: the save under the name chosen after "Save As" failed (why), and this
+        // one went beside the changed file instead.
+        QString failedElsewhere;
     };
     GuardedSave saveGuarded(const QString& fileName, SaveMoment moment, int depth = 0);
     MemoryFileSave write(const QString& fileName, SaveMoment moment);

@@ -312,6 +312,28 @@ private slots:
         QVERIFY(a.warnings.isEmpty());
     }
 
+    void failedSaveAsAtTheEndKeepsBoth() {
+        // The name chosen after "Save As" cannot be written; the window is going, so the session
+        // goes beside the changed file and the warning says both.
+        Window a(dir_->path());
+        a.commands->loadAtStart();
+        const QByteArray theirs("changed by someone else");
+        QVERIFY(putFile(file_, theirs));
+        const QString nowhere = dir_->filePath("no such folder/other.mem");
+        a.answer = ChangedFileAnswer::SaveAs;
+        a.names << nowhere;
+        emit a.calc->exitRequested();
+        QCOMPARE(a.questions.size(), std::size_t(1));
+        const QString beside = a.questions.front().besideName;
+        QCOMPARE(contents(file_), theirs);
+        QCOMPARE(contents(beside), a.sessionBytes());
+        QCOMPARE(a.warnings.size(), 1);
+        QCOMPARE(a.warnings.front(),
+                 QString("Could not save memory image: %1 (No such file or directory); this "
+                         "session is in %2")
+                     .arg(QDir::toNativeSeparators(nowhere), QDir::toNativeSeparators(beside)));
+    }
+
     void overwriteIsRememberedAndNotAskedAgain() {
         Window a(dir_->path());
         a.commands->loadAtStart();
