@@ -16,20 +16,19 @@ SessionLock::SessionLock(const QString& imageFile, QObject* parent)
       path_(QString::fromStdString(
           lockFileName(QFileInfo(memoryFileTarget(imageFile)).absoluteFilePath().toStdString()))) {
     renewTimer_.setInterval(kRenewEvery);
-    connect(&renewTimer_, &QTimer::timeout, this, &SessionLock::renew);
+    connect(&renewTimer_, &QTimer::timeout, this, &SessionLock::tick);
 }
 
 SessionLock::~SessionLock() = default;
 
 bool SessionLock::acquire() {
     if (held()) return true;
+    trying_ = true;
+    if (!renewTimer_.isActive()) renewTimer_.start();
     holder_.reset();
     lock_ = std::make_unique<QLockFile>(path_);
     lock_->setStaleLockTime(kStaleAfter);
-    if (lock_->tryLock()) {
-        renewTimer_.start();
-        return true;
-    }
+    if (lock_->tryLock()) return true;
     qint64 pid = 0;
     QString host;
     QString app;
@@ -46,8 +45,16 @@ bool SessionLock::held() const {
 }
 
 void SessionLock::release() {
+    trying_ = false;
     renewTimer_.stop();
     lock_.reset();  // unlocks: the lock file goes
+}
+
+void SessionLock::tick() {
+    if (held())
+        renew();
+    else if (trying_)
+        acquire();
 }
 
 void SessionLock::renew() {

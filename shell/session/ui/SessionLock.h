@@ -18,11 +18,13 @@ namespace curv {
 // or, when that cannot be told (another machine sharing the folder), one not renewed for
 // kStaleAfter. The holder renews its lock's time every kRenewEvery, so a window that runs for
 // days keeps it; on one machine the system's own lock on the file guards a live holder anyway.
+// A window that found the lock taken tries again as often, so once the first window has closed
+// it holds the lock and a third window is told of it.
 class SessionLock : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::minutes kStaleAfter{30};
-    static constexpr std::chrono::minutes kRenewEvery{5};
+    static constexpr std::chrono::minutes kRenewEvery{1};
 
     // The image file the lock is for (after symbolic links, so links share one lock).
     explicit SessionLock(const QString& imageFile, QObject* parent = nullptr);
@@ -44,6 +46,8 @@ public:
     void release();
     // Sets the lock file's time to now (the timer does it every kRenewEvery).
     void renew();
+    // What the timer does: renews a lock held, tries again for one not held (until release).
+    void tick();
 
     QString lockFilePath() const { return path_; }
 
@@ -52,6 +56,7 @@ private:
     std::unique_ptr<QLockFile> lock_;
     std::optional<Holder> holder_;
     QTimer renewTimer_;
+    bool trying_ = false;  // acquire() was called and release() not since
 };
 
 }  // namespace curv

@@ -131,14 +131,25 @@ private slots:
                                  .arg(::getpid()));
         QVERIFY(!b.commands->sessionLock().held());
 
-        // The first window's end gives the lock up; a window started after it hears nothing.
+        // The first window's end gives the lock up; the second takes it at its next try, and a
+        // third window is told of the second.
         emit a.calc->exitRequested();
         QVERIFY(!QFileInfo::exists(lockFile_));
+        a.commands->sessionLock().tick();  // no longer wanted once given up
+        QVERIFY(!a.commands->sessionLock().held());
+        b.commands->sessionLock().tick();
+        QVERIFY(b.commands->sessionLock().held());
         Window c(dir_->path());
-        c.calc->setStatus("before");
         c.commands->loadAtStart();
-        QCOMPARE(c.status(), QString("before"));
-        QVERIFY(c.commands->sessionLock().held());
+        QVERIFY2(c.status().startsWith("CURVIM.MEM is in use by another window"),
+                 qPrintable(c.status()));
+        // With the second gone too, a window started then hears nothing.
+        emit b.calc->exitRequested();
+        Window d(dir_->path());
+        d.calc->setStatus("before");
+        d.commands->loadAtStart();
+        QCOMPARE(d.status(), QString("before"));
+        QVERIFY(d.commands->sessionLock().held());
     }
 
     void inUseNoticeFollowsALoadFailure() {
