@@ -1,5 +1,6 @@
 #include "grapher/Axes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,25 @@ float firstTick(float min, float spacing) {
     return static_cast<float>(multiple) * spacing;
 }
 
+// Where a label goes so the picture's edge does not cut it: a label that would stick out of the
+// device's area moves inside it, just far enough. A label wholly outside (its axis is off the
+// picture) and the label of a tick outside the area keep their designed place, as does every
+// label where the device cannot measure its text.
+void fitLabel(const Surface& device, std::string_view label, float tickX, float tickY, float& x,
+              float& y) {
+    const std::optional<TextSize> size = device.textSize(label);
+    if (!size) return;
+    const UserScale s = device.scale();
+    const float left = std::min(s.left, s.left + s.width);
+    const float right = std::max(s.left, s.left + s.width);
+    const float top = std::min(s.top, s.top + s.height);
+    const float bottom = std::max(s.top, s.top + s.height);
+    if (tickX < left || tickX > right || tickY < top || tickY > bottom) return;
+    if (x + size->width <= left || x >= right || y + size->height <= top || y >= bottom) return;
+    x = std::max(left, std::min(x, right - size->width));
+    y = std::max(top, std::min(y, bottom - size->height));
+}
+
 }  // namespace
 
 std::vector<float> TickPositions(float min, float end, float spacing) {
@@ -69,7 +89,10 @@ void DrawAxes(Surface& device, const GraphBounds& window, float XScale, float YS
         if (c != 0.0f && labels) {
             const std::string label = singleNumberText(c);
             const float chars = static_cast<float>(label.size());
-            device.moveTo(c - chars * 1000.0f / w, 1000.0f / h);
+            float x = c - chars * 1000.0f / w;
+            float y = 1000.0f / h;
+            fitLabel(device, label, c, 0.0f, x, y);
+            device.moveTo(x, y);
             device.print(label);
             if (device.failed()) return;
         }
@@ -80,8 +103,12 @@ void DrawAxes(Surface& device, const GraphBounds& window, float XScale, float YS
         device.line(-500.0f / w, c, 500.0f / w, c, kAxisGrey);
         if (device.failed()) return;
         if (c != 0.0f && labels) {
-            device.moveTo(1000.0f / w, c - 2200.0f / h);
-            device.print(singleNumberText(-c));
+            const std::string label = singleNumberText(-c);
+            float x = 1000.0f / w;
+            float y = c - 2200.0f / h;
+            fitLabel(device, label, 0.0f, c, x, y);
+            device.moveTo(x, y);
+            device.print(label);
             if (device.failed()) return;
         }
     }

@@ -176,6 +176,15 @@ void PainterCanvas::moveTo(float x, float y) {
     curY_ = y;
 }
 
+std::optional<QSizeF> PainterCanvas::textSize(const QString& text) const {
+    if (sx_ == 0.0 || sy_ == 0.0) return std::nullopt;
+    const QFontMetricsF metrics(painter_.font(), painter_.device());
+    // The ink may reach past the advance (a bold italic end, a wide last glyph).
+    const double width =
+        std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
+    return QSizeF((width + 1.0) / std::fabs(sx_), (metrics.height() + 1.0) / std::fabs(sy_));
+}
+
 void PainterCanvas::print(const QString& text) {
     flush();
     const QPointF p = map(curX_, curY_);

@@ -116,6 +116,14 @@ void PainterSurface::print(std::string_view text) {
     }
 }
 
+std::optional<TextSize> PainterSurface::textSize(std::string_view text) const {
+    // Text is measured in the font the painter holds, which opens with the first operation.
+    if (!canvas_) return std::nullopt;
+    const std::optional<QSizeF> size = canvas_->textSize(fromCp437(text));
+    if (!size) return std::nullopt;
+    return TextSize{static_cast<float>(size->width()), static_cast<float>(size->height())};
+}
+
 // --- the picture's kept image ---
 
 ImageSurface::ImageSurface(QImage& image, std::function<void()> onRefresh, double pixelsPerTwip)

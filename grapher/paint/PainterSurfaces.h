@@ -45,6 +45,7 @@ public:
     float currentX() const override { return curX_; }
     float currentY() const override { return curY_; }
     void print(std::string_view text) override;
+    std::optional<TextSize> textSize(std::string_view text) const override;
     void refresh() override {}
     bool failed() const override { return failed_; }
 
