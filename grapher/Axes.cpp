@@ -52,8 +52,15 @@ void fitLabel(const Surface& device, std::string_view label, float tickX, float 
     const float bottom = std::max(s.top, s.top + s.height);
     if (tickX < left || tickX > right || tickY < top || tickY > bottom) return;
     if (x + size->width <= left || x >= right || y + size->height <= top || y >= bottom) return;
-    x = std::max(left, std::min(x, right - size->width));
-    y = std::max(top, std::min(y, bottom - size->height));
+    // Only the coordinate that leaves the picture moves.
+    const float mx = size->marginX;
+    const float my = size->marginY;
+    if (x < left + mx || x + size->width > right - mx) {
+        x = std::max(left + mx, std::min(x, right - mx - size->width));
+    }
+    if (y < top + my || y + size->height > bottom - my) {
+        y = std::max(top + my, std::min(y, bottom - my - size->height));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 #include "grapher/EqualScale.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace curv {
+
+namespace {
+
+constexpr double kSquareEnough = 1e-6;
+
+}  // namespace
 
 std::optional<ViewBox> EqualScaleBox(const ViewBox& box, double widthPixels, double heightPixels) {
     if (!(widthPixels > 0.0) || !(heightPixels > 0.0) || !ViewUsable(box)) return std::nullopt;
@@ -10,6 +17,9 @@ std::optional<ViewBox> EqualScaleBox(const ViewBox& box, double widthPixels, dou
     const double across = box.width() / widthPixels;
     const double down = box.height() / heightPixels;
     ViewBox out = box;
+    // A window held in single precision is square to within a single's digits: left as it is,
+    // so equal scale asked twice gives one view.
+    if (std::fabs(across - down) <= kSquareEnough * std::max(across, down)) return box;
     if (across < down) {
         const double centre = box.xMin / 2.0 + box.xMax / 2.0;
         const double half = down * widthPixels / 2.0;

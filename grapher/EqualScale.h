@@ -11,7 +11,8 @@ namespace curv {
 
 // The box on a picture of widthPixels by heightPixels with square units: the axis whose units
 // are shorter on the picture gets the longer units of the other, so nothing seen before is cut
-// off. The same box when its units are square already; nothing when the picture has no size or
+// off. The same box when its units are square already (to a millionth, as a window held in
+// single precision can be); nothing when the picture has no size or
 // the widened box cannot be held (see ViewUsable).
 std::optional<ViewBox> EqualScaleBox(const ViewBox& box, double widthPixels, double heightPixels);
 

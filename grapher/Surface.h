@@ -28,10 +28,13 @@ struct UserScale {
     bool operator==(const UserScale&) const = default;
 };
 
-// The room a text takes when printed, in user units.
+// The room a text takes when printed, in user units, and the room to keep between it and the
+// device's edge (a pixel of a screen, so smoothed ink is not cut).
 struct TextSize {
     float width = 0.0f;
     float height = 0.0f;
+    float marginX = 0.0f;
+    float marginY = 0.0f;
 };
 
 class Surface {

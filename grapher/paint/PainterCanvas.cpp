@@ -185,6 +185,10 @@ std::optional<QSizeF> PainterCanvas::textSize(const QString& text) const {
     return QSizeF((width + 1.0) / std::fabs(sx_), (metrics.height() + 1.0) / std::fabs(sy_));
 }
 
+QSizeF PainterCanvas::pixelSize() const {
+    return QSizeF(sx_ != 0.0 ? 1.0 / std::fabs(sx_) : 0.0, sy_ != 0.0 ? 1.0 / std::fabs(sy_) : 0.0);
+}
+
 void PainterCanvas::print(const QString& text) {
     flush();
     const QPointF p = map(curX_, curY_);

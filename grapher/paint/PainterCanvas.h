@@ -68,9 +68,11 @@ public:
     // Text with its top-left corner at the current position; then the position goes to the start
     // of the next line (the left edge of the scale, one line lower).
     void print(const QString& text);
-    // The room print() takes for the text in user units, a pixel of antialiasing included;
-    // nothing while the scale has no size.
+    // The room print() takes for the text in user units, a pixel of smoothing included; nothing
+    // while the scale has no size.
     std::optional<QSizeF> textSize(const QString& text) const;
+    // One pixel of the device in user units, across and down.
+    QSizeF pixelSize() const;
 
     // Device position of a point in user units.
     QPointF map(float x, float y) const;

@@ -121,7 +121,9 @@ std::optional<TextSize> PainterSurface::textSize(std::string_view text) const {
     if (!canvas_) return std::nullopt;
     const std::optional<QSizeF> size = canvas_->textSize(fromCp437(text));
     if (!size) return std::nullopt;
-    return TextSize{static_cast<float>(size->width()), static_cast<float>(size->height())};
+    const QSizeF pixel = canvas_->pixelSize();
+    return TextSize{static_cast<float>(size->width()), static_cast<float>(size->height()),
+                    static_cast<float>(pixel.width()), static_cast<float>(pixel.height())};
 }
 
 // --- the picture's kept image ---

@@ -309,7 +309,7 @@ TEST_P(EqualScaleTest, WidensOneAxisAboutTheCentre) {
     EXPECT_NEAR(box->yMin, c.expected.yMin, 1e-9);
     EXPECT_NEAR(box->yMax, c.expected.yMax, 1e-9);
     // Square units, and nothing of the old window lost.
-    EXPECT_NEAR(box->width() / c.width, box->height() / c.height, 1e-12);
+    EXPECT_NEAR((box->width() / c.width) / (box->height() / c.height), 1.0, 1e-6);
     EXPECT_LE(box->xMin, c.box.xMin);
     EXPECT_GE(box->xMax, c.box.xMax);
     EXPECT_LE(box->yMin, c.box.yMin);
@@ -327,7 +327,13 @@ INSTANTIATE_TEST_SUITE_P(
         EqualCase{"TallPictureWidensY", {-10, 10, -10, 10}, 200, 400, {-10, 10, -20, 20}},
         EqualCase{"AwayFromTheOrigin", {100, 110, -5, 15}, 300, 300, {95, 115, -5, 15}},
         EqualCase{"WideWindowWidensY", {0, 40, 0, 2}, 400, 100, {0, 40, -4, 6}},
-        EqualCase{"AlreadySquare", {-4, 4, -2, 2}, 400, 200, {-4, 4, -2, 2}}),
+        EqualCase{"AlreadySquare", {-4, 4, -2, 2}, 400, 200, {-4, 4, -2, 2}},
+        // The widened window as a single holds it is square enough: no second widening.
+        EqualCase{"SquareInSinglePrecision",
+                  {static_cast<float>(-kWide), static_cast<float>(kWide), -10, 10},
+                  441,
+                  267,
+                  {static_cast<float>(-kWide), static_cast<float>(kWide), -10, 10}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EqualScaleTest, RefusesWhatCannotBeHeld) {
