@@ -35,6 +35,10 @@ Color CurveColour(std::size_t line) {
     return kCurvePalette[line % kCurvePalette.size()];
 }
 
+std::string_view CurveColourName(std::size_t line) {
+    return kCurvePaletteNames[line % kCurvePaletteNames.size()];
+}
+
 std::vector<Color> EntryColours(std::string_view GraphEqn) {
     std::vector<Color> colours;
     std::size_t line = 0;

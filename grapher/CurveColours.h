@@ -24,8 +24,15 @@ inline constexpr std::array<Color, 7> kCurvePalette{
     0x000000,  // black
 };
 
-// The colour of the equation line numbered `line` from 0; the palette repeats after its last.
+// What a reader calls each colour of the palette, in its order.
+inline constexpr std::array<std::string_view, 7> kCurvePaletteNames{
+    "blue", "vermilion", "bluish green", "reddish purple", "orange", "sky blue", "black",
+};
+
+// The colour of the equation line numbered `line` from 0, and its name; the palette repeats
+// after its last.
 Color CurveColour(std::size_t line);
+std::string_view CurveColourName(std::size_t line);
 
 // One colour for each entry the plot draws (in the order of SplitGraphText, up to an "end"), by
 // the equation line it comes from.
