@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -382,6 +383,10 @@ struct FitCase {
     const char* name;
     GraphBounds window;
     float spacing;
+    // Text measured in fractions of the window: a character across, a line down.
+    float charWidth;
+    float lineHeight;
+    int moved;  // labels cut by the edge and moved inside
 };
 
 class LabelFitTest : public ::testing::TestWithParam<FitCase> {};
@@ -389,9 +394,8 @@ class LabelFitTest : public ::testing::TestWithParam<FitCase> {};
 TEST_P(LabelFitTest, LabelsCutByTheEdgeMoveInsideTheRestStay) {
     const GraphBounds w = GetParam().window;
     const UserScale scale{w.xMin, -w.yMax, w.xMax - w.xMin, w.yMax - w.yMin};
-    // A character a twentieth of the window's width, a line a fifteenth of its height.
-    const float cw = scale.width / 20.0f;
-    const float ch = scale.height / 15.0f;
+    const float cw = GetParam().charWidth * scale.width;
+    const float ch = GetParam().lineHeight * scale.height;
     MeasuringSurface measuring(cw, ch);
     RecordingSurface designed;
     measuring.setScale(scale);
@@ -400,40 +404,76 @@ TEST_P(LabelFitTest, LabelsCutByTheEdgeMoveInsideTheRestStay) {
     DrawAxes(designed, w, GetParam().spacing, GetParam().spacing, true);
     const auto fitted = labelsOf(measuring.ops());
     const auto asDesigned = labelsOf(designed.ops());
-    ASSERT_EQ(fitted.size(), asDesigned.size());
-    ASSERT_FALSE(fitted.empty());
-    int moved = 0;
-    for (std::size_t i = 0; i < fitted.size(); ++i) {
-        const Label& f = fitted[i];
-        const Label& d = asDesigned[i];
-        ASSERT_EQ(f.text, d.text);
-        const float width = cw * f.text.size();
-        const bool inside = d.x >= scale.left && d.x + width <= scale.left + scale.width &&
-                            d.y >= scale.top && d.y + ch <= scale.top + scale.height;
-        const bool outside = d.x + width <= scale.left || d.x >= scale.left + scale.width ||
-                             d.y + ch <= scale.top || d.y >= scale.top + scale.height;
-        if (inside || outside) {
-            // A label wholly off the picture is out of sight by design, and stays so.
-            EXPECT_EQ(f.x, d.x) << f.text;
-            EXPECT_EQ(f.y, d.y) << f.text;
-        } else {
-            ++moved;
-            EXPECT_GE(f.x, scale.left) << f.text;
-            EXPECT_LE(f.x + width, scale.left + scale.width * 1.000001f) << f.text;
-            EXPECT_GE(f.y, scale.top) << f.text;
-            EXPECT_LE(f.y + ch, scale.top + scale.height * 1.000001f) << f.text;
-            // Just far enough: one coordinate at least stays where it was designed.
-            EXPECT_TRUE(f.x == d.x || f.y == d.y) << f.text;
+    ASSERT_FALSE(asDesigned.empty());
+    const auto same = [](const Label& a, const Label& b) {
+        return a.text == b.text && a.x == b.x && a.y == b.y;
+    };
+    const auto printed = [&](const Label& d) {
+        return std::any_of(fitted.begin(), fitted.end(),
+                           [&](const Label& f) { return same(f, d); });
+    };
+    const auto designedAs = [&](const Label& f) {
+        return std::any_of(asDesigned.begin(), asDesigned.end(),
+                           [&](const Label& d) { return same(f, d); });
+    };
+    const auto inside = [&](const Label& l) {
+        const float width = cw * l.text.size();
+        return l.x >= scale.left && l.x + width <= scale.left + scale.width * 1.000001f &&
+               l.y >= scale.top && l.y + ch <= scale.top + scale.height * 1.000001f;
+    };
+    const auto outside = [&](const Label& l) {
+        const float width = cw * l.text.size();
+        return l.x + width <= scale.left || l.x >= scale.left + scale.width ||
+               l.y + ch <= scale.top || l.y >= scale.top + scale.height;
+    };
+    // A label the picture shows whole, or one it does not show at all, is printed as designed.
+    for (const Label& d : asDesigned) {
+        if (inside(d) || outside(d)) {
+            EXPECT_TRUE(printed(d)) << d.text << " " << d.x << " " << d.y;
         }
     }
-    EXPECT_GT(moved, 0);  // the top y label and the rightmost x label at least
+    // Every other label printed was moved inside, clear of every label beside it.
+    int moved = 0;
+    for (const Label& f : fitted) {
+        if (designedAs(f)) continue;
+        ++moved;
+        EXPECT_TRUE(inside(f)) << f.text << " " << f.x << " " << f.y;
+        for (const Label& other : fitted) {
+            if (&other == &f) continue;
+            const bool meets = f.x < other.x + cw * other.text.size() &&
+                               other.x < f.x + cw * f.text.size() && f.y < other.y + ch &&
+                               other.y < f.y + ch;
+            EXPECT_FALSE(meets) << f.text << " runs into " << other.text;
+        }
+    }
+    EXPECT_EQ(moved, GetParam().moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelFitTest,
-                         ::testing::Values(FitCase{"Standard", {-10, 10, -10, 10}, 1},
-                                           FitCase{"Small", {-1, 1, -1, 1}, 0.25f},
-                                           FitCase{"OffCentre", {-2, 18, -3, 7}, 2}),
+                         ::testing::Values(
+                             // Narrow text: each end label moves in along its axis.
+                             FitCase{"Standard", {-10, 10, -10, 10}, 1, 0.02f, 0.04f, 4},
+                             // Wide text: the end labels would run into their neighbours and
+                             // cross to the other side of their axes.
+                             FitCase{"WideText", {-10, 10, -10, 10}, 1, 0.05f, 0.05f, 4},
+                             // Labels far from their ticks: most end labels are wholly outside and
+                             // stay so; only the y label of .5 is cut by the top edge.
+                             FitCase{"Small", {-1, 1, -1, 1}, 0.25f, 0.02f, 0.04f, 1},
+                             FitCase{"OffCentre", {-2, 18, -3, 7}, 2, 0.03f, 0.06f, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LabelFitTest, ACrowdedEndLabelCrossesItsAxis) {
+    // Characters of a whole unit: "-10" moved in from the left edge would cover "-9".
+    MeasuringSurface measuring(1.0f, 0.5f);
+    measuring.setScale(UserScale{-10, -10, 20, 20});
+    DrawAxes(measuring, GraphBounds{-10, 10, -10, 10}, 1, 1, true);
+    const auto labels = labelsOf(measuring.ops());
+    const auto left =
+        std::find_if(labels.begin(), labels.end(), [](const Label& l) { return l.text == "-10"; });
+    ASSERT_NE(left, labels.end());
+    EXPECT_EQ(left->x, -10.0f);       // at the left edge
+    EXPECT_LT(left->y + 0.5f, 0.0f);  // above the axis, where the other x labels are below
+}
 
 TEST(LabelFitTest, LabelsOfAnAxisOffThePictureStayOff) {
     // The x axis lies far below this window: its labels stay with it, out of sight.
