@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -160,6 +161,7 @@ private slots:
     void printDialogPrintsWhereItWasTold();
     void printDialogRemembersItsChoice();
     void printButtonDoesNotAsk();
+    void withoutAPrinterTheDialogOpensOnAPdfFile();
     void labelsStayWholeAtAnyScale_data();
     void labelsStayWholeAtAnyScale();
     void equalScaleIsAView();
@@ -261,6 +263,24 @@ void LooksTest::printButtonDoesNotAsk() {
     QCOMPARE(asked, 0);
     QVERIFY(QFile::exists(path));
     QCOMPARE(p.page.status(), std::string("Done"));
+}
+
+void LooksTest::withoutAPrinterTheDialogOpensOnAPdfFile() {
+    if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a printer");
+    Page p("y=x");
+    const QPrinter& printer = p.commands.printDialog().printer();
+    QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+    QVERIFY(printer.outputFileName().endsWith("graph.pdf"));
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    // Printed as it stands (OK pressed at once), the file is written.
+    const QString path = files_.filePath("unchanged.pdf");
+    p.commands.setPrintDialogRunner([&](QPrinter& chosen, QWidget*) {
+        chosen.setOutputFileName(path);  // the one field a user would change
+        return true;
+    });
+    p.window.printAction()->trigger();
+    QCOMPARE(p.page.status(), std::string("Done"));
+    QVERIFY(QFile::exists(path));
 }
 
 void LooksTest::labelsStayWholeAtAnyScale_data() {
