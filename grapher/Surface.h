@@ -71,6 +71,10 @@ public:
     // Text in the foreground colour with its top-left corner at the current position; the
     // position then moves to the start of the next line.
     virtual void print(std::string_view text) = 0;
+    // A box filled with a colour, `opacity` from 0 (clear) to 1 (covering): what lies under a
+    // legend. Only a device that shows pictures draws it; a recording leaves it out.
+    virtual void fillBox(float /*x*/, float /*y*/, float /*width*/, float /*height*/,
+                         Color /*color*/, double /*opacity*/) {}
     // The room `text` would take in the current font; nothing where the device cannot tell (a
     // recording), and texts are then placed as designed even at the edge.
     virtual std::optional<TextSize> textSize(std::string_view /*text*/) const {

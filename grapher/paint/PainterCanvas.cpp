@@ -171,6 +171,12 @@ void PainterCanvas::point(float x, float y, QColor color) {
     painter_.fillRect(QRectF(p.x() - w / 2.0, p.y() - w / 2.0, w, w), color);
 }
 
+void PainterCanvas::fillBox(float x, float y, float width, float height, QColor color) {
+    flush();
+    const QRectF box = QRectF(map(x, y), map(x + width, y + height)).normalized();
+    if (finite(box.topLeft()) && finite(box.bottomRight())) painter_.fillRect(box, color);
+}
+
 void PainterCanvas::moveTo(float x, float y) {
     curX_ = x;
     curY_ = y;

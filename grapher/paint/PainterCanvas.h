@@ -63,6 +63,8 @@ public:
     void lineTo(float x2, float y2, QColor color);
     void point(float x, float y, QColor color);
     void moveTo(float x, float y);
+    // A box in user units, filled without an outline.
+    void fillBox(float x, float y, float width, float height, QColor color);
     float currentX() const { return curX_; }
     float currentY() const { return curY_; }
     // Text with its top-left corner at the current position; then the position goes to the start

@@ -4,6 +4,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <algorithm>
 
 #include "engine/ui/Cp437Text.h"
 #include "grapher/PlotRange.h"
@@ -113,6 +114,15 @@ void PainterSurface::print(std::string_view text) {
         c->print(fromCp437(text));
         curX_ = c->currentX();
         curY_ = c->currentY();
+    }
+}
+
+void PainterSurface::fillBox(float x, float y, float width, float height, Color color,
+                             double opacity) {
+    if (PainterCanvas* c = canvas()) {
+        QColor fill = toQColor(color);
+        fill.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+        c->fillBox(x, y, width, height, fill);
     }
 }
 
