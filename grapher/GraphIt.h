@@ -9,6 +9,7 @@
 #include "engine/ValueText.h"  // SubstituteValue, which the plot samples with
 #include "grapher/Curves.h"
 #include "grapher/GraphHost.h"
+#include "grapher/PictureLooks.h"
 #include "grapher/PlotRange.h"
 #include "grapher/Surface.h"
 
@@ -54,6 +55,8 @@ struct GraphEnvironment {
     // Implicit equations drawn with every branch inside the window instead of one root per row
     // from the last answer (an option of the window's own, off unless chosen).
     bool allImplicitBranches = false;
+    // A colour for each equation, a grid under the curves, a legend (all off unless chosen).
+    PictureLooks looks{};
 };
 
 // Status line texts of a plot.

@@ -8,6 +8,7 @@
 
 #include "engine/ModeSettings.h"
 #include "grapher/GraphIt.h"
+#include "grapher/PictureLooks.h"
 #include "grapher/PlotRange.h"
 
 namespace curv {
@@ -20,6 +21,8 @@ enum class PictureSource { GraphingPage, SolverPage };
 struct PictureOptions {
     // Implicit equations with every branch inside the window.
     bool allImplicitBranches = false;
+    // A colour for each equation, a grid, a legend.
+    PictureLooks looks{};
 
     bool operator==(const PictureOptions&) const = default;
 };

@@ -13,6 +13,7 @@
 
 #include "grapher/Curves.h"
 #include "grapher/GraphView.h"
+#include "grapher/PictureLooks.h"
 #include "grapher/PlotRange.h"
 
 namespace curv {
@@ -46,6 +47,9 @@ public:
     // Implicit equations with every branch inside the window (remembered between runs).
     bool allImplicitBranches() const { return allBranches_; }
     void setAllImplicitBranches(bool on);
+    // A colour per curve, its legend, the grid (remembered between runs).
+    const PictureLooks& looks() const { return looks_; }
+    void setLooks(const PictureLooks& looks);
 
     // The picture was plotted anew: the trace and the points follow the new curves (the marker
     // stays on its curve near the point it was on).
@@ -66,6 +70,8 @@ public slots:
     void pan(double fractionX, double fractionY, bool newGesture = true);
     void boxZoom(QPointF corner1, QPointF corner2);
     void standardView();
+    // The window widened about its centre so a unit is as long across the picture as down.
+    void equalScale();
     void back();
     void forward();
     void startTrace(QPointF point);
@@ -88,6 +94,7 @@ private:
     void showTrace();
     void showPoints();
     void updateChecks();
+    void showOverlayColours();
 
     GraphingCommands& commands_;
     GraphWindow& window_;
@@ -100,6 +107,7 @@ private:
     bool roughShown_ = false;  // the picture on screen was drawn without anti-aliasing
     bool searching_ = false;   // the points of interest are being looked for
     bool allBranches_ = false;
+    PictureLooks looks_;
     bool pointsShown_ = false;
     int selected_ = -1;
     struct Found;
