@@ -19,6 +19,7 @@
 #include "cli/PlotTable.h"
 #include "engine/Cp437.h"
 #include "grapher/Curves.h"
+#include "grapher/EqualScale.h"
 #include "grapher/GraphRangeModel.h"
 #include "grapher/Picture.h"
 #include "grapher/PointsOfInterest.h"
@@ -69,6 +70,12 @@ constexpr const char* kUsage =
     "  --parametric            read a line x=F(t); y=G(t) as a parametric curve, t over the\n"
     "                          \xCE\x98 range in the angle unit of the mode (without it the\n"
     "                          line is an x= curve)\n"
+    "  --colours               each equation line in its own colour (both curves of a\n"
+    "                          \xC2\xB1 line in one), from a palette for colour-blind readers\n"
+    "  --legend                with --colours: name each colour's equation in a corner\n"
+    "  --grid                  light lines at the tick spacings, under the curves\n"
+    "  --equal-scale           widen the x or the y range about its centre so that a unit\n"
+    "                          is as long across as down on a picture of --size\n"
     "  --points                print the points of interest of the y= and x= curves, one a\n"
     "                          line: KIND EQUATION X Y (root, minimum, maximum, or\n"
     "                          intersection with EQUATION as N,M); --out may then be left out\n"
@@ -174,6 +181,8 @@ struct PlotOptions {
     std::optional<TableRows> table;
     bool allImplicitBranches = false;
     bool parametricCurves = false;
+    bool equalScale = false;
+    PictureLooks looks;
     int width = 882;
     int height = 534;
 };
@@ -379,6 +388,10 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
                    options.table = rows;
                    return std::nullopt;
                })
+        .flag("--colours", [&] { options.looks.colours = true; })
+        .flag("--legend", [&] { options.looks.legend = true; })
+        .flag("--grid", [&] { options.looks.grid = true; })
+        .flag("--equal-scale", [&] { options.equalScale = true; })
         .value("--implicit",
                [&](std::string_view value) -> Problem {
                    if (value != "rows" && value != "all") return "--implicit needs rows or all";
@@ -421,6 +434,25 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     if (!options.out.empty() && !recording && !picture) {
         return usageError("--out: the file must end in .png, .svg, .pdf or .txt");
     }
+    if (options.looks.legend && !options.looks.colours) {
+        return usageError("--legend names the colours of --colours");
+    }
+    if (options.equalScale) {
+        // As the window's command does it: the window widened, the tick spacings kept unless
+        // they would give too few or too many ticks.
+        PlotRange& plotRange = range.plotRange();
+        const GraphBounds w = plotRange.GetGraphRange();
+        const ViewState before{ViewBox{w.xMin, w.xMax, w.yMin, w.yMax}, plotRange.XScale(),
+                               plotRange.YScale()};
+        const auto box = EqualScaleBox(before.box, options.width, options.height);
+        if (!box) return usageError("--equal-scale: the window cannot be widened that far");
+        if (*box != before.box) {
+            const ViewState view = ViewFor(*box, before);
+            plotRange.SetGraphRange(view.box.xMin, view.box.xMax, view.box.yMin, view.box.yMax);
+            plotRange.setXScale(view.xScale);
+            plotRange.setYScale(view.yScale);
+        }
+    }
 #ifndef CURVIMETRY_PLOT_IMAGES
     if (picture) {
         return usageError("this build writes no pictures (built without Qt); use .txt");
@@ -437,6 +469,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     drawn.settings = settings;
     drawn.options.allImplicitBranches = options.allImplicitBranches;
     drawn.options.parametricCurves = options.parametricCurves;
+    drawn.options.looks = options.looks;
     drawn.width = options.width;
     drawn.height = options.height;
     int status = 0;

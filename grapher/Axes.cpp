@@ -1,5 +1,6 @@
 #include "grapher/Axes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,94 @@ float firstTick(float min, float spacing) {
     return static_cast<float>(multiple) * spacing;
 }
 
+// A tick's label: its text and the top-left corner it is printed at.
+struct Label {
+    std::string text;
+    float x = 0.0f;
+    float y = 0.0f;
+    float tickX = 0.0f;  // the tick it belongs to, in device coordinates
+    float tickY = 0.0f;
+    std::optional<TextSize> size;  // nothing where the device cannot measure its text
+    bool moved = false;
+    bool shown = true;
+};
+
+bool overlap(const Label& a, const Label& b) {
+    if (!a.size || !b.size) return false;
+    return a.x < b.x + b.size->width && b.x < a.x + a.size->width && a.y < b.y + b.size->height &&
+           b.y < a.y + a.size->height;
+}
+
+// Where a label goes so the picture's edge does not cut it: a label that would stick out of the
+// device's area moves inside it, just far enough. A label wholly outside (its axis is off the
+// picture) and the label of a tick outside the area keep their designed place, as does every
+// label where the device cannot measure its text.
+void fitLabel(const Surface& device, Label& label) {
+    if (!label.size) return;
+    const TextSize& size = *label.size;
+    const UserScale s = device.scale();
+    const float left = std::min(s.left, s.left + s.width);
+    const float right = std::max(s.left, s.left + s.width);
+    const float top = std::min(s.top, s.top + s.height);
+    const float bottom = std::max(s.top, s.top + s.height);
+    if (label.tickX < left || label.tickX > right || label.tickY < top || label.tickY > bottom) {
+        return;
+    }
+    float& x = label.x;
+    float& y = label.y;
+    if (x + size.width <= left || x >= right || y + size.height <= top || y >= bottom) return;
+    // Only the coordinate that leaves the picture moves.
+    const float mx = size.marginX;
+    const float my = size.marginY;
+    if (x < left + mx || x + size.width > right - mx) {
+        x = std::max(left + mx, std::min(x, right - mx - size.width));
+        label.moved = true;
+    }
+    if (y < top + my || y + size.height > bottom - my) {
+        y = std::max(top + my, std::min(y, bottom - my - size.height));
+        label.moved = true;
+    }
+}
+
+// The labels of one axis, one for each tick but the one at 0, in their designed places. One that
+// the edge would cut moves inside; when it would then run into its neighbour's label (two numbers
+// run together read as another number) it goes to the other side of its axis, as `flip` places
+// it, and is left out when it runs into one there too.
+template <typename Design, typename Flip>
+std::vector<std::optional<Label>> axisLabels(const Surface& device, const std::vector<float>& ticks,
+                                             Design design, Flip flip) {
+    std::vector<std::optional<Label>> labels;
+    for (float c : ticks) {
+        if (c == 0.0f) {
+            labels.emplace_back();
+            continue;
+        }
+        Label label = design(c);
+        label.size = device.textSize(label.text);
+        fitLabel(device, label);
+        labels.push_back(std::move(label));
+    }
+    const auto crowded = [&labels](std::size_t i) {
+        return (i > 0 && labels[i - 1] && overlap(*labels[i], *labels[i - 1])) ||
+               (i + 1 < labels.size() && labels[i + 1] && overlap(*labels[i], *labels[i + 1]));
+    };
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (!labels[i] || !labels[i]->moved || !crowded(i)) continue;
+        Label flipped = design(ticks[i]);
+        flipped.size = labels[i]->size;
+        flip(flipped);
+        fitLabel(device, flipped);
+        flipped.moved = true;
+        const Label kept = *labels[i];
+        labels[i] = flipped;
+        if (crowded(i)) {
+            labels[i] = kept;
+            labels[i]->shown = false;
+        }
+    }
+    return labels;
+}
+
 }  // namespace
 
 std::vector<float> TickPositions(float min, float end, float spacing) {
@@ -63,25 +152,61 @@ void DrawAxes(Surface& device, const GraphBounds& window, float XScale, float YS
     // Tick lengths and label offsets are fixed numbers divided by the device's size in twips and
     // used as user units, so they do not follow the window: a tick reaches 500 / H either side
     // of its axis; an x label starts 1000 / W per character left of its tick, 1000 / H below.
-    for (float c : TickPositions(window.xMin, window.xMax, XScale)) {
+    const std::vector<float> xTicks = TickPositions(window.xMin, window.xMax, XScale);
+    std::vector<std::optional<Label>> xLabels;
+    if (labels) {
+        xLabels = axisLabels(
+            device, xTicks,
+            [&](float c) {
+                Label label;
+                label.text = singleNumberText(c);
+                label.x = c - static_cast<float>(label.text.size()) * 1000.0f / w;
+                label.y = 1000.0f / h;
+                label.tickX = c;
+                return label;
+            },
+            [&](Label& label) {
+                // Above the axis, as far from it as the designed place is below.
+                label.y = -1000.0f / h - label.size->height;
+            });
+    }
+    for (std::size_t i = 0; i < xTicks.size(); ++i) {
+        const float c = xTicks[i];
         device.line(c, -500.0f / h, c, 500.0f / h, kAxisGrey);
         if (device.failed()) return;
-        if (c != 0.0f && labels) {
-            const std::string label = singleNumberText(c);
-            const float chars = static_cast<float>(label.size());
-            device.moveTo(c - chars * 1000.0f / w, 1000.0f / h);
-            device.print(label);
+        if (labels && xLabels[i] && xLabels[i]->shown) {
+            device.moveTo(xLabels[i]->x, xLabels[i]->y);
+            device.print(xLabels[i]->text);
             if (device.failed()) return;
         }
     }
     // The y ticks run in device coordinates from the top edge (-yMax) down; a label starts
     // 1000 / W right of the axis and 2200 / H above its tick.
-    for (float c : TickPositions(-window.yMax, -window.yMin, YScale)) {
+    const std::vector<float> yTicks = TickPositions(-window.yMax, -window.yMin, YScale);
+    std::vector<std::optional<Label>> yLabels;
+    if (labels) {
+        yLabels = axisLabels(
+            device, yTicks,
+            [&](float c) {
+                Label label;
+                label.text = singleNumberText(-c);
+                label.x = 1000.0f / w;
+                label.y = c - 2200.0f / h;
+                label.tickY = c;
+                return label;
+            },
+            [&](Label& label) {
+                // Left of the axis, as far from it as the designed place is right.
+                label.x = -1000.0f / w - label.size->width;
+            });
+    }
+    for (std::size_t i = 0; i < yTicks.size(); ++i) {
+        const float c = yTicks[i];
         device.line(-500.0f / w, c, 500.0f / w, c, kAxisGrey);
         if (device.failed()) return;
-        if (c != 0.0f && labels) {
-            device.moveTo(1000.0f / w, c - 2200.0f / h);
-            device.print(singleNumberText(-c));
+        if (labels && yLabels[i] && yLabels[i]->shown) {
+            device.moveTo(yLabels[i]->x, yLabels[i]->y);
+            device.print(yLabels[i]->text);
             if (device.failed()) return;
         }
     }

@@ -12,8 +12,11 @@
 #include <thread>
 
 #include "grapher/Axes.h"
+#include "grapher/CurveColours.h"
 #include "grapher/GraphText.h"
+#include "grapher/Grid.h"
 #include "grapher/ImplicitCurves.h"
+#include "grapher/Legend.h"
 #include "grapher/Parametric.h"
 #include "grapher/SingleText.h"
 #include "solver/Solver.h"
@@ -104,6 +107,10 @@ public:
         dev_.setFont("Times New Roman", 8.25);
         check();
         window_ = env_.range.GetGraphRange();
+        if (env_.looks.grid) {
+            DrawGrid(dev_, window_, env_.range.XScale(), env_.range.YScale());
+            check();
+        }
         if (env_.eval.settings.axesFlag) {
             DrawAxes(dev_, window_, env_.range.XScale(), env_.range.YScale(),
                      env_.eval.settings.axesLabel);
@@ -117,7 +124,12 @@ public:
     void adoptLayout(const Plotter& prepared) {
         window_ = prepared.window_;
         steps_ = prepared.steps_;
+        colours_ = prepared.colours_;
     }
+
+    // Each entry drawn in its own colour (by the index of setEntry) rather than the device's
+    // foreground colour.
+    void useColours(std::vector<Color> colours) { colours_ = std::move(colours); }
 
     // Which of how many entries plotEntry draws next, for the progress told at each yield.
     void setEntry(int index, int count) {
@@ -332,7 +344,10 @@ private:
             env_.curves->addPoint(sample);
         }
         gap = false;
-        const Color fore = dev_.foreColor();
+        const Color fore =
+            entryIndex_ >= 0 && static_cast<std::size_t>(entryIndex_) < colours_.size()
+                ? colours_[static_cast<std::size_t>(entryIndex_)]
+                : dev_.foreColor();
         if (dot || env_.eval.settings.graphDots) {
             if (inBand) {
                 dev_.pset(p.x, -p.y, fore);
@@ -636,6 +651,7 @@ private:
     std::string incomplete_;
     int entryIndex_ = 0;
     int entryCount_ = 0;
+    std::vector<Color> colours_;
 };
 
 void SearchPoll::yieldToEvents() {
@@ -882,6 +898,7 @@ private:
                 env.wholeRange = env_.wholeRange;
                 env.allImplicitBranches = env_.allImplicitBranches;
                 env.parametricCurves = env_.parametricCurves;
+                env.looks = env_.looks;
                 Plotter plotter(OutputDevice::Printer, env);  // no screen to refresh
                 plotter.adoptLayout(prepared_);
                 plotter.setEntry(static_cast<int>(i), static_cast<int>(plots_.size()));
@@ -949,6 +966,7 @@ GraphOutcome GraphIt(OutputDevice OutputDevice, std::string_view GraphEqn,
             if (!entry.empty()) ++toPlot;
         }
         plotter.prepareDevice();
+        if (env.looks.colours) plotter.useColours(EntryColours(GraphEqn));
         std::vector<std::string> toDraw;
         for (const std::string& entry : entries) {
             if (IsEndEntry(entry)) break;
@@ -965,6 +983,10 @@ GraphOutcome GraphIt(OutputDevice OutputDevice, std::string_view GraphEqn,
             plotter.setEntry(static_cast<int>(i), toPlot);
             const bool goOn = plotter.plotEntry(toDraw[i]);
             if (env.host.stopFlag() || !goOn) break;
+        }
+        if (env.looks.colours && env.looks.legend && !env.host.stopFlag()) {
+            DrawLegend(env.device, LegendLines(GraphEqn));
+            if (env.device.failed()) throw DeviceFailure{};
         }
         const std::string& incomplete = plotter.incomplete();
         if (env.host.stopFlag()) {

@@ -9,6 +9,7 @@
 #include "engine/ValueText.h"  // SubstituteValue, which the plot samples with
 #include "grapher/Curves.h"
 #include "grapher/GraphHost.h"
+#include "grapher/PictureLooks.h"
 #include "grapher/PlotRange.h"
 #include "grapher/Surface.h"
 
@@ -57,6 +58,8 @@ struct GraphEnvironment {
     // Lines "x=F(t); y=G(t)" drawn as parametric curves, t over the Θ range, instead of as x=
     // curves (an option of the window's own, off unless chosen).
     bool parametricCurves = false;
+    // A colour for each equation, a grid under the curves, a legend (all off unless chosen).
+    PictureLooks looks{};
 };
 
 // Status line texts of a plot.

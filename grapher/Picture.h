@@ -8,6 +8,7 @@
 
 #include "engine/ModeSettings.h"
 #include "grapher/GraphIt.h"
+#include "grapher/PictureLooks.h"
 #include "grapher/PlotRange.h"
 
 namespace curv {
@@ -22,6 +23,8 @@ struct PictureOptions {
     bool allImplicitBranches = false;
     // Lines "x=F(t); y=G(t)" as parametric curves rather than x= curves.
     bool parametricCurves = false;
+    // A colour for each equation, a grid, a legend.
+    PictureLooks looks{};
 
     bool operator==(const PictureOptions&) const = default;
 };

@@ -5,6 +5,7 @@
 // draws the mathematical point (x, y) at (x, -y). Texts are code page 437.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace curv {
@@ -25,6 +26,15 @@ struct UserScale {
     float height = 1.0f;
 
     bool operator==(const UserScale&) const = default;
+};
+
+// The room a text takes when printed, in user units, and the room to keep between it and the
+// device's edge (a pixel of a screen, so smoothed ink is not cut).
+struct TextSize {
+    float width = 0.0f;
+    float height = 0.0f;
+    float marginX = 0.0f;
+    float marginY = 0.0f;
 };
 
 class Surface {
@@ -61,6 +71,15 @@ public:
     // Text in the foreground colour with its top-left corner at the current position; the
     // position then moves to the start of the next line.
     virtual void print(std::string_view text) = 0;
+    // A box filled with a colour, `opacity` from 0 (clear) to 1 (covering): what lies under a
+    // legend. Only a device that shows pictures draws it; a recording leaves it out.
+    virtual void fillBox(float /*x*/, float /*y*/, float /*width*/, float /*height*/,
+                         Color /*color*/, double /*opacity*/) {}
+    // The room `text` would take in the current font; nothing where the device cannot tell (a
+    // recording), and texts are then placed as designed even at the edge.
+    virtual std::optional<TextSize> textSize(std::string_view /*text*/) const {
+        return std::nullopt;
+    }
 
     // Shows what has been drawn so far (the picture repaints; other devices may do nothing).
     virtual void refresh() = 0;

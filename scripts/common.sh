@@ -8,7 +8,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libboost-dev libeigen3-dev
+    libboost-dev libeigen3-dev zlib1g-dev
     fonts-dejavu-core
 )
 

@@ -37,21 +37,25 @@ XVFB_PID=$!
 export DISPLAY="$DISPLAY_NUMBER"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-# The window's own look, whatever the desktop of the person who runs this.
+# The window's own look, whatever the desktop of the person who runs this: its style, and its
+# options (QSettings) in a folder of its own, so a colour per curve or a grid chosen by the
+# person who runs this does not show in the pictures.
 export QT_QPA_PLATFORMTHEME="" QT_STYLE_OVERRIDE=Fusion
-# Settings of its own too (the table's start and step, the graph menu's choices), in the folder.
 export XDG_CONFIG_HOME="$WORK/config"
-(cd "$WORK" && exec "$BUILD/bin/curvimetry") &
-APP_PID=$!
 
-WINDOW=""
-for _ in $(seq 100); do
-    WINDOW="$(xdotool search --onlyvisible --name '^Curvimetry$' 2>/dev/null | tail -1 || true)"
-    [ -n "$WINDOW" ] && break
-    sleep 0.1
-done
-[ -n "$WINDOW" ] || { echo "screenshots.sh: the window did not show" >&2; exit 1; }
-sleep 1  # the splash goes, the window settles
+start_window() {  # start_window FOLDER: the program started in FOLDER, its window in $WINDOW
+    (cd "$1" && exec "$BUILD/bin/curvimetry") &
+    APP_PID=$!
+    WINDOW=""
+    for _ in $(seq 100); do
+        WINDOW="$(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Curvimetry$' 2>/dev/null | tail -1 || true)"
+        [ -n "$WINDOW" ] && break
+        sleep 0.1
+    done
+    [ -n "$WINDOW" ] || { echo "screenshots.sh: the window did not show" >&2; exit 1; }
+    sleep 1  # the splash goes, the window settles
+}
+start_window "$WORK"
 
 # Positions inside the window, in pixels from its top left corner.
 CALCULATOR_TAB="63 22"
@@ -164,6 +168,30 @@ sleep 1
 REFERENCE="$(xdotool search --onlyvisible --name '^Curvimetry Notation$' | tail -1)"
 xdotool type --delay 40 'power'
 shoot notation "$REFERENCE"
+
+# The graph's looks: the program started again with a colour per curve, its legend and the
+# grid chosen, as the picture's menu leaves them, and the graph of the tour widened to equal
+# scale with E, so the circle is round.
+kill "$APP_PID" 2>/dev/null || true
+wait "$APP_PID" 2>/dev/null || true
+mkdir -p "$WORK/looks" "$XDG_CONFIG_HOME/Curvimetry"
+printf '[graph]\ncolourPerCurve=true\ngrid=true\nlegend=true\n' >"$XDG_CONFIG_HOME/Curvimetry/Curvimetry.conf"
+start_window "$WORK/looks"
+xdotool windowfocus --sync "$WINDOW" 2>/dev/null || true
+click $GRAPHING_TAB
+click $INPUT_LINE
+typeline 'y=x^2/4-3, -4<x<4'
+typeline "y=±√(36-x²)   'a circle, two halves"
+xdotool type --delay 40 'r='
+click $THETA_KEY
+typeline '/72'
+xdotool type --delay 40 'y=3sin(40x)'
+click $LAST_SLOT
+sleep 2
+xdotool mousemove --window "$WINDOW" $PICTURE_POINT
+xdotool key e
+sleep 2
+shoot looks
 
 # A plot from the command line.
 printf 'y=x^2/4-3\ny=3sin(40x)\nr=Θ/72\n' |

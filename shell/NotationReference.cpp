@@ -9,6 +9,7 @@
 #include "engine/Cp437.h"
 #include "engine/Engine.h"
 #include "engine/LineList.h"
+#include "grapher/CurveColours.h"
 #include "grapher/GraphIt.h"
 #include "grapher/GraphText.h"
 #include "grapher/Parametric.h"
@@ -143,6 +144,16 @@ constexpr std::array kTopics{
           "sets how close the samples lie: higher is finer and slower. Esc or Stop ends a long "
           "plot or solve early.",
           GraphRange, "Standard"},
+    Topic{"Graph looks: colours, grid, equal scale, printing",
+          "The picture's right-button menu turns on a colour per curve (each equation line its "
+          "own, from colours that colour-blind readers can tell apart; both curves of a ± line "
+          "share one, and so do their trace and marks), a legend that names them, and a grid at "
+          "the tick spacings; the choice is kept for the next start. E, or Equal scale in the "
+          "menu, widens the x or the y range about the centre so a unit is as long across as "
+          "down and a circle is round; Alt+Left goes back. Ctrl+P opens the print dialog, which "
+          "always offers Print to File (PDF); the page's print button prints straight to the "
+          "default printer.",
+          GraphColours, "y=x^2\ny=±√(4-x²)\n'a note\nr=2"},
 };
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
@@ -273,6 +284,30 @@ ExampleResult workGraphList(std::string_view example) {
     ExampleResult result;
     result.text = std::to_string(curves.size()) + (curves.size() == 1 ? " curve: " : " curves: ") +
                   join(curves, ";  ");
+    result.failed = curves.empty();
+    return result;
+}
+
+ExampleResult workGraphColours(std::string_view example) {
+    std::string text;
+    for (char c : cp(example)) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    // Each curve of the list with its colour, in the order drawn.
+    std::vector<std::string> curves;
+    const std::vector<Color> colours = EntryColours(text);
+    std::size_t i = 0;
+    for (const std::string& entry : SplitGraphText(text)) {
+        if (IsEndEntry(entry) || i == colours.size()) break;
+        std::size_t named = 0;
+        while (named + 1 < kCurvePalette.size() && kCurvePalette[named] != colours[i])
+            ++named;
+        curves.push_back(utf8(entry) + " " + std::string(kCurvePaletteNames[named]));
+        ++i;
+    }
+    ExampleResult result;
+    result.text = join(curves, ";  ");
     result.failed = curves.empty();
     return result;
 }
@@ -474,6 +509,8 @@ ExampleResult workExample(ExampleKind kind, std::string_view example) {
             return workGraphKind(example);
         case GraphRange:
             return workGraphRange();
+        case GraphColours:
+            return workGraphColours(example);
     }
     return {};
 }

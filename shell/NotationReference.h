@@ -30,6 +30,8 @@ enum class ExampleKind {
     GraphKind,
     // The standard graph range and the sample step of the standard accuracy.
     GraphRange,
+    // The graphing page's text: the colour each curve gets with a colour per curve.
+    GraphColours,
 };
 
 struct Topic {

@@ -171,9 +171,28 @@ void PainterCanvas::point(float x, float y, QColor color) {
     painter_.fillRect(QRectF(p.x() - w / 2.0, p.y() - w / 2.0, w, w), color);
 }
 
+void PainterCanvas::fillBox(float x, float y, float width, float height, QColor color) {
+    flush();
+    const QRectF box = QRectF(map(x, y), map(x + width, y + height)).normalized();
+    if (finite(box.topLeft()) && finite(box.bottomRight())) painter_.fillRect(box, color);
+}
+
 void PainterCanvas::moveTo(float x, float y) {
     curX_ = x;
     curY_ = y;
+}
+
+std::optional<QSizeF> PainterCanvas::textSize(const QString& text) const {
+    if (sx_ == 0.0 || sy_ == 0.0) return std::nullopt;
+    const QFontMetricsF metrics(painter_.font(), painter_.device());
+    // The ink may reach past the advance (a bold italic end, a wide last glyph).
+    const double width =
+        std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right());
+    return QSizeF((width + 1.0) / std::fabs(sx_), (metrics.height() + 1.0) / std::fabs(sy_));
+}
+
+QSizeF PainterCanvas::pixelSize() const {
+    return QSizeF(sx_ != 0.0 ? 1.0 / std::fabs(sx_) : 0.0, sy_ != 0.0 ? 1.0 / std::fabs(sy_) : 0.0);
 }
 
 void PainterCanvas::print(const QString& text) {

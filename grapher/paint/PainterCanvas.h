@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <optional>
 
 #include "grapher/Surface.h"
 #include "grapher/paint/PolylineThinner.h"
@@ -62,11 +63,18 @@ public:
     void lineTo(float x2, float y2, QColor color);
     void point(float x, float y, QColor color);
     void moveTo(float x, float y);
+    // A box in user units, filled without an outline.
+    void fillBox(float x, float y, float width, float height, QColor color);
     float currentX() const { return curX_; }
     float currentY() const { return curY_; }
     // Text with its top-left corner at the current position; then the position goes to the start
     // of the next line (the left edge of the scale, one line lower).
     void print(const QString& text);
+    // The room print() takes for the text in user units, a pixel of smoothing included; nothing
+    // while the scale has no size.
+    std::optional<QSizeF> textSize(const QString& text) const;
+    // One pixel of the device in user units, across and down.
+    QSizeF pixelSize() const;
 
     // Device position of a point in user units.
     QPointF map(float x, float y) const;

@@ -4,6 +4,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <algorithm>
 
 #include "engine/ui/Cp437Text.h"
 #include "grapher/PlotRange.h"
@@ -114,6 +115,25 @@ void PainterSurface::print(std::string_view text) {
         curX_ = c->currentX();
         curY_ = c->currentY();
     }
+}
+
+void PainterSurface::fillBox(float x, float y, float width, float height, Color color,
+                             double opacity) {
+    if (PainterCanvas* c = canvas()) {
+        QColor fill = toQColor(color);
+        fill.setAlphaF(static_cast<float>(std::clamp(opacity, 0.0, 1.0)));
+        c->fillBox(x, y, width, height, fill);
+    }
+}
+
+std::optional<TextSize> PainterSurface::textSize(std::string_view text) const {
+    // Text is measured in the font the painter holds, which opens with the first operation.
+    if (!canvas_) return std::nullopt;
+    const std::optional<QSizeF> size = canvas_->textSize(fromCp437(text));
+    if (!size) return std::nullopt;
+    const QSizeF pixel = canvas_->pixelSize();
+    return TextSize{static_cast<float>(size->width()), static_cast<float>(size->height()),
+                    static_cast<float>(pixel.width()), static_cast<float>(pixel.height())};
 }
 
 // --- the picture's kept image ---

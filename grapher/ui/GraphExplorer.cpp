@@ -7,8 +7,10 @@
 
 #include "engine/ui/Cp437Text.h"
 #include "grapher/Curves.h"
+#include "grapher/EqualScale.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/Trace.h"
+#include "grapher/ui/GraphLooks.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
@@ -38,6 +40,7 @@ GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     : QObject(&commands), commands_(commands), window_(window), found_(std::make_unique<Found>()) {
     allBranches_ = QSettings().value(QLatin1String(kAllBranchesKey), false).toBool();
     parametric_ = QSettings().value(QLatin1String(kParametricKey), false).toBool();
+    looks_ = loadLooks();
     replot_.setSingleShot(true);
     replot_.setInterval(0);
     connect(&replot_, &QTimer::timeout, this, &GraphExplorer::replotNow);
@@ -64,6 +67,8 @@ GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
             &GraphExplorer::setAllImplicitBranches);
     connect(&window_, &GraphWindow::parametricToggled, this, &GraphExplorer::setParametricCurves);
     connect(&window_, &GraphWindow::tableRequested, this, &GraphExplorer::showTable);
+    connect(&window_, &GraphWindow::equalScaleRequested, this, &GraphExplorer::equalScale);
+    connect(&window_, &GraphWindow::looksChanged, this, &GraphExplorer::setLooks);
     updateChecks();
 }
 
@@ -159,6 +164,17 @@ void GraphExplorer::standardView() {
     applyView(StandardView());
 }
 
+void GraphExplorer::equalScale() {
+    const ViewState current = currentView();
+    const auto box = EqualScaleBox(current.box, window_.width(), window_.height());
+    if (!box) {
+        commands_.pageHost().setStatus("The graph cannot be zoomed or moved further");
+        return;
+    }
+    if (*box == current.box) return;  // square already: no new view
+    changeView(box, true);
+}
+
 void GraphExplorer::back() {
     if (auto view = history_.back(currentView())) applyView(*view);
 }
@@ -186,6 +202,7 @@ void GraphExplorer::replotNow() {
     PictureOptions options = shown->options;
     options.allImplicitBranches = allBranches_;
     options.parametricCurves = parametric_;
+    options.looks = looks_;
     // While a gesture goes on, a picture too slow for a frame is drawn without anti-aliasing.
     const bool quick = inGesture_ && commands_.lastPlotMs() > kFrameMs;
     roughShown_ = false;
@@ -225,9 +242,21 @@ void GraphExplorer::setParametricCurves(bool on) {
     if (commands_.pageHost().graphShown()) replot_.start();
 }
 
+void GraphExplorer::setLooks(const PictureLooks& looks) {
+    if (looks == looks_) return;
+    looks_ = looks;
+    saveLooks(looks);
+    updateChecks();
+    const auto& shown = commands_.shownPicture();
+    // As for every branch: the next "graph" draws with them, the picture on screen at once.
+    if (!shown || shown->options.looks != looks) commands_.setGraphDirty(true);
+    if (commands_.pageHost().graphShown()) replot_.start();
+}
+
 void GraphExplorer::updateChecks() {
     window_.setExploreChecks(pointsShown_, allBranches_);
     window_.setParametricCheck(parametric_);
+    window_.setLooksChecks(looks_);
 }
 
 ValueTablePanel* GraphExplorer::table() const {
@@ -250,6 +279,20 @@ void GraphExplorer::updateTable() {
     if (!table_) return;
     table_->showPicture(commands_.shownPicture());
     if (const std::optional<CurvePoint> p = tracedPoint()) table_->followX(p->x);
+}
+
+void GraphExplorer::showOverlayColours() {
+    // The colours the picture on screen was drawn in: a view on its way keeps them.
+    const auto& shown = commands_.shownPicture();
+    std::optional<QColor> trace;
+    std::vector<QColor> marks;
+    if (shown) {
+        if (found_->trace && found_->trace->curve < curves().size())
+            trace = curveColourOf(*shown, curves()[found_->trace->curve].equation);
+        for (const PointOfInterest& p : found_->points)
+            marks.push_back(curveColourOf(*shown, p.equation).value_or(QColor()));
+    }
+    window_.setOverlayColours(trace, std::move(marks));
 }
 
 void GraphExplorer::plotted(const std::optional<CurvePoint>& tracedWas) {
@@ -295,9 +338,11 @@ void GraphExplorer::showTrace() {
     const std::optional<CurvePoint> p = tracedPoint();
     if (!p) {
         found_->trace.reset();
+        showOverlayColours();
         window_.setTraceMarker(std::nullopt, {});
         return;
     }
+    showOverlayColours();
     window_.setTraceMarker(QPointF(p->x, p->y), traceText());
     if (table_) table_->followX(p->x);
 }
@@ -380,6 +425,7 @@ void GraphExplorer::showPoints() {
             marks.emplace_back(p.x, p.y);
     }
     if (selected_ >= static_cast<int>(found_->points.size())) selected_ = -1;
+    showOverlayColours();
     window_.setPointMarks(
         std::move(marks), selected_,
         selected_ >= 0 ? fromCp437(PointLabel(found_->points[selected_])) : QString());

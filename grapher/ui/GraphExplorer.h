@@ -14,6 +14,7 @@
 
 #include "grapher/Curves.h"
 #include "grapher/GraphView.h"
+#include "grapher/PictureLooks.h"
 #include "grapher/PlotRange.h"
 
 namespace curv {
@@ -55,6 +56,9 @@ public:
     void setParametricCurves(bool on);
     // The table of values beside the window, created on first need (nothing before).
     ValueTablePanel* table() const;
+    // A colour per curve, its legend, the grid (remembered between runs).
+    const PictureLooks& looks() const { return looks_; }
+    void setLooks(const PictureLooks& looks);
 
     // The picture was plotted anew: the trace and the points follow the new curves (the marker
     // stays on its curve near the point it was on).
@@ -75,6 +79,8 @@ public slots:
     void pan(double fractionX, double fractionY, bool newGesture = true);
     void boxZoom(QPointF corner1, QPointF corner2);
     void standardView();
+    // The window widened about its centre so a unit is as long across the picture as down.
+    void equalScale();
     void back();
     void forward();
     void startTrace(QPointF point);
@@ -100,6 +106,7 @@ private:
     void updateChecks();
     // The table follows the picture on screen and the trace.
     void updateTable();
+    void showOverlayColours();
 
     GraphingCommands& commands_;
     GraphWindow& window_;
@@ -115,6 +122,7 @@ private:
     bool parametric_ = false;
     // Owned by the main window it stands beside, which may go first.
     QPointer<ValueTablePanel> table_;
+    PictureLooks looks_;
     bool pointsShown_ = false;
     int selected_ = -1;
     struct Found;

@@ -65,7 +65,8 @@ void GraphWindow::createOutputActions() {
     };
     save_ = make(QStringLiteral("Save graph as\u2026"), QKeySequence::Save,
                  &GraphWindow::saveRequested);
-    print_ = make(QStringLiteral("Print graph"), QKeySequence::Print, &GraphWindow::printRequested);
+    print_ = make(QStringLiteral("Print graph\u2026"), QKeySequence::Print,
+                  &GraphWindow::printRequested);
     copy_ = make(QStringLiteral("Copy graph"), QKeySequence::Copy, &GraphWindow::copyRequested);
     save_->setObjectName(QStringLiteral("SaveGraphAs"));
     print_->setObjectName(QStringLiteral("PrintGraph"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ModeSettings.h"
+#include "grapher/PictureLooks.h"
 #include "grapher/PlotRange.h"
 
 class QAction;
@@ -27,8 +28,10 @@ namespace curv::ui {
 // keys pan by a tenth, Home goes to the standard window, Alt+Left and Alt+Right go back and
 // forward through the views. T starts a trace at the pointer, the arrows then move it (Shift:
 // ten samples) and switch curves, Enter offers the traced x, Escape ends it. P shows or hides
-// the points of interest; a click on a mark shows its coordinates. V shows the table of values. The
-// widget only turns input into requests (signals) and draws the overlays it is given.
+// the points of interest; a click on a mark shows its coordinates. E widens the window to equal
+// scale; the context menu also turns the colour per curve, its legend and the grid on and off.
+// V shows the table of values. The widget only turns input into requests (signals) and draws the
+// overlays it is given.
 class GraphWindow : public QWidget {
     Q_OBJECT
 public:
@@ -57,8 +60,8 @@ public:
     // the picture.
     void refreshPointer();
 
-    // Ctrl+S "Save graph as…", Ctrl+P "Print graph…" and Ctrl+C "Copy graph", active while the
-    // picture has the focus and listed in its context menu.
+    // Ctrl+S "Save graph as…", Ctrl+P "Print graph…" (the print dialog) and Ctrl+C "Copy graph",
+    // active while the picture has the focus and listed in its context menu.
     QAction* saveAction() { return save_; }
     QAction* printAction() { return print_; }
     QAction* copyAction() { return copy_; }
@@ -81,6 +84,13 @@ public:
     void setParametricCheck(bool parametricCurves) { parametric_ = parametricCurves; }
     // A drag is panning the picture or the wheel is turning.
     bool gestureUnderWay() const;
+
+    // What the looks entries of the context menu show as checked.
+    void setLooksChecks(const PictureLooks& looks);
+    // The colours of the overlays: the trace marker and read-out in the traced curve's colour,
+    // each mark in its curve's; nothing, or no colour for a mark, keeps the designed red trace
+    // and blue marks.
+    void setOverlayColours(std::optional<QColor> trace, std::vector<QColor> marks);
 
 signals:
     void saveRequested();
@@ -106,6 +116,8 @@ signals:
     // V or "Table of values": the table of values shown beside the window.
     void tableRequested();
     void parametricToggled(bool on);
+    void equalScaleRequested();
+    void looksChanged(curv::PictureLooks looks);
     // The drag that panned the picture was let go.
     void gestureEnded();
 
@@ -133,6 +145,7 @@ private:
     bool deferContextMenu(QContextMenuEvent* event);
     void addExploreActions(QMenu& menu);
     void addExploreEntries(QMenu& menu);
+    void addLooksEntries(QMenu& menu);
     bool handleExploreKey(QKeyEvent* event);
     int pointMarkAt(QPointF position) const;
     void placeInfoLabels();
@@ -165,6 +178,12 @@ private:
     bool menuAfterRelease_ = false;
     bool showingDeferredMenu_ = false;
     QElapsedTimer sinceWheel_;
+
+    // Looks.
+    PictureLooks looks_;
+    std::optional<QColor> traceColour_;
+    std::vector<QColor> markColours_;
+    QString traceInfoStyle_;  // the read-out's own style, before any colour
 };
 
 }  // namespace curv::ui

@@ -134,16 +134,19 @@ void GraphWindow::paintExploreOverlays(QPainter& painter) {
     for (std::size_t i = 0; i < pointMarks_.size(); ++i) {
         const QPointF at = fromPlane(pointMarks_[i]);
         const bool selected = static_cast<int>(i) == selectedPoint_;
-        painter.setPen(QPen(kPointColour, selected ? 2.0 : 1.5));
-        painter.setBrush(selected ? QBrush(kPointColour) : QBrush(Qt::white));
+        const QColor colour =
+            i < markColours_.size() && markColours_[i].isValid() ? markColours_[i] : kPointColour;
+        painter.setPen(QPen(colour, selected ? 2.0 : 1.5));
+        painter.setBrush(selected ? QBrush(colour) : QBrush(Qt::white));
         painter.drawEllipse(at, 3.5, 3.5);
     }
     if (marker_) {
         const QPointF at = fromPlane(*marker_);
-        painter.setPen(QPen(kTraceColour, 1.0, Qt::DotLine));
+        const QColor colour = traceColour_.value_or(kTraceColour);
+        painter.setPen(QPen(colour, 1.0, Qt::DotLine));
         painter.drawLine(QPointF(at.x(), 0), QPointF(at.x(), height()));
         painter.drawLine(QPointF(0, at.y()), QPointF(width(), at.y()));
-        painter.setPen(QPen(kTraceColour, 2.0));
+        painter.setPen(QPen(colour, 2.0));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(at, 4.5, 4.5);
     }
@@ -294,6 +297,9 @@ bool GraphWindow::handleExploreKey(QKeyEvent* event) {
         case Qt::Key_V:
             emit tableRequested();
             return true;
+        case Qt::Key_E:
+            emit equalScaleRequested();
+            return true;
         case Qt::Key_Escape:
             if (!tracing()) return false;
             emit traceEndRequested();
@@ -326,6 +332,7 @@ bool GraphWindow::handleExploreKey(QKeyEvent* event) {
 
 void GraphWindow::addExploreActions(QMenu& menu) {
     addExploreEntries(menu);
+    addLooksEntries(menu);
     // The keys that do the same while the picture has the focus stand beside each entry.
     for (QAction* action : menu.actions()) {
         if (!action->shortcut().isEmpty()) action->setShortcutVisibleInContextMenu(true);

@@ -16,6 +16,7 @@
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/PainterSurfaces.h"
+#include "grapher/ui/PrintDialog.h"
 
 namespace curv::ui {
 
@@ -36,7 +37,7 @@ GraphingCommands::GraphingCommands(GraphPageHost& host, QObject* parent)
     range_.setChangeListener([this] { setGraphDirty(true); });
     window_ = new GraphWindow(range_.plotRange(), host_.evalContext().settings);
     connect(window_, &GraphWindow::saveRequested, this, &GraphingCommands::askSaveGraph);
-    connect(window_, &GraphWindow::printRequested, this, &GraphingCommands::printGraph);
+    connect(window_, &GraphWindow::printRequested, this, &GraphingCommands::printGraphWithDialog);
     connect(window_, &GraphWindow::copyRequested, this, &GraphingCommands::copyGraph);
     explorer_ = new GraphExplorer(*this, *window_);
     messageBox_ = [this](const QString& text) {
@@ -124,6 +125,7 @@ Picture GraphingCommands::pagePicture(std::string_view GraphEqn, PictureSource s
     picture.settings = host_.evalContext().settings;
     picture.options.allImplicitBranches = explorer_->allImplicitBranches();
     picture.options.parametricCurves = explorer_->parametricCurves();
+    picture.options.looks = explorer_->looks();
     picture.source = source;
     picture.width = window_->width();
     picture.height = window_->height();
@@ -242,8 +244,38 @@ void GraphingCommands::printGraph() {
         return;
     }
     printer->setPageOrientation(QPageLayout::Landscape);
+    printOn(*printer, picture);
+}
+
+GraphPrintDialog& GraphingCommands::printDialog() {
+    if (!printDialog_) printDialog_ = std::make_unique<GraphPrintDialog>();
+    return *printDialog_;
+}
+
+void GraphingCommands::setPrintDialogRunner(std::function<bool(QPrinter&, QWidget*)> runner) {
+    printDialog().setRunner(std::move(runner));
+}
+
+void GraphingCommands::printGraphWithDialog() {
+    if (running_) return;
+    const Picture picture = pictureToReproduce();
+    if (picture.text.empty()) {
+        host_.setStatus(kNothingToPrint);
+        return;
+    }
+    QPrinter* printer = printDialog().ask(host_.dialogParent());
+    if (!printer) return;  // cancelled
+    if (!printerUsable(*printer)) {
+        messageBox_(kCouldNotPrint);
+        return;
+    }
+    // The page as the dialog left it (landscape unless changed there).
+    printOn(*printer, picture);
+}
+
+void GraphingCommands::printOn(QPrinter& printer, const Picture& picture) {
     host_.setStatus(kPrinting);
-    PrinterSurface surface(*printer);
+    PrinterSurface surface(printer);
     running_ = true;
     // The graph window with two units of margin on every side, stretched over the page.
     DrawPicture(OutputDevice::Printer, picture, surface, host_,

@@ -22,6 +22,7 @@ class QPrinter;
 namespace curv::ui {
 
 class GraphExplorer;
+class GraphPrintDialog;
 class GraphRange;
 class GraphWindow;
 
@@ -62,6 +63,11 @@ public:
     // there is none). Tests put a PDF printer here.
     using PrinterFactory = std::function<std::unique_ptr<QPrinter>()>;
     void setPrinterFactory(PrinterFactory factory) { printerFactory_ = std::move(factory); }
+    // How the print dialog of Ctrl+P and "Print graph…" is shown; by default the standard dialog.
+    // Tests choose a printer in it without a modal loop.
+    void setPrintDialogRunner(std::function<bool(QPrinter&, QWidget*)> runner);
+    // The dialog's printer, kept with its choice for the next print (created on first need).
+    GraphPrintDialog& printDialog();
     // How the one message box of the page is shown; by default a warning box with OK.
     void setMessageBox(std::function<void(const QString&)> show) { messageBox_ = std::move(show); }
 
@@ -103,11 +109,14 @@ public slots:
     void showFunction();
     void showRange();
     void printGraph();
+    // Asks where to print with the print dialog, then prints there as "print" does.
+    void printGraphWithDialog();
     void showGraph();
     void askSaveGraph();  // the file dialog of "Save graph as…"
 
 private:
     std::unique_ptr<QPrinter> defaultPrinter() const;
+    void printOn(QPrinter& printer, const Picture& picture);
     // A page's "graph": the picture drawn into the picture on screen as it grows.
     GraphOutcome plot(std::string_view GraphEqn, PictureSource source);
     // A picture of the page's text with the range, settings and options it has now.
@@ -127,6 +136,7 @@ private:
     bool superseded_ = false;  // the running redraw gives up for a newer one
     double lastPlotMs_ = 0.0;  // a plot, print or export of this page is under way
     PrinterFactory printerFactory_;
+    std::unique_ptr<GraphPrintDialog> printDialog_;
     std::function<void(const QString&)> messageBox_;
 };
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +84,43 @@ private:
     bool failed_ = false;
 };
 
+std::int64_t modifiedNsOf(const struct stat& st) {
+    return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+std::string hexDigest(const QByteArray& hash) {
+    return hash.toHex().toStdString();
+}
+
+std::string digestOf(const char* data, std::size_t size) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(data, static_cast<qsizetype>(size)));
+    return hexDigest(hash.result());
+}
+
+// The digest of everything an open file holds, read by position; empty when a read failed.
+std::string digestOfDescriptor(int fd) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    char buffer[65536];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return {};
+        }
+        if (n == 0) break;
+        hash.addData(QByteArrayView(buffer, n));
+        offset += n;
+    }
+    return hexDigest(hash.result());
+}
+
+FileFingerprint fingerprintOfRegular(const struct stat& st, std::string digest) {
+    return FileFingerprint{FileKind::Regular, static_cast<std::uint64_t>(st.st_size),
+                           modifiedNsOf(st), std::move(digest)};
+}
+
 // Writes all bytes to a descriptor; the error number of the first failure, else 0.
 int writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -101,7 +139,9 @@ int writeAll(int fd, const char* data, std::size_t size) {
 // complete. Empty on success, else the reason. A symbolic link is followed: its target is
 // replaced and the link stays. The temporary file's name is one the clean-up after a later save
 // recognises as this program's own (saveTemporaryName), unique to this save.
-QString saveBytes(const QString& fileName, const char* data, std::size_t size) {
+// When written is given, it receives the new file's status as written.
+QString saveBytes(const QString& fileName, const char* data, std::size_t size,
+                  struct stat* written = nullptr) {
     const QFileInfo target(memoryFileTarget(fileName));
     const QDir folder = target.absoluteDir();
     const std::string name = target.fileName().toStdString();
@@ -124,6 +164,8 @@ QString saveBytes(const QString& fileName, const char* data, std::size_t size) {
     // The file keeps the permissions it had.
     if (error == 0 && existed) (void)::fchmod(fd, before.st_mode & 07777);
     if (error == 0 && ::fsync(fd) != 0) error = errno;
+    // Its time stays when it is renamed: the fingerprint of the file that takes the name.
+    if (error == 0 && written && ::fstat(fd, written) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temp.constData(), targetPath.constData()) != 0) error = errno;
     if (error != 0) {
@@ -224,7 +266,8 @@ MemoryFileSave writeMemoryFile(const QString& fileName, const MemoryImage& image
     }
 
     const auto* data = reinterpret_cast<const char*>(bytes.bytes.data());
-    const QString failure = saveBytes(fileName, data, bytes.bytes.size());
+    struct stat written {};
+    const QString failure = saveBytes(fileName, data, bytes.bytes.size(), &written);
     if (!failure.isEmpty()) {
         // The kept file goes back under its name, so a failed save changes nothing.
         if (!kept.isEmpty())
@@ -236,6 +279,7 @@ MemoryFileSave writeMemoryFile(const QString& fileName, const MemoryImage& image
     result.ok = true;
     result.keptAs = kept;
     result.droppedHistoryLines = bytes.droppedHistoryLines;
+    result.fingerprint = fingerprintOfRegular(written, digestOf(data, bytes.bytes.size()));
     return result;
 }
 
@@ -250,11 +294,14 @@ MemoryFileLoad readMemoryFile(const QString& fileName) {
     if (p.kind == FileKind::Missing) {
         // A missing image is created, empty: there is nothing to load from it.
         const int fd =
-            ::open(path.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+            ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd < 0) {
             result.reason = systemReason(errno);
             return result;
         }
+        struct stat made {};
+        if (::fstat(fd, &made) == 0 && S_ISREG(made.st_mode))
+            result.fingerprint = fingerprintOfRegular(made, digestOfDescriptor(fd));
         ::close(fd);
         result.ok = true;
         return result;
@@ -279,6 +326,8 @@ MemoryFileLoad readMemoryFile(const QString& fileName) {
         result.reason = QString::fromStdString(notAnImageFileReason(kindOf(st.st_mode)));
         return result;
     }
+    // What was read, for the check before this name is saved again.
+    result.fingerprint = fingerprintOfRegular(st, digestOfDescriptor(fd));
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -307,6 +356,27 @@ MemoryFileLoad readMemoryFile(const QString& fileName) {
     result.ok = true;
     result.image = std::move(image);
     return result;
+}
+
+FileFingerprint fingerprintOfFile(const QString& fileName) {
+    const QByteArray path = QFile::encodeName(fileName);
+    const Probe p = probe(path);
+    if (p.error != 0) return FileFingerprint{FileKind::Other, 0, 0, {}};
+    if (p.kind != FileKind::Regular) return FileFingerprint{p.kind, 0, 0, {}};
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // There but not readable: told apart from the file it was by its empty digest.
+        struct stat st {};
+        if (::stat(path.constData(), &st) != 0) return FileFingerprint{FileKind::Other, 0, 0, {}};
+        return fingerprintOfRegular(st, {});
+    }
+    struct stat st {};
+    FileFingerprint print{FileKind::Other, 0, 0, {}};
+    if (::fstat(fd, &st) == 0)
+        print = S_ISREG(st.st_mode) ? fingerprintOfRegular(st, digestOfDescriptor(fd))
+                                    : FileFingerprint{kindOf(st.st_mode), 0, 0, {}};
+    ::close(fd);
+    return print;
 }
 
 QString writeTextFile(const QString& fileName, const std::string& text) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/session/ChangedFilePolicy.h"
 #include "shell/session/MemoryFilePolicy.h"
 #include "shell/session/MemoryImage.h"
 
@@ -24,6 +25,8 @@ struct MemoryFileSave {
     // Parts the image could not hold (an input line too long for its block), each kept as text
     // beside the image, which holds all the rest: what the part is ("solver page") and where.
     std::vector<std::pair<QString, QString>> partsKeptIn;
+    // The file as this save left it, for the check before the next save.
+    std::optional<FileFingerprint> fingerprint;
 };
 
 struct MemoryFileLoad {
@@ -35,6 +38,9 @@ struct MemoryFileLoad {
     // regular file, which are never written.
     std::optional<KeepReason> keep;
     QString keepAs;  // where the next save of the name will keep it
+    // The file as it was read (also when it was not loaded), for the check before a save; none
+    // when the name is no regular file or could not be read.
+    std::optional<FileFingerprint> fingerprint;
 };
 
 struct MemoryFileSaveOptions {
@@ -65,6 +71,10 @@ MemoryFileLoad readMemoryFile(const QString& fileName);
 // The file a name stands for once symbolic links are followed, as the save writes it; the name
 // itself when it is no link.
 QString memoryFileTarget(const QString& fileName);
+
+// What the name (after symbolic links) holds now, its bytes' digest included. A file that cannot
+// be read is given an empty digest, which no readable file has.
+FileFingerprint fingerprintOfFile(const QString& fileName);
 
 // Writes text to a file as a whole, through a temporary file like an image. Empty on success,
 // else the reason.

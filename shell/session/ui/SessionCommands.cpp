@@ -10,6 +10,7 @@
 #include "shell/session/MemoryImage.h"
 #include "shell/session/ui/HistoryKeeper.h"
 #include "shell/session/ui/OpenStep.h"
+#include "shell/session/ui/SessionLock.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/StartUp.h"
 #include "shell/ui/undo/SessionUndo.h"
@@ -66,6 +67,24 @@ QString partsNotice(const MemoryFileSave& saved) {
     return text;
 }
 
+// What the status line says after a save that went through.
+QString savedText(const QString& fileName, const MemoryFileSave& saved) {
+    QString text = QStringLiteral("Saved memory image to: ") + shown(fileName);
+    if (saved.droppedHistoryLines > 0)
+        text += QStringLiteral(
+                    " (the %1 oldest history lines were left out to fit; "
+                    "right-click the history to save all of it)")
+                    .arg(saved.droppedHistoryLines);
+    if (!saved.keptAs.isEmpty())
+        text += QStringLiteral("; the file that was there is now ") + shown(saved.keptAs);
+    return joined(text, partsNotice(saved));
+}
+
+bool nameTaken(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return info.exists() || info.isSymLink();
+}
+
 }  // namespace
 
 SessionCommands::SessionCommands(Calc& calc, GraphRangeModel& range, const QString& startFolder)
@@ -74,6 +93,10 @@ SessionCommands::SessionCommands(Calc& calc, GraphRangeModel& range, const QStri
     warn_ = [this](const QString& text) {
         QMessageBox::warning(&calc_, QStringLiteral("Curvimetry"), text);
     };
+    chooser_ = [this](const ChangedFileQuestion& question) {
+        return askAboutChangedFile(question, &calc_);
+    };
+    lock_ = new SessionLock(defaultMemoryFile(), this);
     connect(&calc, &Calc::openMemoryClicked, this, &SessionCommands::openMemory);
     connect(&calc, &Calc::saveMemoryClicked, this, &SessionCommands::saveMemory);
     connect(&calc, &Calc::exitRequested, this, &SessionCommands::saveOnExit);
@@ -139,12 +162,27 @@ MemoryFileLoad SessionCommands::load(const QString& fileName) {
     return loaded;
 }
 
+QString SessionCommands::lockNotice() {
+    if (lock_->acquire()) return {};
+    const auto holder = lock_->holder();
+    // No lock could be made (a folder without write access): there is nothing to tell.
+    if (!holder) return {};
+    QString process = QString::number(holder->pid);
+    if (!holder->host.isEmpty()) process += QStringLiteral(" on ") + holder->host;
+    return QStringLiteral(
+               "%1 is in use by another window (process %2): saves ask before "
+               "overwriting")
+        .arg(QString::fromLatin1(kDefaultFileName), process);
+}
+
 void SessionCommands::loadAtStart() {
+    const QString inUse = lockNotice();
     MemoryFileLoad loaded;
     // The session starts here: nothing before it to undo.
     calc_.undo().withoutSteps([&] { loaded = load(defaultMemoryFile()); });
-    const QString text = joined(loaded.ok ? QString() : loadFailure(defaultMemoryFile(), loaded),
-                                historyNotice(defaultMemoryFile()));
+    const QString text =
+        joined(joined(loaded.ok ? QString() : loadFailure(defaultMemoryFile(), loaded), inUse),
+               historyNotice(defaultMemoryFile()));
     if (!text.isEmpty()) setStatus(text);
 }
 
@@ -173,37 +211,112 @@ void SessionCommands::openMemory() {
     openFile(name);
 }
 
+QString SessionCommands::besideName(const QString& fileName) const {
+    const std::string base = fileName.toStdString();
+    const FileStamp stamp = fileStamp(QDateTime::currentDateTime());
+    for (int n = 1; n <= 1000; ++n) {
+        const QString name = QString::fromStdString(keepBothFileName(base, stamp, n));
+        if (!nameTaken(name)) return name;
+    }
+    return {};
+}
+
+MemoryFileSave SessionCommands::write(const QString& fileName, SaveMoment moment) {
+    return moment == SaveMoment::Exit ? memory_.saveAtEnd(fileName) : memory_.SaveMemory(fileName);
+}
+
+SessionCommands::GuardedSave SessionCommands::saveGuarded(const QString& fileName,
+                                                          SaveMoment moment, int depth) {
+    GuardedSave result;
+    const DiskChange change = memory_.changeOnDisk(fileName);
+    SaveAction action = SaveAction::WriteHere;
+    QString beside;
+    if (mustAskBeforeSave(change)) {
+        beside = besideName(fileName);
+        action = saveActionFor(chooser_({fileName, change, beside, moment}), moment);
+        // A save under another name may land on a file that changed too; that is asked about
+        // again, a few times at most.
+        if (action == SaveAction::AskName) {
+            const QString other = depth < 8 ? fileNames_(FileDialogMode::Save) : QString();
+            if (!other.isEmpty()) {
+                GuardedSave elsewhere = saveGuarded(other, moment, depth + 1);
+                // At the end, a save under the chosen name that failed still keeps the session:
+                // beside this file, as "Keep Both" would.
+                if (moment != SaveMoment::Exit || !elsewhere.written || elsewhere.saved.ok)
+                    return elsewhere;
+                result.failedElsewhere = couldNotSave(elsewhere.fileName, elsewhere.saved.reason);
+                action = SaveAction::WriteBeside;
+            } else {
+                action = saveActionWhenNameCancelled(moment);
+            }
+        }
+    }
+    switch (action) {
+        case SaveAction::WriteHere:
+        case SaveAction::AskName:
+            result.fileName = fileName;
+            break;
+        case SaveAction::WriteBeside:
+            // Taken while the question was open: the next free one.
+            if (beside.isEmpty() || nameTaken(beside)) beside = besideName(fileName);
+            result.fileName = beside;
+            result.leftAsItIs = fileName;
+            break;
+        case SaveAction::DontWrite:
+            result.leftAsItIs = fileName;
+            return result;
+    }
+    if (result.fileName.isEmpty()) {
+        result.saved.reason = QStringLiteral("no free name beside it");
+        result.fileName = fileName;
+    } else {
+        result.saved = write(result.fileName, moment);
+    }
+    result.written = true;
+    return result;
+}
+
 void SessionCommands::saveMemory() {
     const QString name = fileNames_(FileDialogMode::Save);
     if (name.isEmpty()) return;
-    const MemoryFileSave saved = memory_.SaveMemory(name);
-    if (!saved.ok) {
-        setStatus(couldNotSave(name, saved.reason));
+    const GuardedSave save = saveGuarded(name, SaveMoment::Command);
+    if (!save.written) {
+        setStatus(QStringLiteral("Not saved: %1 changed on disk since this window loaded or "
+                                 "saved it")
+                      .arg(QFileInfo(save.leftAsItIs).fileName()));
         return;
     }
-    QString text = QStringLiteral("Saved memory image to: ") + shown(name);
-    if (saved.droppedHistoryLines > 0)
-        text += QStringLiteral(
-                    " (the %1 oldest history lines were left out to fit; "
-                    "right-click the history to save all of it)")
-                    .arg(saved.droppedHistoryLines);
-    if (!saved.keptAs.isEmpty())
-        text += QStringLiteral("; the file that was there is now ") + shown(saved.keptAs);
-    setStatus(joined(text, partsNotice(saved)));
+    if (!save.saved.ok) {
+        setStatus(couldNotSave(save.fileName, save.saved.reason));
+        return;
+    }
+    QString text = savedText(save.fileName, save.saved);
+    if (!save.leftAsItIs.isEmpty())
+        text = joined(text, QStringLiteral("%1 had changed and is left as it is")
+                                .arg(QFileInfo(save.leftAsItIs).fileName()));
+    setStatus(text);
 }
 
 void SessionCommands::saveOnExit() {
-    const MemoryFileSave saved = memory_.saveAtEnd(defaultMemoryFile());
+    const GuardedSave save = saveGuarded(defaultMemoryFile(), SaveMoment::Exit);
+    const MemoryFileSave& saved = save.saved;
     // The status line is no longer seen: only what went wrong is told, in a message box.
     QString text;
     if (!saved.historyNotKept.isEmpty())
         text = QStringLiteral("Could not keep the whole history beside the memory image (%1)")
                    .arg(saved.historyNotKept);
-    if (!saved.ok) text = joined(couldNotSave(defaultMemoryFile(), saved.reason), text);
+    if (!saved.ok) text = joined(couldNotSave(save.fileName, saved.reason), text);
+    if (!save.failedElsewhere.isEmpty())
+        text = joined(save.failedElsewhere +
+                          (saved.ok ? QStringLiteral("; this session is in ") + shown(save.fileName)
+                                    : QString()),
+                      text);
     QString parts = partsNotice(saved);
     if (text.isEmpty() && !parts.isEmpty()) parts[0] = parts[0].toUpper();
     text = joined(text, parts);
     if (!text.isEmpty()) warn_(text);
+    // The last save is done: another window may have the file now.
+    lock_->release();
 }
 
 void SessionCommands::showAbout() {

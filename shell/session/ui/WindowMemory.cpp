@@ -114,6 +114,7 @@ MemoryFileSave WindowMemory::saveState(const QString& fileName, const MemoryStat
     }
     MemoryFileSave saved = writeMemoryFile(fileName, image, options);
     if (saved.ok) pending.erase(key);
+    if (saved.ok && saved.fingerprint) known_[key] = *saved.fingerprint;
     saved.partsKeptIn = std::move(keptParts);
     return saved;
 }
@@ -138,9 +139,16 @@ MemoryFileSave WindowMemory::saveAtEnd(const QString& FileName) {
     return saved;
 }
 
+DiskChange WindowMemory::changeOnDisk(const QString& FileName) const {
+    const auto it = known_.find(fileKey(FileName));
+    if (it == known_.end()) return DiskChange::Unknown;
+    return diskChange(it->second, fingerprintOfFile(memoryFileTarget(FileName)));
+}
+
 MemoryFileLoad WindowMemory::LoadMemory(const QString& FileName) {
     MemoryFileLoad loaded = readMemoryFile(FileName);
     const QString key = fileKey(FileName);
+    if (loaded.fingerprint) known_[key] = *loaded.fingerprint;
     if (loaded.ok) {
         pendingKeeps_.erase(key);
         applyMemoryImage(loaded.image, *this);

@@ -32,6 +32,9 @@ public:
     // The save before the program ends: when the image cannot hold the whole history, all of it
     // goes into a text file beside the image first (historyKeptIn, or historyNotKept on failure).
     MemoryFileSave saveAtEnd(const QString& FileName);
+    // How the file a name stands for is now against what this window last read from it or wrote
+    // to it (Unknown for a file it never did).
+    DiskChange changeOnDisk(const QString& FileName) const;
 
     void setEquationList(const std::string& text) override;
     void setCalcInput(const std::string& text) override;
@@ -62,6 +65,8 @@ private:
     Calc& calc_;
     GraphRangeModel& range_;
     std::map<QString, PendingKeep> pendingKeeps_;  // by the file a name stands for
+    // Each file as this window last read or wrote it, by the file a name stands for.
+    std::map<QString, FileFingerprint> known_;
 };
 
 }  // namespace curv

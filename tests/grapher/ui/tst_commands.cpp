@@ -620,10 +620,10 @@ void CommandsTest::pictureShortcutsAndMenu() {
                             window->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(window, &event);
     QCOMPARE(entries,
-             (QStringList{"Save graph as\u2026 Ctrl+S", "Print graph Ctrl+P", "Copy graph Ctrl+C",
-                          "Trace curve here T", "Points of interest P", "Table of values V",
-                          "Zoom in +", "Zoom out -", "Standard window Home",
-                          "Previous view Alt+Left", "Next view Alt+Right"}));
+             (QStringList{"Save graph as\u2026 Ctrl+S", "Print graph\u2026 Ctrl+P",
+                          "Copy graph Ctrl+C", "Trace curve here T", "Points of interest P",
+                          "Table of values V", "Zoom in +", "Zoom out -", "Standard window Home",
+                          "Previous view Alt+Left", "Next view Alt+Right", "Equal scale E"}));
 
     // The keys reach the commands while the picture has the focus.
     commands.clickGraphPad(Commands::Graph);
@@ -633,11 +633,19 @@ void CommandsTest::pictureShortcutsAndMenu() {
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QString::fromStdString(page.status()), QString("Graph copied to the clipboard"));
+    // Ctrl+P asks with the print dialog; cancelled, it prints nothing and says nothing.
+    int asked = 0;
     int boxes = 0;
-    commands.setPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
+    commands.setPrintDialogRunner([&asked](QPrinter&, QWidget*) {
+        ++asked;
+        return false;
+    });
     commands.setMessageBox([&boxes](const QString&) { ++boxes; });
+    const std::size_t statuses = page.statuses.size();
     QTest::keyClick(window, Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(boxes, 1);
+    QCOMPARE(asked, 1);
+    QCOMPARE(boxes, 0);
+    QCOMPARE(page.statuses.size(), statuses);
 }
 
 void CommandsTest::copyPutsImageAndSvgOnTheClipboard() {
