@@ -16,6 +16,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Options.h"
+#include "cli/PlotTable.h"
 #include "engine/Cp437.h"
 #include "grapher/Curves.h"
 #include "grapher/EqualScale.h"
@@ -24,6 +25,7 @@
 #include "grapher/PointsOfInterest.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
+#include "grapher/ValueTable.h"
 
 #ifdef CURVIMETRY_PLOT_IMAGES
 #include "cli/PictureModule.h"
@@ -39,6 +41,7 @@ constexpr long long kMaxPixels = 4096LL * 4096;  // of a picture drawn for --siz
 constexpr const char* kUsage =
     "Usage: curvimetry-cli plot [options] --out FILE < equations\n"
     "       curvimetry-cli plot [options] --points [--out FILE] < equations\n"
+    "       curvimetry-cli plot [options] --table FROM,TO,STEP [--out FILE] < equations\n"
     "\n"
     "Reads the graphing page's text from standard input (UTF-8, one equation a line: y=, x=,\n"
     "r= in \xCE\x98, or an implicit equation in x and y; a restriction may follow a comma;\n"
@@ -52,7 +55,8 @@ constexpr const char* kUsage =
     "  --range XMIN,XMAX,YMIN,YMAX   graph window (default -10,10,-10,10)\n"
     "  --scale XSCL,YSCL       spacing of the axis ticks (default 1,1)\n"
     "  --theta MIN,MAX,STEP    \xCE\x98 range of polar equations in degrees (default 0,360,1);\n"
-    "                          a step of 0 is refused\n"
+    "                          a step of 0 is refused; t of --parametric curves runs over\n"
+    "                          it too\n"
     "  --graph-acc TEXT        graphing accuracy 1-100 (default 55)\n"
     "  --eqn-acc TEXT          equation accuracy 1-100 for implicit equations (default 75)\n"
     "  --dots                  graph dots instead of lines\n"
@@ -63,6 +67,9 @@ constexpr const char* kUsage =
     "                          at most 4096x4096 in all\n"
     "  --implicit rows|all     implicit equations: one root a row from the last (default),\n"
     "                          or every branch inside the window\n"
+    "  --parametric            read a line x=F(t); y=G(t) as a parametric curve, t over the\n"
+    "                          \xCE\x98 range in the angle unit of the mode (without it the\n"
+    "                          line is an x= curve)\n"
     "  --colours               each equation line in its own colour (both curves of a\n"
     "                          \xC2\xB1 line in one), from a palette for colour-blind readers\n"
     "  --legend                with --colours: name each colour's equation in a corner\n"
@@ -72,6 +79,10 @@ constexpr const char* kUsage =
     "  --points                print the points of interest of the y= and x= curves, one a\n"
     "                          line: KIND EQUATION X Y (root, minimum, maximum, or\n"
     "                          intersection with EQUATION as N,M); --out may then be left out\n"
+    "  --table FROM,TO,STEP    print the values of the y= curves as CSV: a header x,EQUATION...\n"
+    "                          then a row for each x = FROM + k*STEP up to TO, an empty cell\n"
+    "                          where a curve has no value (at most 100000 rows); --out may\n"
+    "                          then be left out\n"
     "  --help                  this text\n"
     "\n"
     "Drawing operations (.txt), in user units with y growing downward (y is drawn at -y):\n"
@@ -167,7 +178,9 @@ GraphInput readGraphText(const std::atomic<bool>& interrupt) {
 struct PlotOptions {
     std::string out;
     bool points = false;
+    std::optional<TableRows> table;
     bool allImplicitBranches = false;
+    bool parametricCurves = false;
     bool equalScale = false;
     PictureLooks looks;
     int width = 882;
@@ -363,6 +376,18 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
                    return std::nullopt;
                })
         .flag("--points", [&] { options.points = true; })
+        .flag("--parametric", [&] { options.parametricCurves = true; })
+        .value("--table",
+               [&](std::string_view value) -> Problem {
+                   const auto list = parseList(value, 3);
+                   if (!list) return "--table needs three numbers: FROM,TO,STEP";
+                   const TableRows rows((*list)[0], (*list)[1], (*list)[2]);
+                   if (rows.problem() != TableProblem::None) {
+                       return "--table: " + TableProblemText(rows.problem());
+                   }
+                   options.table = rows;
+                   return std::nullopt;
+               })
         .flag("--colours", [&] { options.looks.colours = true; })
         .flag("--legend", [&] { options.looks.legend = true; })
         .flag("--grid", [&] { options.looks.grid = true; })
@@ -392,9 +417,15 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
             return std::nullopt;
         });
     if (const auto status = parseOrExit(parser, args, kUsage, usageError)) return *status;
-    if (options.out.empty() && !options.points) return usageError("--out FILE is required");
+    if (options.out.empty() && !options.points && !options.table) {
+        return usageError("--out FILE is required");
+    }
     if (options.points && options.out == "-") {
         return usageError("--points and --out - would both write to standard output");
+    }
+    if (options.table && (options.points || options.out == "-")) {
+        return usageError(std::string(options.points ? "--points" : "--out -") +
+                          " and --table would both write to standard output");
     }
 
     const bool recording = options.out == "-" || endsWith(options.out, ".txt");
@@ -437,6 +468,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     drawn.range = range.plotRange();
     drawn.settings = settings;
     drawn.options.allImplicitBranches = options.allImplicitBranches;
+    drawn.options.parametricCurves = options.parametricCurves;
     drawn.options.looks = options.looks;
     drawn.width = options.width;
     drawn.height = options.height;
@@ -453,7 +485,9 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
         status = 2;
 #endif
     }
-    if (status != 0 || !options.points) return status;
+    if (status != 0) return status;
+    if (options.table) return writeTable(drawn, *options.table, interrupt);
+    if (!options.points) return status;
     return writePoints(drawn, sampled, interrupt);
 }
 

@@ -12,6 +12,7 @@ char CurveLetter(EntryKind kind) {
         case EntryKind::Implicit:
             return 'y';
         case EntryKind::Polar:
+        case EntryKind::Parametric:
             return glyph::Theta;
     }
     return 'x';
@@ -22,6 +23,37 @@ bool CurveValueAt(const Curve& curve, double t, const EvalContext& eval, double&
     if (e.error != CalcError::None || !std::isfinite(e.value)) return false;
     value = e.value;
     return true;
+}
+
+bool CurvePointAt(const Curve& curve, double t, const EvalContext& eval, double& x, double& y) {
+    // Polar angles are always degrees, whatever the trigonometry mode.
+    constexpr double kDegree = 0.0174532925199433;
+    double v = 0.0;
+    if (curve.kind == EntryKind::Implicit || !CurveValueAt(curve, t, eval, v)) return false;
+    switch (curve.kind) {
+        case EntryKind::YOfX:
+            x = t;
+            y = v;
+            return true;
+        case EntryKind::XOfY:
+            x = v;
+            y = t;
+            return true;
+        case EntryKind::Polar:
+            x = std::cos(kDegree * t) * v;
+            y = std::sin(kDegree * t) * v;
+            return true;
+        case EntryKind::Parametric: {
+            const Evaluation e = EvaluateSubstituted(curve.xBody, glyph::Theta, t, eval);
+            if (e.error != CalcError::None || !std::isfinite(e.value)) return false;
+            x = e.value;
+            y = v;
+            return true;
+        }
+        case EntryKind::Implicit:
+            break;
+    }
+    return false;
 }
 
 }  // namespace curv

@@ -13,8 +13,9 @@
 namespace curv {
 
 struct CurvePoint {
-    double t = 0.0;      // the sampling variable: x (y=), y (x=), Θ in degrees (r=), y (implicit)
-    double value = 0.0;  // what the equation gave: y, x, r, or x
+    // The sampling variable: x (y=), y (x=), Θ in degrees (r=), y (implicit), t (parametric).
+    double t = 0.0;
+    double value = 0.0;  // what the equation gave: y, x, r, x, or for a parametric curve y
     double x = 0.0;
     double y = 0.0;
     bool startsPiece = false;  // first point after a gap (or of the curve)
@@ -24,9 +25,11 @@ struct Curve {
     int equation = 0;  // its number in the equation list, from 1
     EntryKind kind = EntryKind::YOfX;
     std::string text;  // the equation without its restriction, as typed (code page 437)
-    std::string body;  // prepared body: in x, y or Θ; the whole equation for an implicit one
+    std::string body;  // prepared body: in x, y or Θ; the whole equation for an implicit one;
+                       // for a parametric curve y in t, its t written as Θ (ParametricBody)
     Restriction restriction;
     std::vector<CurvePoint> points;  // in sampling order; only points the plot draws
+    std::string xBody;  // a parametric curve's x in t, as its body; empty for the other kinds
 };
 
 // Told by the plot routine what it samples: each equation as it begins, then every point it
@@ -58,10 +61,16 @@ private:
     std::vector<Curve> curves_;
 };
 
-// The letter a y=, x= or r= body is written in.
+// The letter a y=, x=, r= or parametric body is written in.
 char CurveLetter(EntryKind kind);
 
-// The body's value at t in full precision; false when it is undefined there.
+// The body's value at t in full precision; false when it is undefined there. For a parametric
+// curve that is y at t.
 bool CurveValueAt(const Curve& curve, double t, const EvalContext& eval, double& value);
+
+// The point of the plane the curve passes at t, in full precision: (t, y) for y=, (x, t) for x=,
+// r at Θ degrees for polar, (x(t), y(t)) for parametric; false when it is undefined there (and
+// always for an implicit equation, which has no formula to give it).
+bool CurvePointAt(const Curve& curve, double t, const EvalContext& eval, double& x, double& y);
 
 }  // namespace curv

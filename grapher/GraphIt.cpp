@@ -17,6 +17,7 @@
 #include "grapher/Grid.h"
 #include "grapher/ImplicitCurves.h"
 #include "grapher/Legend.h"
+#include "grapher/Parametric.h"
 #include "grapher/SingleText.h"
 #include "solver/Solver.h"
 
@@ -140,13 +141,19 @@ public:
     bool plotEntry(std::string_view entry) {
         ParsedEntry parsed = ParseRestriction(entry);
         const Restriction& r = parsed.restriction;
-        const EntryKind kind = KindOf(parsed.equation);
-        // The prepared body: in x, y or Θ after "y=", "x=" or "r="; the whole implicit equation.
+        const EntryKind kind = KindOf(parsed.equation, env_.parametricCurves);
+        // The prepared body: in x, y or Θ after "y=", "x=" or "r="; the whole implicit equation;
+        // a parametric curve's y and x in t.
+        std::optional<ParametricParts> parts;
+        if (kind == EntryKind::Parametric) parts = SplitParametric(parsed.equation);
         const std::string prepared =
-            body(kind == EntryKind::Implicit ? std::string_view(parsed.equation)
-                                             : std::string_view(parsed.equation).substr(2));
+            parts ? ParametricBody(parts->y)
+                  : body(kind == EntryKind::Implicit ? std::string_view(parsed.equation)
+                                                     : std::string_view(parsed.equation).substr(2));
+        const std::string xBody = parts ? ParametricBody(parts->x) : std::string();
         if (env_.curves) {
-            env_.curves->beginCurve(Curve{entryIndex_ + 1, kind, parsed.equation, prepared, r, {}});
+            env_.curves->beginCurve(
+                Curve{entryIndex_ + 1, kind, parsed.equation, prepared, r, {}, xBody});
         }
         switch (kind) {
             case EntryKind::YOfX: {
@@ -198,6 +205,9 @@ public:
                     [](double, Point p) { return p.y; }, [this](Point p) { return inBandX(p.x); });
                 break;
             }
+            case EntryKind::Parametric:
+                sampleParametric(xBody, prepared, r);
+                break;
             case EntryKind::Implicit:
                 if (env_.allImplicitBranches) {
                     drawImplicitBranches(prepared, r);
@@ -475,6 +485,77 @@ private:
             // A step too small to move v in its precision would sample one point for ever.
             if (v == before && !(zeroStepAllowed && step == 0)) {
                 noteStuck(letter, v);
+                return;
+            }
+        }
+    }
+
+    // Parametric curves: t runs over the Θ range as a polar angle does (the last sample clamped
+    // onto the end), x and y come from the evaluator in the mode's angle unit, and a sample where
+    // either is undefined leaves a gap; where that changes, the edge is looked for in twentieths
+    // of a step, as for the other kinds. Where the curve becomes defined again the search starts
+    // at the t that failed (not a step back, which after a walk back to the last defined point
+    // would find that point again and join the two sides of a pole). Drawn as a polar curve is:
+    // nothing where |y| is 300 or more, the guard band tested on x.
+    void sampleParametric(const std::string& xBody, const std::string& yBody,
+                          const Restriction& r) {
+        struct Both {
+            Sample x;
+            Sample y;  // the failed x when x fails, so y.error tells whether the point exists
+        };
+        const auto both = [&](double at) {
+            const Sample sx = evaluateAt(xBody, glyph::Theta, at);
+            return Both{sx, failed(sx.error) ? sx : evaluateAt(yBody, glyph::Theta, at)};
+        };
+        // As refine() does for one body: stops at the first t where both are defined; when none
+        // is, the last failure is kept and t lies one refinement step past the range.
+        const auto refineEdge = [&](double from, double to, double by, double& at, Both& s) {
+            double u = from;
+            bool ran = false;
+            Both last;
+            for (int n = 0; n < kMaxRefinements && (by >= 0 ? u <= to : u >= to); ++n) {
+                ran = true;
+                last = both(u);
+                if (!failed(last.y.error)) break;
+                u += by;
+            }
+            if (ran) {
+                at = u;
+                s = last;
+            }
+        };
+        const double start = env_.range.thetaMin();
+        const double end = env_.range.thetaMax();
+        const double step = env_.range.thetaStep();
+        CalcError previous = CalcError::None;
+        bool started = false;
+        bool gap = true;
+        double t = start;
+        double failedAt = start;  // the t of the last sample that failed
+        while (step >= 0 ? t <= end : t >= end) {
+            if (t + step > end) t = end;
+            Both s = both(t);
+            const CalcError code = s.y.error;
+            if (failed(code)) failedAt = t;
+            if (!failed(code) && failed(previous) && t != start) {
+                refineEdge(failedAt, t, step / 20, t, s);
+            } else if (failed(code) && !failed(previous) && t != end) {
+                refineEdge(t, t - step, -step / 20, t, s);
+            }
+            if (!failed(s.y.error)) {
+                const Point p{s.x.value, s.y.value};
+                drawPoint(r, p, p.y, failed(previous) || !started, inBandX(p.x), started,
+                          CurvePoint{t, s.y.full, s.x.full, s.y.full}, gap);
+            } else {
+                gap = true;
+            }
+            previous = code;
+            if (pollStop(t, start, end)) return;
+            const double before = t;
+            t += step;
+            // A step of 0 samples one t until a stop is requested, as a polar curve does.
+            if (t == before && step != 0) {
+                noteStuck('t', t);
                 return;
             }
         }
@@ -788,7 +869,7 @@ private:
         if (env_.curves) {
             for (const Curve& c : p.curves.curves()) {
                 env_.curves->beginCurve(
-                    Curve{c.equation, c.kind, c.text, c.body, c.restriction, {}});
+                    Curve{c.equation, c.kind, c.text, c.body, c.restriction, {}, c.xBody});
                 for (const CurvePoint& point : c.points)
                     env_.curves->addPoint(point);
             }
@@ -816,6 +897,7 @@ private:
                 env.curves = &p.curves;
                 env.wholeRange = env_.wholeRange;
                 env.allImplicitBranches = env_.allImplicitBranches;
+                env.parametricCurves = env_.parametricCurves;
                 env.looks = env_.looks;
                 Plotter plotter(OutputDevice::Printer, env);  // no screen to refresh
                 plotter.adoptLayout(prepared_);
@@ -859,11 +941,12 @@ SampleSteps ComputeSampleSteps(const UserScale& pictureScale, std::string_view g
     return steps;
 }
 
-bool PolarRunNeverEnds(std::string_view GraphEqn, const PlotRange& range) {
+bool PolarRunNeverEnds(std::string_view GraphEqn, const PlotRange& range, bool parametricCurves) {
     if (!range.thetaRunEndless()) return false;
     for (const std::string& entry : SplitGraphText(GraphEqn)) {
         if (IsEndEntry(entry)) break;
-        if (KindOf(ParseRestriction(entry).equation) == EntryKind::Polar) return true;
+        const EntryKind kind = KindOf(ParseRestriction(entry).equation, parametricCurves);
+        if (kind == EntryKind::Polar || kind == EntryKind::Parametric) return true;
     }
     return false;
 }

@@ -55,6 +55,9 @@ struct GraphEnvironment {
     // Implicit equations drawn with every branch inside the window instead of one root per row
     // from the last answer (an option of the window's own, off unless chosen).
     bool allImplicitBranches = false;
+    // Lines "x=F(t); y=G(t)" drawn as parametric curves, t over the Θ range, instead of as x=
+    // curves (an option of the window's own, off unless chosen).
+    bool parametricCurves = false;
     // A colour for each equation, a grid under the curves, a legend (all off unless chosen).
     PictureLooks looks{};
 };
@@ -77,8 +80,10 @@ struct SampleSteps {
 };
 SampleSteps ComputeSampleSteps(const UserScale& pictureScale, std::string_view graphAcc);
 
-// True when the text holds a polar equation (before any "end") and the Θ range would sample one
-// angle for ever (step 0, ΘMin not above ΘMax); only a stop request ends such a plot.
-bool PolarRunNeverEnds(std::string_view GraphEqn, const PlotRange& range);
+// True when the text holds a polar equation, or with parametric curves chosen a parametric one
+// (before any "end"), and the Θ range would sample one angle for ever (step 0, ΘMin not above
+// ΘMax); only a stop request ends such a plot.
+bool PolarRunNeverEnds(std::string_view GraphEqn, const PlotRange& range,
+                       bool parametricCurves = false);
 
 }  // namespace curv

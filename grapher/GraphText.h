@@ -39,6 +39,9 @@ enum class EntryKind {
     XOfY,      // "x=" body in y
     Polar,     // "r=" body in Θ (degrees)
     Implicit,  // anything else: an equation in x and y solved for x
+    // "x=F(t); y=G(t)" when parametric curves are chosen (grapher/Parametric.h): t over the Θ
+    // range, in the angle unit of the mode settings
+    Parametric,
 };
 
 // Lines end at CR and the next begins two characters later (CR LF). Each line is trimmed of

@@ -10,6 +10,7 @@ GraphOutcome DrawPicture(OutputDevice device, const Picture& picture, Surface& s
     env.stats = extras.stats;
     env.curves = extras.curves;
     env.allImplicitBranches = picture.options.allImplicitBranches;
+    env.parametricCurves = picture.options.parametricCurves;
     env.looks = picture.options.looks;
     env.parallel = true;
     return GraphIt(device, picture.text, env);

@@ -21,6 +21,8 @@ enum class PictureSource { GraphingPage, SolverPage };
 struct PictureOptions {
     // Implicit equations with every branch inside the window.
     bool allImplicitBranches = false;
+    // Lines "x=F(t); y=G(t)" as parametric curves rather than x= curves.
+    bool parametricCurves = false;
     // A colour for each equation, a grid, a legend.
     PictureLooks looks{};
 

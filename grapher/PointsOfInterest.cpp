@@ -194,9 +194,11 @@ bool isFunction(const Curve& c) {
     return c.kind == EntryKind::YOfX || c.kind == EntryKind::XOfY;
 }
 
-// The plane point of a y= or x= curve at t with value v.
-PlanePoint pointOf(const Curve& c, double t, double v) {
-    return c.kind == EntryKind::YOfX ? PlanePoint{t, v} : PlanePoint{v, t};
+// Curves whose own roots and extrema are looked for: the functions, and parametric curves, whose
+// value is y (their roots lie where they cross the x-axis, their extrema are their lowest and
+// highest points).
+bool searchedAlone(const Curve& c) {
+    return isFunction(c) || c.kind == EntryKind::Parametric;
 }
 
 struct Found {
@@ -479,14 +481,28 @@ private:
               double t) const {
         double v = 0.0;
         if (!fa(t, v)) return;
-        const PlanePoint p = pointOf(a, t, v);
+        const PlanePoint p = pointOf(a, t, v).value_or(PlanePoint{});
         if (!PointAllowed(b.restriction, p.x, p.y)) return;
         add(found, a, PointKind::Intersection, t, v);
     }
 
+    // The plane point of a curve at t with value v; a parametric curve's x is worked out.
+    std::optional<PlanePoint> pointOf(const Curve& c, double t, double v) const {
+        if (c.kind == EntryKind::YOfX) return PlanePoint{t, v};
+        if (c.kind == EntryKind::XOfY) return PlanePoint{v, t};
+        double x = 0.0;
+        double y = 0.0;
+        if (!meter_.take() || !CurvePointAt(c, t, eval_, x, y)) return std::nullopt;
+        // An x that is only rounding beside y (3cos 90° in degrees) is 0, as the trace reads it.
+        if (std::fabs(x) < 1e-12 * std::fabs(v)) x = 0.0;
+        return PlanePoint{x, v};
+    }
+
     // Adds the point of curve c at t (value v) when it is visible and allowed.
     void add(std::vector<Found>& found, const Curve& c, PointKind kind, double t, double v) const {
-        const PlanePoint p = pointOf(c, t, v);
+        const std::optional<PlanePoint> at = pointOf(c, t, v);
+        if (!at) return;
+        const PlanePoint p = *at;
         if (!visible(window_, p.x, p.y) || !PointAllowed(c.restriction, p.x, p.y)) return;
         found.push_back(Found{t, PointOfInterest{kind, c.equation, 0, p.x, p.y}});
     }
@@ -578,7 +594,7 @@ std::vector<PointOfInterest> FindPointsOfInterest(const std::vector<Curve>& curv
         return host->stopFlag();
     };
     for (const Curve& c : curves) {
-        if (!isFunction(c)) continue;
+        if (!searchedAlone(c)) continue;
         if (ended(searching)) return points;
         searching = c.equation;
         for (const PointOfInterest& p : finder.ofCurve(c))

@@ -5,7 +5,8 @@
 // change of sign, or of the direction of change, between neighbouring samples) and then refined
 // in full precision; only points inside the window that the restrictions let through are kept.
 // For an x= curve, x is the function of y: its roots lie where x is 0 and its minimum is its
-// leftmost point.
+// leftmost point. A parametric curve has roots where it crosses the x-axis and minima and maxima
+// where y(t) turns; it is not searched for intersections.
 
 #include <string>
 #include <string_view>

@@ -90,6 +90,8 @@ std::string TraceText(const Curve& curve, const CurvePoint& point) {
     if (curve.kind == EntryKind::Polar) {
         text += std::string(1, glyph::Theta) + "=" + number(point.t) +
                 "  r=" + number(point.value) + "  ";
+    } else if (curve.kind == EntryKind::Parametric) {
+        text += "t=" + number(point.t) + "  ";
     }
     text += "x=" + number(clean(point.x, point.y)) + "  y=" + number(clean(point.y, point.x));
     return text;

@@ -34,8 +34,9 @@ TracePosition StepTrace(const std::vector<Curve>& curves, TracePosition at, int 
 TracePosition SwitchTraceCurve(const std::vector<Curve>& curves, TracePosition at, int direction,
                                const ViewBox& window);
 
-// The read-out: the equation, then x and y; a polar equation shows Θ and r first.
-// "y=x^2:  x=1.5  y=2.25", "r=2:  Θ=90  r=2  x=0  y=2" (code page 437, seven digits).
+// The read-out: the equation, then x and y; a polar equation shows Θ and r first, a parametric
+// one t. "y=x^2:  x=1.5  y=2.25", "r=2:  Θ=90  r=2  x=0  y=2", "x=cos(t); y=sin(t):  t=90  x=0
+// y=1" (code page 437, seven digits).
 std::string TraceText(const Curve& curve, const CurvePoint& point);
 
 }  // namespace curv

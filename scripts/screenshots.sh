@@ -31,7 +31,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$DISPLAY_NUMBER" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Wide enough for the table of values beside the window.
+Xvfb "$DISPLAY_NUMBER" -screen 0 1600x1024x24 -nolisten tcp >/dev/null 2>&1 &
 XVFB_PID=$!
 export DISPLAY="$DISPLAY_NUMBER"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -129,6 +130,37 @@ sleep 0.3
 xdotool key p
 xdotool key t Right Right Right Right
 shoot explore
+
+# The table of values (V) beside the graph, its start and step typed, following a trace; the
+# picture of both windows side by side.
+click $FIRST_SLOT
+xdotool key ctrl+a BackSpace
+typeline 'y=x^2/4-3'
+typeline 'y=√(x+2)'
+xdotool type --delay 40 'y=1/x, x<5'
+click $LAST_SLOT
+sleep 1
+xdotool mousemove --window "$WINDOW" 120 150
+sleep 0.3
+xdotool key t v
+sleep 1
+TABLE="$(xdotool search --onlyvisible --name '^Table of values$' | tail -1)"
+xdotool mousemove --window "$TABLE" 200 20 click 1 key ctrl+a
+xdotool type --delay 40 -- '-3'
+xdotool mousemove --window "$TABLE" 200 48 click 1 key ctrl+a
+xdotool type --delay 40 -- '0.5'
+# Back to the picture, its points of interest hidden, for the trace.
+xdotool windowfocus "$WINDOW" 2>/dev/null || true
+xdotool mousemove --window "$WINDOW" 120 150
+xdotool key p t shift+Right shift+Right shift+Right
+sleep 0.6
+import -window "$WINDOW" "$WORK/main.png"
+import -window "$TABLE" "$WORK/table.png"
+convert "$WORK/main.png" -size 8x8 xc:'#e6e6e6' "$WORK/table.png" -background '#e6e6e6' \
+    -gravity north +append "$OUT/table.png"
+echo "screenshots.sh: $OUT/table.png"
+xdotool key Escape
+xdotool windowunmap "$TABLE"
 
 # The notation reference, on F1, filtered as a user looking up powers would.
 xdotool key F1

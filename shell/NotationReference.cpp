@@ -12,6 +12,7 @@
 #include "grapher/CurveColours.h"
 #include "grapher/GraphIt.h"
 #include "grapher/GraphText.h"
+#include "grapher/Parametric.h"
 #include "grapher/PlotRange.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RangeBoxTexts.h"
@@ -129,6 +130,13 @@ constexpr std::array kTopics{
           "for the y before, within the x range (or the restriction's bounds). So it draws one "
           "branch of a curve, and Y=x is implicit too, since case counts.",
           GraphKind, "x²+y²=9|y^2=x+1"},
+    Topic{"Parametric curves",
+          "With \"Parametric curves\" checked in the graph's right-button menu (off unless "
+          "chosen; --parametric in curvimetry-cli), a line x=F(t); y=G(t) draws the point "
+          "(F(t), G(t)) for t from ΘMin to ΘMax in steps of ΘStep, as set under range. Unlike a "
+          "polar angle, t follows the angle mode. A restriction may follow the first comma. "
+          "Unchecked, the line is an x= curve as before.",
+          GraphKind, "x=cos(t); y=sin(t)|x=t^2; y=t^3, x<9"},
     Topic{"Graphing range",
           "range opens the Graphing Range dialog: the window (standard: x and y from -10 to 10), "
           "the spacing of the axis ticks (1) and the Θ range of polar curves (0 to 360 by 1); "
@@ -336,7 +344,8 @@ ExampleResult workGraphKind(std::string_view example) {
     const ParsedEntry parsed = ParseRestriction(entry);
     ExampleResult result;
     Evaluation e;
-    switch (KindOf(parsed.equation)) {
+    // The reference shows a parametric line as it reads with parametric curves chosen.
+    switch (KindOf(parsed.equation, true)) {
         case EntryKind::YOfX:
             e = EvaluateSubstituted(PrepareEquation(parsed.equation.substr(2)).text, 'x', 2, ctx);
             result.text = "y of x; at " + pointText("x", 2) + ": " + pointText("y", e.value);
@@ -351,6 +360,16 @@ ExampleResult workGraphKind(std::string_view example) {
             result.text =
                 "polar, r of Θ; at " + pointText("Θ", 90) + ": " + pointText("r", e.value);
             break;
+        case EntryKind::Parametric: {
+            const std::optional<ParametricParts> parts = SplitParametric(parsed.equation);
+            const Evaluation ex =
+                EvaluateSubstituted(ParametricBody(parts->x), glyph::Theta, 2, ctx);
+            e = EvaluateSubstituted(ParametricBody(parts->y), glyph::Theta, 2, ctx);
+            if (ex.error != CalcError::None) e.error = ex.error;
+            result.text = "parametric, x and y of t; at " + pointText("t", 2) + ": " +
+                          pointText("x", ex.value) + "  " + pointText("y", e.value);
+            break;
+        }
         case EntryKind::Implicit: {
             // As the plot does for one sample: y put in, x searched for within the window.
             const std::string body = PrepareEquation(parsed.equation).text;

@@ -14,6 +14,7 @@
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
+#include "grapher/ui/ValueTablePanel.h"
 
 namespace curv::ui {
 
@@ -38,6 +39,7 @@ struct GraphExplorer::Found {
 GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     : QObject(&commands), commands_(commands), window_(window), found_(std::make_unique<Found>()) {
     allBranches_ = QSettings().value(QLatin1String(kAllBranchesKey), false).toBool();
+    parametric_ = QSettings().value(QLatin1String(kParametricKey), false).toBool();
     looks_ = loadLooks();
     replot_.setSingleShot(true);
     replot_.setInterval(0);
@@ -63,6 +65,8 @@ GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     connect(&window_, &GraphWindow::copyPointRequested, this, &GraphExplorer::copySelectedPoint);
     connect(&window_, &GraphWindow::allBranchesToggled, this,
             &GraphExplorer::setAllImplicitBranches);
+    connect(&window_, &GraphWindow::parametricToggled, this, &GraphExplorer::setParametricCurves);
+    connect(&window_, &GraphWindow::tableRequested, this, &GraphExplorer::showTable);
     connect(&window_, &GraphWindow::equalScaleRequested, this, &GraphExplorer::equalScale);
     connect(&window_, &GraphWindow::looksChanged, this, &GraphExplorer::setLooks);
     updateChecks();
@@ -197,6 +201,7 @@ void GraphExplorer::replotNow() {
     const PlotRange range = wanted_ ? *wanted_ : shown->range;
     PictureOptions options = shown->options;
     options.allImplicitBranches = allBranches_;
+    options.parametricCurves = parametric_;
     options.looks = looks_;
     // While a gesture goes on, a picture too slow for a frame is drawn without anti-aliasing.
     const bool quick = inGesture_ && commands_.lastPlotMs() > kFrameMs;
@@ -227,6 +232,16 @@ void GraphExplorer::setAllImplicitBranches(bool on) {
     if (commands_.pageHost().graphShown()) replot_.start();
 }
 
+void GraphExplorer::setParametricCurves(bool on) {
+    if (on == parametric_) return;
+    parametric_ = on;
+    QSettings().setValue(QLatin1String(kParametricKey), on);
+    updateChecks();
+    const auto& shown = commands_.shownPicture();
+    if (!shown || shown->options.parametricCurves != on) commands_.setGraphDirty(true);
+    if (commands_.pageHost().graphShown()) replot_.start();
+}
+
 void GraphExplorer::setLooks(const PictureLooks& looks) {
     if (looks == looks_) return;
     looks_ = looks;
@@ -240,7 +255,30 @@ void GraphExplorer::setLooks(const PictureLooks& looks) {
 
 void GraphExplorer::updateChecks() {
     window_.setExploreChecks(pointsShown_, allBranches_);
+    window_.setParametricCheck(parametric_);
     window_.setLooksChecks(looks_);
+}
+
+ValueTablePanel* GraphExplorer::table() const {
+    return table_.data();
+}
+
+void GraphExplorer::showTable() {
+    if (!table_) {
+        table_ = new ValueTablePanel(window_.window());
+        // The picture keeps the keys, so a trace goes on as the table opens beside it.
+        table_->setAttribute(Qt::WA_ShowWithoutActivating);
+        updateTable();
+        table_->placeBeside(*window_.window());
+    }
+    table_->show();
+    table_->raise();
+}
+
+void GraphExplorer::updateTable() {
+    if (!table_) return;
+    table_->showPicture(commands_.shownPicture());
+    if (const std::optional<CurvePoint> p = tracedPoint()) table_->followX(p->x);
 }
 
 void GraphExplorer::showOverlayColours() {
@@ -258,6 +296,7 @@ void GraphExplorer::showOverlayColours() {
 }
 
 void GraphExplorer::plotted(const std::optional<CurvePoint>& tracedWas) {
+    updateTable();
     if (!found_->trace && !pointsShown_) return;
     const std::vector<Curve>& curves = commands_.shownCurves();
     // The marker stays on its curve, near where it stood.
@@ -305,6 +344,7 @@ void GraphExplorer::showTrace() {
     }
     showOverlayColours();
     window_.setTraceMarker(QPointF(p->x, p->y), traceText());
+    if (table_) table_->followX(p->x);
 }
 
 void GraphExplorer::startTrace(QPointF point) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@ namespace curv::ui {
 
 class GraphingCommands;
 class GraphWindow;
+class ValueTablePanel;
 
 class GraphExplorer : public QObject {
     Q_OBJECT
@@ -34,6 +36,8 @@ public:
 
     // The QSettings key of the option that draws every branch of implicit curves.
     static constexpr const char* kAllBranchesKey = "graph/everyBranchOfImplicitCurves";
+    // The QSettings key of the option that reads x=F(t); y=G(t) as parametric curves.
+    static constexpr const char* kParametricKey = "graph/parametricCurves";
 
     GraphExplorer(GraphingCommands& commands, GraphWindow& window);
     ~GraphExplorer() override;
@@ -47,6 +51,11 @@ public:
     // Implicit equations with every branch inside the window (remembered between runs).
     bool allImplicitBranches() const { return allBranches_; }
     void setAllImplicitBranches(bool on);
+    // Lines x=F(t); y=G(t) as parametric curves (remembered between runs).
+    bool parametricCurves() const { return parametric_; }
+    void setParametricCurves(bool on);
+    // The table of values beside the window, created on first need (nothing before).
+    ValueTablePanel* table() const;
     // A colour per curve, its legend, the grid (remembered between runs).
     const PictureLooks& looks() const { return looks_; }
     void setLooks(const PictureLooks& looks);
@@ -83,6 +92,7 @@ public slots:
     void togglePoints();
     void selectPoint(int index);
     void copySelectedPoint();
+    void showTable();
 
 signals:
     void valueOffered(double x, curv::ui::GraphExplorer::Offer target);
@@ -94,6 +104,8 @@ private:
     void showTrace();
     void showPoints();
     void updateChecks();
+    // The table follows the picture on screen and the trace.
+    void updateTable();
     void showOverlayColours();
 
     GraphingCommands& commands_;
@@ -107,6 +119,9 @@ private:
     bool roughShown_ = false;  // the picture on screen was drawn without anti-aliasing
     bool searching_ = false;   // the points of interest are being looked for
     bool allBranches_ = false;
+    bool parametric_ = false;
+    // Owned by the main window it stands beside, which may go first.
+    QPointer<ValueTablePanel> table_;
     PictureLooks looks_;
     bool pointsShown_ = false;
     int selected_ = -1;

@@ -30,7 +30,8 @@ namespace curv::ui {
 // ten samples) and switch curves, Enter offers the traced x, Escape ends it. P shows or hides
 // the points of interest; a click on a mark shows its coordinates. E widens the window to equal
 // scale; the context menu also turns the colour per curve, its legend and the grid on and off.
-// The widget only turns input into requests (signals) and draws the overlays it is given.
+// V shows the table of values. The widget only turns input into requests (signals) and draws the
+// overlays it is given.
 class GraphWindow : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +81,7 @@ public:
     bool tracing() const { return marker_.has_value(); }
     // What the explore entries of the context menu show as checked.
     void setExploreChecks(bool pointsShown, bool allBranches);
+    void setParametricCheck(bool parametricCurves) { parametric_ = parametricCurves; }
     // A drag is panning the picture or the wheel is turning.
     bool gestureUnderWay() const;
 
@@ -111,6 +113,9 @@ signals:
     void pointClicked(int index);
     void copyPointRequested();
     void allBranchesToggled(bool on);
+    // V or "Table of values": the table of values shown beside the window.
+    void tableRequested();
+    void parametricToggled(bool on);
     void equalScaleRequested();
     void looksChanged(curv::PictureLooks looks);
     // The drag that panned the picture was let go.
@@ -164,6 +169,7 @@ private:
     int selectedPoint_ = -1;
     bool pointsShown_ = false;
     bool allBranches_ = false;
+    bool parametric_ = false;
     Drag drag_ = Drag::None;
     Qt::MouseButton dragButton_ = Qt::NoButton;
     QPointF pressAt_;

@@ -294,6 +294,9 @@ bool GraphWindow::handleExploreKey(QKeyEvent* event) {
         case Qt::Key_P:
             emit pointsToggled();
             return true;
+        case Qt::Key_V:
+            emit tableRequested();
+            return true;
         case Qt::Key_E:
             emit equalScaleRequested();
             return true;
@@ -363,6 +366,13 @@ void GraphWindow::addExploreEntries(QMenu& menu) {
     branches->setCheckable(true);
     branches->setChecked(allBranches_);
     connect(branches, &QAction::toggled, this, &GraphWindow::allBranchesToggled);
+    QAction* parametric = menu.addAction(QStringLiteral("Parametric curves x=F(t); y=G(t)"));
+    parametric->setCheckable(true);
+    parametric->setChecked(parametric_);
+    connect(parametric, &QAction::toggled, this, &GraphWindow::parametricToggled);
+    QAction* table = menu.addAction(QStringLiteral("Table of values"));
+    table->setShortcut(QKeySequence(Qt::Key_V));
+    connect(table, &QAction::triggered, this, &GraphWindow::tableRequested);
 
     menu.addSeparator();
     QAction* zoomIn = menu.addAction(QStringLiteral("Zoom in"));

@@ -124,6 +124,7 @@ Picture GraphingCommands::pagePicture(std::string_view GraphEqn, PictureSource s
     picture.range = range_.plotRange();
     picture.settings = host_.evalContext().settings;
     picture.options.allImplicitBranches = explorer_->allImplicitBranches();
+    picture.options.parametricCurves = explorer_->parametricCurves();
     picture.options.looks = explorer_->looks();
     picture.source = source;
     picture.width = window_->width();

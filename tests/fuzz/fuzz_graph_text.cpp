@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "grapher/GraphText.h"
+#include "grapher/Parametric.h"
 
 namespace {
 
@@ -52,6 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         const curv::ParsedEntry parsed = curv::ParseRestriction(entry);
         if (parsed.equation.size() > entry.size()) fail();
+        // The parametric reading is an option: without it every kind reads as designed; with
+        // it only x=F; y=G lines change, and their prepared halves keep no t but that of tan.
+        if (curv::KindOf(parsed.equation, false) != curv::KindOf(parsed.equation)) fail();
+        if (const auto parts = curv::SplitParametric(parsed.equation)) {
+            if (curv::KindOf(parsed.equation, true) != curv::EntryKind::Parametric) fail();
+            if (parts->x.size() + parts->y.size() > parsed.equation.size()) fail();
+            for (const std::string& half : {parts->x, parts->y}) {
+                const std::string body = curv::ParametricBody(half);
+                for (std::size_t at = body.find('t'); at != std::string::npos;
+                     at = body.find('t', at + 1))
+                    if (body.compare(at, 3, "tan") != 0) fail();
+            }
+        } else if (curv::KindOf(parsed.equation, true) == curv::EntryKind::Parametric) {
+            fail();
+        }
         const curv::Restriction& r = parsed.restriction;
         // Ends of a range take "=", "<", "≤"; starts take ">", "≥".
         if (!sides(r.xEnd(), 1, 3) || !sides(r.xStart(), 4, 5) || !sides(r.yEnd(), 1, 3) ||

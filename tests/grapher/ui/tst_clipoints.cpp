@@ -1,5 +1,5 @@
-// curvimetry-cli plot --points and --implicit: the points of interest as text lines, and every
-// branch of an implicit equation in the recorded drawing.
+// curvimetry-cli plot --points, --implicit and --parametric: the points of interest as text
+// lines, every branch of an implicit equation and parametric curves in the recorded drawing.
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,6 +35,8 @@ private slots:
     void pointsFollowTheRange();
     void pointsWithAGraphFile();
     void implicitAllDrawsEveryBranch();
+    void parametricDrawsTheCurveOfT();
+    void parametricPoints();
     void usageErrors_data();
     void usageErrors();
 };
@@ -91,6 +93,32 @@ void CliPointsTest::implicitAllDrawsEveryBranch() {
     QVERIFY(std::fabs(leftmostDrawn(all.out) + 4.0) < 0.05);
 }
 
+void CliPointsTest::parametricDrawsTheCurveOfT() {
+    const QByteArray circle("x=3cos(t); y=3sin(t)\n");
+    const Run parametric = plot({"--out", "-", "--no-axes", "--parametric"}, circle);
+    const Run designed = plot({"--out", "-", "--no-axes"}, circle);
+    QCOMPARE(parametric.exitCode, 0);
+    QCOMPARE(designed.exitCode, 0);
+    QVERIFY(parametric.out != designed.out);
+    int drawn = 0;
+    for (const QString& line : linesOf(parametric.out)) {
+        const QStringList f = line.split(' ');
+        if (f[0] != "PSet" && f[0] != "LineTo") continue;
+        ++drawn;
+        const double x = f[1].toDouble();
+        const double y = -f[2].toDouble();
+        QVERIFY2(std::fabs(std::hypot(x, y) - 3.0) < 1e-5, qPrintable(line));
+    }
+    QCOMPARE(drawn, 361);  // t from 0 to 360 by 1
+}
+
+void CliPointsTest::parametricPoints() {
+    const Run run = plot({"--points", "--parametric", "--theta", "0,180,1"},
+                         QByteArray("x=3cos(t); y=3sin(t)\n"));
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(linesOf(run.out), (QStringList{"root 1 3 0", "maximum 1 0 3", "root 1 -3 0"}));
+}
+
 void CliPointsTest::usageErrors_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
@@ -102,6 +130,8 @@ void CliPointsTest::usageErrors_data() {
         << QStringList{"--points=yes"} << "--points takes no value";
     QTest::newRow("points and drawing both on standard output")
         << QStringList{"--points", "--out", "-"} << "both write to standard output";
+    QTest::newRow("parametric takes no value")
+        << QStringList{"--points", "--parametric=yes"} << "--parametric takes no value";
     QTest::newRow("neither points nor out") << QStringList{} << "--out FILE is required";
 }
 

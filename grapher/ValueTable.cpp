@@ -1,0 +1,129 @@
+#include "grapher/ValueTable.h"
+
+#include <cmath>
+
+namespace curv {
+
+namespace {
+
+// A whole number of steps that misses the end by less than this part of a step reaches it: the
+// steps people type (0.1, 1/3 written out) are not exact in binary.
+constexpr double kReachesEnd = 1e-9;
+
+}  // namespace
+
+std::string TableProblemText(TableProblem problem) {
+    switch (problem) {
+        case TableProblem::None:
+            return {};
+        case TableProblem::NotANumber:
+            return "FROM, TO and STEP must be numbers";
+        case TableProblem::ZeroStep:
+            return "the step must not be 0";
+        case TableProblem::WrongSign:
+            return "the step must lead from FROM to TO (its sign is wrong)";
+        case TableProblem::TooManyRows:
+            return "more than " + std::to_string(kMostTableRows) + " rows";
+    }
+    return {};
+}
+
+TableRows::TableRows(double from, double to, double step) : from_(from), to_(to), step_(step) {
+    if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step)) {
+        problem_ = TableProblem::NotANumber;
+        return;
+    }
+    if (step == 0.0) {
+        problem_ = TableProblem::ZeroStep;
+        return;
+    }
+    if (from == to) {
+        count_ = 1;
+        endsOnTo_ = true;
+        return;
+    }
+    const double steps = (to - from) / step;  // may overflow to infinity: too many rows
+    if (!(steps > 0.0)) {
+        problem_ = TableProblem::WrongSign;
+        return;
+    }
+    if (steps >= static_cast<double>(kMostTableRows)) {
+        // steps + 1 rows at least, whatever the rounding.
+        problem_ = TableProblem::TooManyRows;
+        return;
+    }
+    double whole = std::floor(steps);
+    if (steps - whole > 1.0 - kReachesEnd) whole += 1.0;
+    endsOnTo_ = std::fabs(steps - whole) < kReachesEnd;
+    count_ = static_cast<std::size_t>(whole) + 1;
+    if (count_ > kMostTableRows) {
+        problem_ = TableProblem::TooManyRows;
+        count_ = 0;
+    }
+}
+
+double TableRows::x(std::size_t k) const {
+    if (endsOnTo_ && k + 1 == count_) return to_;
+    return TableX(from_, step_, static_cast<long long>(k));
+}
+
+double TableX(double start, double step, long long k) {
+    return start + static_cast<double>(k) * step;
+}
+
+TableColumns ValueTableColumns(std::string_view graphText) {
+    TableColumns out;
+    int number = 0;
+    for (const std::string& entry : SplitGraphText(graphText)) {
+        if (IsEndEntry(entry)) break;
+        ++number;
+        ParsedEntry parsed = ParseRestriction(entry);
+        if (KindOf(parsed.equation) != EntryKind::YOfX) {
+            out.otherKinds.push_back(number);
+            continue;
+        }
+        out.columns.push_back(TableColumn{
+            number, entry, PrepareEquation(std::string_view(parsed.equation).substr(2)).text,
+            parsed.restriction});
+    }
+    return out;
+}
+
+std::optional<double> TableValue(const TableColumn& column, double x, const EvalContext& eval) {
+    const Evaluation e = EvaluateSubstituted(column.body, 'x', x, eval);
+    if (e.error != CalcError::None || !std::isfinite(e.value)) return std::nullopt;
+    if (!PointAllowed(column.restriction, x, e.value)) return std::nullopt;
+    return e.value;
+}
+
+std::string TableCellText(const std::optional<double>& value) {
+    return value ? displayText(*value) : std::string();
+}
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string TableCsvHeader(const std::vector<TableColumn>& columns) {
+    std::string line = "x";
+    for (const TableColumn& c : columns)
+        line += "," + CsvField(c.heading);
+    return line;
+}
+
+std::string TableCsvRow(double x, const std::vector<TableColumn>& columns,
+                        const EvalContext& eval) {
+    std::string line = displayText(x);
+    for (const TableColumn& c : columns)
+        line += "," + TableCellText(TableValue(c, x, eval));
+    return line;
+}
+
+}  // namespace curv

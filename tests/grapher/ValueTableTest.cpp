@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+#include <ostream>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "grapher/ValueTable.h"
+#include "tests/RowNames.h"
+
+namespace curv {
+namespace {
+
+using curv::test::PrintTo;
+
+// ---- Rows ---------------------------------------------------------------------------------
+
+struct RowsCase {
+    const char* name;
+    double from, to, step;
+    TableProblem problem;
+    std::size_t count;
+    std::string first;  // x of the first and the last row, in display form
+    std::string last;
+};
+
+class TableRowsTest : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(TableRowsTest, CountsAndEnds) {
+    const RowsCase& c = GetParam();
+    const TableRows rows(c.from, c.to, c.step);
+    EXPECT_EQ(rows.problem(), c.problem);
+    EXPECT_EQ(rows.count(), c.count);
+    if (c.count == 0) return;
+    EXPECT_EQ(displayText(rows.x(0)), c.first);
+    EXPECT_EQ(displayText(rows.x(rows.count() - 1)), c.last);
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableRowsTest,
+    ::testing::Values(
+        RowsCase{"WholeSteps", -2, 2, 1, TableProblem::None, 5, "-2", "2"},
+        RowsCase{"TenthsReachTheEnd", 0, 1, 0.1, TableProblem::None, 11, "0", "1"},
+        // Twelve threes: three steps miss 1 by 3E-12, which is rounding.
+        RowsCase{"TypedThirdReachesTheEnd", 0, 1, 0.333333333333, TableProblem::None, 4, "0", "1"},
+        RowsCase{"StepPastTheEndStopsBefore", 0, 1, 0.3, TableProblem::None, 4, "0", "0.9"},
+        RowsCase{"Downward", 2, -2, -0.5, TableProblem::None, 9, "2", "-2"},
+        RowsCase{"OneRowWhenFromIsTo", 3, 3, 7, TableProblem::None, 1, "3", "3"},
+        RowsCase{"OneRowWhenFromIsToWhateverTheSign", 3, 3, -7, TableProblem::None, 1, "3", "3"},
+        RowsCase{"MostRows", 0, 99999, 1, TableProblem::None, 100000, "0", "99999"},
+        RowsCase{"OneRowTooMany", 0, 100000, 1, TableProblem::TooManyRows, 0, "", ""},
+        RowsCase{"SpanBeyondDoubles", -1e308, 1e308, 1, TableProblem::TooManyRows, 0, "", ""},
+        RowsCase{"ZeroStep", 0, 1, 0, TableProblem::ZeroStep, 0, "", ""},
+        RowsCase{"ZeroStepFromIsTo", 1, 1, 0, TableProblem::ZeroStep, 0, "", ""},
+        RowsCase{"StepAwayFromTheEnd", 0, 1, -1, TableProblem::WrongSign, 0, "", ""},
+        RowsCase{"UpwardStepGoingDown", 1, 0, 0.5, TableProblem::WrongSign, 0, "", ""},
+        RowsCase{"NotANumber", kNaN, 1, 1, TableProblem::NotANumber, 0, "", ""},
+        RowsCase{"InfiniteStep", 0, 1, kInf, TableProblem::NotANumber, 0, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableRowsTest, RowsDoNotDrift) {
+    // Adding 0.1 ten thousand times ends near 999.9000000000 but not on it; x counted from the
+    // row number reads as typed all the way.
+    const TableRows rows(0, 1000, 0.1);
+    ASSERT_EQ(rows.count(), 10001u);
+    double summed = 0.0;
+    for (std::size_t k = 0; k < 9999; ++k)
+        summed += 0.1;
+    EXPECT_NE(displayText(summed), "999.9");
+    EXPECT_EQ(displayText(rows.x(9999)), "999.9");
+    EXPECT_EQ(displayText(rows.x(1234)), "123.4");
+    EXPECT_EQ(rows.x(10000), 1000.0);
+}
+
+TEST(TableRowsTest, OpenEndedRowsCountFromTheStart) {
+    EXPECT_EQ(TableX(-2, 0.5, 0), -2.0);
+    EXPECT_EQ(TableX(-2, 0.5, 7), 1.5);
+    EXPECT_EQ(TableX(-2, 0.5, -2), -3.0);
+    EXPECT_EQ(displayText(TableX(0, 0.1, 70001)), "7000.1");
+}
+
+TEST(TableProblemTextTest, EveryProblemSaysWhy) {
+    EXPECT_EQ(TableProblemText(TableProblem::None), "");
+    for (TableProblem p : {TableProblem::NotANumber, TableProblem::ZeroStep,
+                           TableProblem::WrongSign, TableProblem::TooManyRows})
+        EXPECT_FALSE(TableProblemText(p).empty());
+    EXPECT_EQ(TableProblemText(TableProblem::TooManyRows), "more than 100000 rows");
+}
+
+// ---- Columns ------------------------------------------------------------------------------
+
+TEST(ValueTableColumnsTest, YCurvesOnlyNumberedAsThePlotNumbersThem) {
+    const TableColumns t =
+        ValueTableColumns("r=2\r\ny=x^2, x>0 ' a half\r\nx=y\r\ny=\xF1x\r\nEND\r\ny=3");
+    ASSERT_EQ(t.columns.size(), 3u);
+    EXPECT_EQ(t.columns[0].equation, 2);
+    EXPECT_EQ(t.columns[0].heading, "y=x^2, x>0");
+    EXPECT_EQ(t.columns[0].restriction.xStart().code, 4);
+    EXPECT_EQ(t.columns[1].equation, 4);
+    EXPECT_EQ(t.columns[1].heading, "y=+x");
+    EXPECT_EQ(t.columns[2].equation, 5);
+    EXPECT_EQ(t.columns[2].heading, "y=-x");
+    EXPECT_EQ(t.otherKinds, (std::vector<int>{1, 3}));
+}
+
+TEST(ValueTableColumnsTest, EmptyTextHasNoColumns) {
+    const TableColumns t = ValueTableColumns("");
+    EXPECT_TRUE(t.columns.empty());
+    EXPECT_TRUE(t.otherKinds.empty());
+}
+
+// ---- Values -------------------------------------------------------------------------------
+
+struct ValueCase {
+    const char* name;
+    const char* entry;
+    double x;
+    bool radian;
+    bool defined;
+    double expected;  // a closed form of the value
+};
+
+class TableValueTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(TableValueTest, ValueOrNone) {
+    const ValueCase& c = GetParam();
+    ModeSettings settings;
+    settings.radian = c.radian;
+    const EvalContext eval{settings};
+    const TableColumns t = ValueTableColumns(c.entry);
+    ASSERT_EQ(t.columns.size(), 1u);
+    const std::optional<double> v = TableValue(t.columns[0], c.x, eval);
+    ASSERT_EQ(v.has_value(), c.defined);
+    if (c.defined) {
+        EXPECT_NEAR(*v, c.expected, 1e-13 * std::max(1.0, std::fabs(c.expected)));
+    }
+}
+
+const double kPi = std::acos(-1.0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableValueTest,
+    ::testing::Values(ValueCase{"Square", "y=x^2", -3, false, true, 9},
+                      ValueCase{"SineInDegrees", "y=sin(x)", 30, false, true, 0.5},
+                      ValueCase{"SineInRadians", "y=sin(x)", kPi / 6, true, true, 0.5},
+                      ValueCase{"RootOfNegativeHasNone", "y=\xFB(x)", -1, false, false, 0},
+                      ValueCase{"RootAtZero", "y=\xFB(x)", 0, false, true, 0},
+                      ValueCase{"DivisionByZeroHasNone", "y=1/x", 0, false, false, 0},
+                      ValueCase{"LogarithmOfNegativeHasNone", "y=ln(x)", -2, false, false, 0},
+                      ValueCase{"OutsideTheRestrictionOnX", "y=x^2, x>0", -1, false, false, 0},
+                      ValueCase{"InsideTheRestrictionOnX", "y=x^2, x>0", 2, false, true, 4},
+                      ValueCase{"OutsideTheRestrictionOnY", "y=2x, y<3", 5, false, false, 0},
+                      ValueCase{"InsideTheRestrictionOnY", "y=2x, y<3", 1, false, true, 2},
+                      ValueCase{"TooLargeHasNone", "y=10^x", 400, false, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableCellTextTest, FifteenDigitsAndEmptyForNone) {
+    EXPECT_EQ(TableCellText(std::nullopt), "");
+    EXPECT_EQ(TableCellText(0.5), "0.5");
+    EXPECT_EQ(TableCellText(-0.25), "-0.25");
+    EXPECT_EQ(TableCellText(1.0 / 3.0), "0.333333333333333");
+    EXPECT_EQ(TableCellText(1e20), "1E+20");
+}
+
+// ---- CSV ----------------------------------------------------------------------------------
+
+struct CsvCase {
+    const char* name;
+    const char* text;
+    const char* field;
+};
+
+class CsvFieldTest : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvFieldTest, QuotedOnlyWhereNeeded) {
+    EXPECT_EQ(CsvField(GetParam().text), GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CsvFieldTest,
+                         ::testing::Values(CsvCase{"Plain", "y=x^2", "y=x^2"},
+                                           CsvCase{"Comma", "y=x^2, x>0", "\"y=x^2, x>0\""},
+                                           CsvCase{"Quote", "y=\"x", "\"y=\"\"x\""},
+                                           CsvCase{"LineBreak", "a\nb", "\"a\nb\""},
+                                           CsvCase{"Empty", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TableCsvTest, HeaderAndRows) {
+    const ModeSettings settings;
+    const EvalContext eval{settings};
+    const TableColumns t = ValueTableColumns("y=x^2\r\ny=2x+1\r\ny=\xFB(x), x<1");
+    EXPECT_EQ(TableCsvHeader(t.columns), "x,y=x^2,y=2x+1,\"y=\xFB(x), x<1\"");
+    EXPECT_EQ(TableCsvRow(-2, t.columns, eval), "-2,4,-3,");
+    EXPECT_EQ(TableCsvRow(0.25, t.columns, eval), "0.25,0.0625,1.5,0.5");
+    EXPECT_EQ(TableCsvRow(2, t.columns, eval), "2,4,5,");
+}
+
+TEST(TableCsvTest, NoColumnsGivesXAlone) {
+    const ModeSettings settings;
+    const EvalContext eval{settings};
+    EXPECT_EQ(TableCsvHeader({}), "x");
+    EXPECT_EQ(TableCsvRow(1.5, {}, eval), "1.5");
+}
+
+}  // namespace
+}  // namespace curv
