@@ -17,6 +17,9 @@ void HistoryTrace::beginRun() {
     kept_ = 0;
     leftOut_ = 0;
     told_ = 0;
+    // The run goes on for as long as the list ends as it does now, or with what the run wrote.
+    lastCount_ = lines_.count();
+    last_ = lines_.line(lastCount_ - 1);
 }
 
 void HistoryTrace::write(std::string text) {

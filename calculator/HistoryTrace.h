@@ -31,18 +31,19 @@ public:
     static std::string leftOutText(long long count);
 
 private:
-    // Whether the list still ends with what this sink wrote last, untouched by anyone else.
+    // Whether the list still ends as this sink left it: with what it wrote last, or as it was when
+    // the run began, untouched by anyone else.
     bool stillOurs() const;
     void beginRun();
     void write(std::string text);
 
     LineList& lines_;
     std::size_t limit_;
-    std::size_t kept_ = 0;     // characters of work kept in this run
-    long long leftOut_ = 0;    // lines of this run not kept
-    long long told_ = 0;       // the count the last line of the run tells, 0: none written
-    int lastCount_ = -1;       // the list's length after this sink last wrote, -1: never
-    std::string last_;         // the line this sink wrote last
+    std::size_t kept_ = 0;   // characters of work kept in this run
+    long long leftOut_ = 0;  // lines of this run not kept
+    long long told_ = 0;     // the count the last line of the run tells, 0: none written
+    int lastCount_ = -1;     // the list's length after this sink last wrote, -1: never
+    std::string last_;       // the line this sink wrote last
 };
 
 }  // namespace curv
