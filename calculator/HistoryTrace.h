@@ -5,14 +5,15 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/Limits.h"
 #include "engine/LineList.h"
 
 namespace curv {
 
 // The most characters of work lines the history keeps in a row, each line counted with the line
 // end it takes in the session file: as much as the session file's calculator block holds, whose
-// lengths are 16-bit.
-inline constexpr std::size_t kMostWorkCharacters = 32767;
+// length is 16-bit as positions in a text are.
+inline constexpr std::size_t kMostWorkCharacters = kMaxTextLength;
 
 // Where the window's "Show all work" lines go: into the history, at most `limit` characters of
 // them in a row (lines with nothing else written between them). The lines past that are counted,

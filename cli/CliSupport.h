@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Limits.h"
 
 namespace curv::cli {
 
-// Expression text is at most this many characters long: positions in it are 16-bit.
-inline constexpr std::size_t kMaxLineLength = 32767;
+// A typed line is expression text: at most this many characters long.
+inline constexpr std::size_t kMaxLineLength = kMaxTextLength;
 // The most bytes such a line takes as UTF-8: every character of code page 437 is at most three
 // bytes there (one more for a carriage return that ends a line of a CR LF file).
 inline constexpr std::size_t kMaxLineBytes = 3 * kMaxLineLength + 1;

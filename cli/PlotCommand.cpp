@@ -17,6 +17,7 @@
 #include "cli/Commands.h"
 #include "cli/Options.h"
 #include "engine/Cp437.h"
+#include "engine/Limits.h"
 #include "grapher/Curves.h"
 #include "grapher/GraphRangeModel.h"
 #include "grapher/Picture.h"
@@ -32,8 +33,6 @@
 namespace curv::cli {
 
 namespace {
-
-constexpr std::size_t kMaxTextLength = 32767;  // what the graphing page's text box holds
 
 constexpr const char* kUsage =
     "Usage: curvimetry-cli plot [options] --out FILE < equations\n"
