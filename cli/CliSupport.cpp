@@ -160,10 +160,14 @@ LineReader::Result LineReader::next(std::string& line) {
 StandardOutput::StandardOutput() : buffer_(64 * 1024) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     previous_ = std::cout.rdbuf(this);
+    previousFlags_ = std::cout.flags();
+    // On a terminal what is written shows at once, as the work of a long solve comes.
+    if (::isatty(1) == 1) std::cout.setf(std::ios::unitbuf);
 }
 
 StandardOutput::~StandardOutput() {
     drain();
+    std::cout.flags(previousFlags_);
     std::cout.rdbuf(previous_);
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <ios>
 #include <iosfwd>
 #include <optional>
 #include <streambuf>
@@ -83,7 +84,8 @@ private:
 
 // Standard output for the run's lifetime: std::cout writes through a buffer of its own straight
 // to file descriptor 1, which remembers why a write failed at the moment it failed (a full disk, a
-// closed pipe), so the message at the end can say so even when the failure came long before. Once
+// closed pipe), so the message at the end can say so even when the failure came long before. On a
+// terminal everything goes out as it is written. Once
 // a write failed nothing more is written, and every later write fails with the same reason in
 // errno. Restores std::cout's own buffer when it goes.
 class StandardOutput : public std::streambuf {
@@ -106,6 +108,7 @@ private:
 
     std::vector<char> buffer_;
     std::streambuf* previous_ = nullptr;
+    std::ios_base::fmtflags previousFlags_{};
     int error_ = 0;
 };
 
