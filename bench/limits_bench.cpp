@@ -1,8 +1,9 @@
 // Every limit at its worst: the longest line solved with every step shown (into the window's
 // history, which keeps a bounded run of the work, and streamed as the command-line tool writes
-// it), a picture that spends its whole evaluation budget, a curve at its operation limit, the
-// largest picture the window draws, and a batch of a million lines through curvimetry-cli with
-// its resident memory (measured by /usr/bin/time). It reports; it does not fail.
+// it), a picture that spends its whole evaluation budget, a curve at its operation limit (with the
+// samples kept of it), axes near their tick limit, the largest picture the window draws, and a
+// batch of a million lines through curvimetry-cli with its resident memory (measured by
+// /usr/bin/time). It reports; it does not fail.
 //   limits_bench [benchmark options]
 
 #include <benchmark/benchmark.h>
@@ -18,11 +19,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "calculator/CommandLine.h"
 #include "calculator/History.h"
 #include "calculator/HistoryTrace.h"
 #include "engine/Limits.h"
+#include "grapher/Axes.h"
+#include "grapher/Curves.h"
 #include "grapher/EvaluationBudget.h"
 #include "grapher/GraphIt.h"
 #include "grapher/GraphRangeModel.h"
@@ -129,12 +133,36 @@ void fullEvaluationBudget(benchmark::State& state) {
     state.counters["budget"] = static_cast<double>(curv::kPictureEvaluations);
 }
 
-// A polar curve whose Θ step is too small for its range: it ends at the operation limit.
+// A polar curve whose Θ step is too small for its range: it ends at the operation limit, and its
+// samples are kept for the trace and the points of interest up to their own limit.
 void curveAtOperationLimit(benchmark::State& state) {
     curv::Picture picture = pictureOf("r=\xE9");
     curv::GraphRangeModel range;
     range.setText(curv::RangeBox::tStep, "1E-30");
     picture.range = range.plotRange();
+    curv::QuietHost host;
+    std::size_t ops = 0;
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        curv::RecordingSurface surface;
+        curv::CurveCollector collector;
+        benchmark::DoNotOptimize(curv::DrawPicture(curv::OutputDevice::Screen, picture, surface,
+                                                   host, curv::DrawExtras{.curves = &collector}));
+        ops = surface.ops().size();
+        const std::vector<curv::Curve> curves = collector.take();
+        kept = curves.empty() ? 0 : curves.front().points.size();
+    }
+    state.counters["operations"] = static_cast<double>(ops);
+    state.counters["samples_kept"] = static_cast<double>(kept);
+    state.counters["samples_limit"] = static_cast<double>(curv::CurveCollector::kMostSamples);
+}
+
+// Tick spacings of 0.0101 on both axes of the standard window: about 2000 ticks on each, near
+// the most an axis draws.
+void axesAtTickLimit(benchmark::State& state) {
+    curv::Picture picture = pictureOf("y=x");
+    picture.range.setXScale(0.0101f);
+    picture.range.setYScale(0.0101f);
     curv::QuietHost host;
     std::size_t ops = 0;
     for (auto _ : state) {
@@ -144,6 +172,7 @@ void curveAtOperationLimit(benchmark::State& state) {
         ops = surface.ops().size();
     }
     state.counters["operations"] = static_cast<double>(ops);
+    state.counters["tick_limit"] = static_cast<double>(curv::kMaxTicks);
 }
 
 // The standard set on the largest picture the window keeps: 4096 x 4096 pixels.
@@ -225,6 +254,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Picture/FullEvaluationBudget", fullEvaluationBudget)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Picture/CurveAtOperationLimit", curveAtOperationLimit)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Picture/AxesAtTickLimit", axesAtTickLimit)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Picture/Largest_4096x4096", largestPicture)
         ->Unit(benchmark::kMillisecond);
