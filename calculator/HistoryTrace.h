@@ -18,7 +18,7 @@ inline constexpr std::size_t kMostWorkCharacters = kMaxTextLength;
 // Where the window's "Show all work" lines go: into the history, at most `limit` characters of
 // them in a row (lines with nothing else written between them). The lines past that are counted,
 // not kept, and once an evaluation has ended one line at the end of the run says how many:
-// "… 12 more work lines left out", replaced as the count grows. A solve or a plot of a very long
+// "... 12 more work lines left out", replaced as the count grows. A solve or a plot of a very long
 // equation so costs no more memory, and no bigger session file, than that.
 class HistoryTrace : public TraceSink {
 public:
@@ -43,8 +43,8 @@ private:
     std::size_t kept_ = 0;   // characters of work kept in this run
     long long leftOut_ = 0;  // lines of this run not kept
     long long told_ = 0;     // the count the last line of the run tells, 0: none written
-    int lastCount_ = -1;     // the list's length after this sink last wrote, -1: never
-    std::string last_;       // the line this sink wrote last
+    int lastCount_ = -1;     // the list's length as this sink left it, -1: no run yet
+    std::string last_;       // the list's last line as this sink left it
 };
 
 }  // namespace curv
