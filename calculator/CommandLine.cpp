@@ -72,6 +72,11 @@ void evaluateLine(const std::string& prepared, History& history, const EvalConte
 
 void EnterCalculatorLine(std::string_view text, History& history, const ModeSettings& settings,
                          SolverHost& host) {
+    EnterCalculatorLine(text, history, settings, host, history.trace());
+}
+
+void EnterCalculatorLine(std::string_view text, History& history, const ModeSettings& settings,
+                         SolverHost& host, TraceSink& work) {
     if (!text.empty() && text.front() == '\'') {
         // After the selected line, or first when none is selected (current -1).
         const int at = history.current() + 1;
@@ -82,7 +87,7 @@ void EnterCalculatorLine(std::string_view text, History& history, const ModeSett
 
     history.append("Eqn: " + std::string(text));
     const Prepared prepared = PrepareEquation(text);
-    const EvalContext ctx{settings, &history.trace()};
+    const EvalContext ctx{settings, &work};
     if (prepared.error != CalcError::None) {
         // More ")" than "(": nothing is left to evaluate, so the line is reported, not answered.
         history.append(failureLine(prepared.error));

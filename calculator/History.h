@@ -3,14 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "calculator/HistoryTrace.h"
 #include "engine/Engine.h"
 #include "engine/LineList.h"
 
 namespace curv {
 
 // The calculator history `TextWindow`: a line list whose lines are read by their text after the
-// first colon. The engine's "Show all work" lines go into it, whoever evaluates, through its
-// trace adapter.
+// first colon. In the window the engine's "Show all work" lines go into it, whoever evaluates,
+// through its trace adapter, which keeps a bounded run of them (HistoryTrace).
 class History : public LineList {
 public:
     History() = default;
@@ -22,20 +23,11 @@ public:
     static std::string valueOf(std::string_view line);
     std::string selectedValue() const { return valueOf(line(current())); }
 
-    // Appends every line the engine traces.
+    // Appends the lines the engine traces, up to kMostWorkCharacters of them in a row.
     TraceSink& trace() { return trace_; }
 
 private:
-    class Trace : public TraceSink {
-    public:
-        explicit Trace(LineList& lines) : lines_(lines) {}
-        void traceLine(std::string_view text) override { lines_.append(std::string(text)); }
-
-    private:
-        LineList& lines_;
-    };
-
-    Trace trace_{*this};
+    HistoryTrace trace_{*this};
 };
 
 }  // namespace curv

@@ -2,7 +2,6 @@
 // history that lives for the run. The history lines a line adds go to standard output, the status
 // line as it reads afterwards goes to standard error.
 
-#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "cli/Commands.h"
 #include "cli/Options.h"
 #include "engine/Cp437.h"
+#include "engine/LineList.h"
 #include "grapher/QuietHost.h"
 
 namespace curv::cli {
@@ -36,51 +36,32 @@ constexpr std::string_view kUsage =
     "Other commands: curvimetry-cli solve --help, curvimetry-cli plot --help,\n"
     "curvimetry-cli notation (the notation reference)\n";
 
-// Remembers where the lines added since the last reset stand, as the history shifts under them.
-class AddedLines : public History::Listener {
+// Writes every line that goes into the history to standard output as it goes in: Enter appends
+// its lines in order, and a comment is the one line it inserts.
+class PrintAdded : public LineList::Listener {
 public:
-    void reset() {
-        added_.clear();
-        last_ = -1;
-    }
-    std::vector<int> positions() const {
-        std::vector<int> sorted = added_;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted;
-    }
-
+    explicit PrintAdded(const LineList& lines) : lines_(lines) {}
     void linesInserted(int first, int count) override {
-        // Lines are nearly always appended after everything added so far: nothing to shift then.
-        if (first <= last_) {
-            for (int& at : added_) {
-                if (at >= first) at += count;
-            }
-        }
-        for (int k = 0; k < count; ++k) {
-            added_.push_back(first + k);
-        }
-        last_ = std::max(last_ + (first <= last_ ? count : 0), first + count - 1);
+        for (int at = first; at < first + count; ++at)
+            printLine(std::cout, lines_.line(at));
     }
-    void linesRemoved(int first, int count) override {
-        std::erase_if(added_, [&](int at) { return at >= first && at < first + count; });
-        for (int& at : added_) {
-            if (at >= first + count) at -= count;
-        }
-        last_ = added_.empty() ? -1 : *std::max_element(added_.begin(), added_.end());
-    }
-    void linesReset() override { reset(); }
+    void linesRemoved(int, int) override {}
+    void linesReset() override {}
     void currentChanged(int) override {}
 
 private:
-    std::vector<int> added_;
-    int last_ = -1;  // the highest position in added_, -1 when none
+    const LineList& lines_;
 };
 
+// One history for the run. The working lines of "Show all work" are written out as they come and
+// never kept, and after each line the history keeps only its selected line and what follows it:
+// all that the next line can reach (a comment goes in after the selected line), so a batch of
+// any length, with or without the work shown, runs in the same memory.
 class Session {
 public:
     Session(const ModeSettings& settings, const std::atomic<bool>& interrupt)
         : settings_(settings), host_(interrupt) {
-        history_.setListener(&added_);
+        history_.setListener(&printed_);
     }
 
     // Enters one typed line; number counts the lines from 1 for messages.
@@ -90,10 +71,8 @@ public:
             skip(number, line.problem);
             return;
         }
-        added_.reset();
-        EnterCalculatorLine(*line.text, history_, settings_, host_);
-        for (int at : added_.positions())
-            printLine(std::cout, history_.line(at));
+        EnterCalculatorLine(*line.text, history_, settings_, host_, work_);
+        keepWhatTheNextLineReaches();
         std::cout.flush();
         printLine(std::cerr, host_.status());
     }
@@ -105,9 +84,16 @@ public:
     }
 
 private:
+    void keepWhatTheNextLineReaches() {
+        const int drop = history_.current() < 0 ? history_.count() : history_.current();
+        for (int k = 0; k < drop; ++k)
+            history_.remove(0);
+    }
+
     const ModeSettings& settings_;
     History history_;
-    AddedLines added_;
+    PrintAdded printed_{history_};
+    PrintedWork work_;
     QuietHost host_;
 };
 

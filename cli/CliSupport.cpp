@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -91,6 +92,10 @@ void printLine(std::ostream& out, std::string_view cp437Text) {
     out << cp437::toUtf8(cp437Text) << '\n';
 }
 
+void PrintedWork::traceLine(std::string_view line) {
+    printLine(std::cout, line);
+}
+
 LineReader::LineReader(int fd, std::size_t maxBytes, const std::atomic<bool>& interrupt)
     : fd_(fd), maxBytes_(maxBytes), interrupt_(interrupt), buffer_(64 * 1024) {}
 
@@ -152,12 +157,76 @@ LineReader::Result LineReader::next(std::string& line) {
     }
 }
 
+StandardOutput::StandardOutput() : buffer_(64 * 1024) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    previous_ = std::cout.rdbuf(this);
+    previousFlags_ = std::cout.flags();
+    // On a terminal what is written shows at once, as the work of a long solve comes.
+    if (::isatty(1) == 1) std::cout.setf(std::ios::unitbuf);
+}
+
+StandardOutput::~StandardOutput() {
+    drain();
+    std::cout.flags(previousFlags_);
+    std::cout.rdbuf(previous_);
+}
+
+bool StandardOutput::drain() {
+    if (error_ != 0) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        errno = error_;
+        return false;
+    }
+    const char* from = pbase();
+    const char* const end = pptr();
+    while (from < end) {
+        const ssize_t wrote = ::write(1, from, static_cast<std::size_t>(end - from));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+            error_ = wrote < 0 ? errno : EIO;
+            setp(buffer_.data(), buffer_.data() + buffer_.size());
+            errno = error_;
+            return false;
+        }
+        from += wrote;
+    }
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return true;
+}
+
+StandardOutput::int_type StandardOutput::overflow(int_type c) {
+    if (!drain()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+std::streamsize StandardOutput::xsputn(const char* s, std::streamsize n) {
+    std::streamsize done = 0;
+    while (done < n) {
+        if (pptr() == epptr() && !drain()) break;
+        const std::streamsize room = std::min<std::streamsize>(epptr() - pptr(), n - done);
+        std::memcpy(pptr(), s + done, static_cast<std::size_t>(room));
+        pbump(static_cast<int>(room));
+        done += room;
+    }
+    return done;
+}
+
+int StandardOutput::sync() {
+    return drain() ? 0 : -1;
+}
+
 bool outputWritten(std::string_view program) {
     errno = 0;
     std::cout.flush();
     const bool outOk = static_cast<bool>(std::cout);
     if (!outOk) {
-        std::cerr << program << ": could not write to standard output" << becauseOf(errno) << "\n";
+        // The reason of the write that failed first, however long ago that was.
+        const auto* own = dynamic_cast<const StandardOutput*>(std::cout.rdbuf());
+        const int why = own && own->error() != 0 ? own->error() : errno;
+        std::cerr << program << ": could not write to standard output" << becauseOf(why) << "\n";
     }
     std::cerr.flush();
     return outOk && static_cast<bool>(std::cerr);

@@ -5,16 +5,21 @@
 
 #include <atomic>
 #include <cstddef>
+#include <ios>
 #include <iosfwd>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/Limits.h"
+
 namespace curv::cli {
 
-// Expression text is at most this many characters long: positions in it are 16-bit.
-inline constexpr std::size_t kMaxLineLength = 32767;
+// A typed line is expression text: at most this many characters long.
+inline constexpr std::size_t kMaxLineLength = kMaxTextLength;
 // The most bytes such a line takes as UTF-8: every character of code page 437 is at most three
 // bytes there (one more for a carriage return that ends a line of a CR LF file).
 inline constexpr std::size_t kMaxLineBytes = 3 * kMaxLineLength + 1;
@@ -40,6 +45,12 @@ std::string_view withoutTrailingCr(std::string_view line);
 
 // Writes code page 437 text as one UTF-8 line.
 void printLine(std::ostream& out, std::string_view cp437Text);
+
+// "Show all work" lines written to standard output as they come, none kept.
+class PrintedWork : public TraceSink {
+public:
+    void traceLine(std::string_view line) override;
+};
 
 // Reads lines from a file descriptor holding at most `maxBytes` of any line, so a line of any
 // length costs no more memory than that: a longer one is read to its end and reported as too
@@ -69,6 +80,36 @@ private:
     std::size_t end_ = 0;
     Result last_ = Result::End;
     bool finished_ = false;
+};
+
+// Standard output for the run's lifetime: std::cout writes through a buffer of its own straight
+// to file descriptor 1, which remembers why a write failed at the moment it failed (a full disk, a
+// closed pipe), so the message at the end can say so even when the failure came long before. On a
+// terminal everything goes out as it is written. Once
+// a write failed nothing more is written, and every later write fails with the same reason in
+// errno. Restores std::cout's own buffer when it goes.
+class StandardOutput : public std::streambuf {
+public:
+    StandardOutput();
+    ~StandardOutput() override;
+    StandardOutput(const StandardOutput&) = delete;
+    StandardOutput& operator=(const StandardOutput&) = delete;
+
+    // The system's error number of the first write that failed, 0 when none did.
+    int error() const { return error_; }
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    int sync() override;
+
+private:
+    bool drain();
+
+    std::vector<char> buffer_;
+    std::streambuf* previous_ = nullptr;
+    std::ios_base::fmtflags previousFlags_{};
+    int error_ = 0;
 };
 
 // Flushes standard output and standard error. When either could not be written (a full disk, a

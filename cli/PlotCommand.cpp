@@ -18,10 +18,12 @@
 #include "cli/Options.h"
 #include "cli/PlotTable.h"
 #include "engine/Cp437.h"
+#include "engine/Limits.h"
 #include "grapher/Curves.h"
 #include "grapher/EqualScale.h"
 #include "grapher/GraphRangeModel.h"
 #include "grapher/Picture.h"
+#include "grapher/PictureLimits.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
@@ -34,9 +36,6 @@
 namespace curv::cli {
 
 namespace {
-
-constexpr std::size_t kMaxTextLength = 32767;    // what the graphing page's text box holds
-constexpr long long kMaxPixels = 4096LL * 4096;  // of a picture drawn for --size
 
 constexpr const char* kUsage =
     "Usage: curvimetry-cli plot [options] --out FILE < equations\n"
@@ -403,13 +402,13 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
             const auto w = parseNumber(value.substr(0, x));
             const auto h =
                 x == std::string_view::npos ? std::nullopt : parseNumber(value.substr(x + 1));
-            if (!w || !h || *w < 16 || *h < 16 || *w > 10000 || *h > 10000 ||
+            if (!w || !h || *w < 16 || *h < 16 || *w > kMaxPictureSide || *h > kMaxPictureSide ||
                 *w != std::floor(*w) || *h != std::floor(*h)) {
                 return "--size needs WIDTHxHEIGHT, whole pixels from 16 to 10000";
             }
             // The picture is held whole while it is drawn: 4 bytes a pixel.
-            if (*w * *h > static_cast<double>(kMaxPixels)) {
-                return "--size: at most " + std::to_string(kMaxPixels) +
+            if (*w * *h > static_cast<double>(kMaxPicturePixels)) {
+                return "--size: at most " + std::to_string(kMaxPicturePixels) +
                        " pixels in all (4096x4096)";
             }
             options.width = static_cast<int>(*w);

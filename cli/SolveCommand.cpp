@@ -38,12 +38,6 @@ int usageError(std::string_view problem) {
     return 2;
 }
 
-// Writes every working line to standard output as it comes.
-class PrintTrace : public TraceSink {
-public:
-    void traceLine(std::string_view line) override { printLine(std::cout, line); }
-};
-
 // The variable line called name (the equation line for "EQN" when no variable has that name).
 int lineOf(const LineList& list, std::string_view name) {
     for (int i = 1; i < list.count(); ++i) {
@@ -121,7 +115,7 @@ int runSolve(std::span<const std::string_view> args, const std::atomic<bool>& in
     list.setCurrent(line);
     if (solverTarget(list) < 0) return usageError("the equation has nothing to solve for");
 
-    PrintTrace trace;
+    PrintedWork trace;
     const EvalContext ctx{parsed.settings, parsed.settings.showWork ? &trace : nullptr};
     QuietHost host(interrupt);
     SolveSelected(list, ctx, host);

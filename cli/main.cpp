@@ -52,6 +52,7 @@ int run(const std::vector<std::string_view>& args) {
 // curvimetry-cli notation [--roff]   the notation reference with its examples worked out
 int main(int argc, char** argv) {
     catchInterrupt();
+    const curv::cli::StandardOutput output;
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     const int status = run(args);
     // Whatever the command said, output that did not reach its file is a failure (a command

@@ -32,6 +32,11 @@ constexpr std::string_view kAddSub = "      Add/Sub     : ";
 class Tracer {
 public:
     explicit Tracer(const EvalContext& ctx) : ctx_(ctx) {}
+    ~Tracer() {
+        if (traced_) ctx_.trace->evaluationEnded();
+    }
+    Tracer(const Tracer&) = delete;
+    Tracer& operator=(const Tracer&) = delete;
 
     void afterParenthesis(std::string_view text) {
         hasLast_ = false;
@@ -54,12 +59,14 @@ private:
         line_.assign(label);
         line_.append(text);
         ctx_.trace->traceLine(line_);
+        traced_ = true;
     }
 
     const EvalContext& ctx_;
     std::string line_;
     std::string last_;
     bool hasLast_ = false;
+    bool traced_ = false;
 };
 
 // A part whose parenthesis pass is running: where its text starts in the output (the "(" is never

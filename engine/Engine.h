@@ -34,11 +34,15 @@ inline int code(CalcError e) {
     return static_cast<int>(e);
 }
 
-// Receives the "Show all work" lines (label followed by the working text).
+// Receives the "Show all work" lines (label followed by the working text) as they are made, so a
+// caller can write them out at once or keep only some of them.
 class TraceSink {
 public:
     virtual ~TraceSink() = default;
     virtual void traceLine(std::string_view line) = 0;
+    // Told once an evaluation that traced any line has ended, so a sink that holds lines back
+    // can say what it left out.
+    virtual void evaluationEnded() {}
 };
 
 // What a long computation needs from whoever runs it: a yield to the event loop and the stop

@@ -10,6 +10,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libboost-dev libeigen3-dev zlib1g-dev
     fonts-dejavu-core
+    time  # /usr/bin/time: limits_bench reads the memory of curvimetry-cli runs with it
 )
 
 # What scripts/screenshots.sh needs besides: a virtual display, a typist and a camera.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Limits.h"
 #include "engine/ui/Cp437Text.h"
 
 namespace curv {
@@ -19,7 +20,7 @@ namespace curv {
 class InputLine {
 public:
     // Positions are 16-bit in the expression text, so a line holds at most this many characters.
-    static constexpr int MaxLength = 32767;
+    static constexpr int MaxLength = static_cast<int>(kMaxTextLength);
 
     virtual ~InputLine() = default;
     virtual QWidget* widget() = 0;

@@ -7,7 +7,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/ui/Cp437Text.h"
+#include "grapher/PictureLimits.h"
 
 namespace curv::ui {
 
@@ -16,11 +21,24 @@ namespace {
 // The picture's design size: 6615 by 4005 twips at 15 twips a pixel.
 constexpr QSize kDesignSize{441, 267};
 
-// A white image of the given size in device-independent pixels, at the screen's pixel ratio so
-// curves and text are sharp at any scaling.
-QImage whiteImage(QSize size, qreal ratio) {
+// The picture for a widget of the given size, in device-independent pixels: the widget's own
+// size at the screen's pixel ratio, so curves and text are sharp at any scaling, unless it would
+// then hold more than kMaxPicturePixels. A bigger widget gets a picture of the same proportions
+// that fits, drawn whole (the whole window, axes and labels) and shown scaled up to the widget,
+// so a huge window costs no more memory than the largest picture.
+QSize pictureSize(QSize size, qreal ratio) {
     const QSize logical = size.expandedTo(QSize(1, 1));
-    QImage image(logical * ratio, QImage::Format_ARGB32_Premultiplied);
+    const double pixels = double(logical.width()) * logical.height() * ratio * ratio;
+    if (pixels <= double(kMaxPicturePixels)) return logical;
+    const double shrink = std::sqrt(double(kMaxPicturePixels) / pixels);
+    // Whole pixels, never more than the cap allows.
+    return QSize(std::max(1, int(std::floor(logical.width() * shrink))),
+                 std::max(1, int(std::floor(logical.height() * shrink))));
+}
+
+// A white image of the picture for a widget of the given size, at the screen's pixel ratio.
+QImage whiteImage(QSize size, qreal ratio) {
+    QImage image(pictureSize(size, ratio) * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     return image;
@@ -36,6 +54,7 @@ GraphWindow::GraphWindow(const PlotRange& range, const ModeSettings& settings, Q
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     image_ = whiteImage(kDesignSize, devicePixelRatioF());
+    imageSize_ = kDesignSize;
 
     graphInfo_ = new QLabel(this);
     graphInfo_->setObjectName(QStringLiteral("GraphInfo"));
@@ -79,8 +98,9 @@ QSize GraphWindow::sizeHint() const {
 
 void GraphWindow::prepareImage() {
     const qreal ratio = devicePixelRatioF();
-    if (image_.deviceIndependentSize() != QSizeF(size()) || image_.devicePixelRatio() != ratio) {
+    if (imageSize_ != size() || image_.devicePixelRatio() != ratio) {
         image_ = whiteImage(size(), ratio);
+        imageSize_ = size();
     }
 }
 
@@ -118,7 +138,7 @@ void GraphWindow::setImageView(std::optional<GraphBounds> drawn) {
 }
 
 QRectF GraphWindow::imagePlace() const {
-    const QRectF whole(QPointF(0, 0), image_.deviceIndependentSize());
+    const QRectF whole(QPointF(0, 0), QSizeF(imageSize_));
     if (!imageView_) return whole;
     // Where the window the image was drawn for lies in the window shown now: the picture moves
     // and scales with a view whose own picture is still being drawn.
@@ -140,6 +160,10 @@ void GraphWindow::paintEvent(QPaintEvent*) {
     const QRectF place = imagePlace();
     if (place == QRectF(QPointF(0, 0), image_.deviceIndependentSize())) {
         painter.drawImage(QPoint(0, 0), image_);
+    } else if (place == QRectF(QPointF(0, 0), QSizeF(imageSize_))) {
+        // A picture for a widget beyond the largest picture, drawn smaller, fills its widget.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(place, image_);
     } else {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(place, image_);
@@ -173,12 +197,18 @@ void GraphWindow::showEvent(QShowEvent* event) {
 
 void GraphWindow::resizeEvent(QResizeEvent* event) {
     // What was drawn stays where it was; new area is white until the next plot.
-    if (image_.deviceIndependentSize() != QSizeF(size())) {
+    if (imageSize_ != size()) {
         QImage kept = whiteImage(size(), devicePixelRatioF());
+        // Where the widget's old area lies in the new picture, which may be smaller than the
+        // widget.
+        const QSizeF fit = kept.deviceIndependentSize();
+        const QSizeF old(imageSize_.width() * fit.width() / std::max(1, width()),
+                         imageSize_.height() * fit.height() / std::max(1, height()));
         QPainter painter(&kept);
-        painter.drawImage(QPoint(0, 0), image_);
+        painter.drawImage(QRectF(QPointF(0, 0), old), image_);
         painter.end();
-        image_ = kept;
+        image_ = std::move(kept);
+        imageSize_ = size();
     }
     const int h = graphInfo_->sizeHint().height();
     graphInfo_->setGeometry(0, height() - h, width(), h);

@@ -37,7 +37,9 @@ class GraphWindow : public QWidget {
 public:
     GraphWindow(const PlotRange& range, const ModeSettings& settings, QWidget* parent = nullptr);
 
-    // The kept image. Before a plot, prepareImage() sizes it to the widget (cleared to white).
+    // The kept image. Before a plot, prepareImage() sizes it to the widget (cleared to white), at
+    // the screen's pixel ratio. A widget so big that its picture would hold more than
+    // kMaxPicturePixels gets a smaller picture of the same proportions, shown scaled up.
     QImage& image() { return image_; }
     void prepareImage();
     // A white image of the picture's size, to draw a picture into before it replaces the kept one.
@@ -153,6 +155,7 @@ private:
     const PlotRange& range_;
     const ModeSettings& settings_;
     QImage image_;
+    QSize imageSize_;  // the widget's size when the kept image was made for it
     std::optional<GraphBounds> imageView_;
     QLabel* graphInfo_ = nullptr;
     std::optional<QPointF> pointer_;  // the pointer's last position over the picture

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "calculator/CommandLine.h"
+#include "calculator/History.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -215,6 +218,60 @@ TEST(Notation, PrintsTheReferenceWithResults) {
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_EQ(wrong.out, "");
     EXPECT_NE(wrong.err.find("unknown argument --html"), std::string::npos);
+}
+
+// A long batch keeps only the selected history line and what follows it, and writes the working
+// lines as they come without keeping them: what it prints is still, line for line, what each line
+// adds to a history that keeps everything, worked out here in the program's own calculator.
+TEST(Calc, LongBatchPrintsWhatEachLineAddsToAWholeHistory) {
+    class IntoHistory : public curv::TraceSink {
+    public:
+        explicit IntoHistory(curv::LineList& lines) : lines_(lines) {}
+        void traceLine(std::string_view line) override { lines_.append(std::string(line)); }
+
+    private:
+        curv::LineList& lines_;
+    };
+    class Quiet : public curv::SolverHost {
+    public:
+        void yieldToEvents() override {}
+        bool stopFlag() const override { return false; }
+        void DisableSolver() override {}
+        void EnableSolver() override {}
+        void setStatus(std::string_view) override {}
+    };
+
+    const std::vector<std::string> pattern = {
+        "1+2*3", "'first note", "'second note", "x^2=2", "1/0", "2)", "", "'", "x+1=x", "5%"};
+    std::string input;
+    std::vector<std::string> lines;
+    for (int round = 0; round < 40; ++round) {
+        for (const auto& p : pattern) {
+            lines.push_back(p + (p.empty() || p[0] == '\'' ? "" : "+" + std::to_string(round)));
+            input += lines.back() + "\n";
+        }
+    }
+
+    curv::History whole;
+    IntoHistory work(whole);
+    Quiet host;
+    curv::ModeSettings settings;
+    settings.showWork = true;
+    std::string expected;
+    for (const auto& line : lines) {
+        const int before = whole.count();
+        curv::EnterCalculatorLine(line, whole, settings, host, work);
+        if (line.starts_with('\'')) {
+            expected += whole.line(whole.current()) + "\n";
+        } else {
+            for (int at = before; at < whole.count(); ++at)
+                expected += whole.line(at) + "\n";
+        }
+    }
+
+    const Outcome o = run({"--show-work"}, input);
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(o.out, expected);
 }
 
 }  // namespace

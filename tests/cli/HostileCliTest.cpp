@@ -106,12 +106,21 @@ const Case kCases[] = {
      "[--eqn-acc TEXT] [--show-work]\n"},
 
     // ---- output that cannot be written --------------------------------------------------------
+    // The write fails while the lines go out, long before the last flush: its reason is kept.
     {"CalcToFullDevice", "\"$CLI\" -e 2+2 > /dev/full", 1, "",
-     "Done\ncurvimetry-cli: could not write to standard output\n"},
+     "Done\ncurvimetry-cli: could not write to standard output: No space left on device\n"},
+    {"ShowWorkToFullDevice", "\"$CLI\" --show-work -e 'x^2=2' > /dev/full", 1, "",
+     "Done\ncurvimetry-cli: could not write to standard output: No space left on device\n"},
     // The status line cannot be written either: nothing can say so, but the exit status does.
     {"StatusToFullDevice", "\"$CLI\" -e 2+2 2> /dev/full", 1, "Eqn: 2+2\nAns: 4\n\n", ""},
     {"SolveToFullDevice", "\"$CLI\" solve 'a*b=c' a=2 b=3 --for c > /dev/full", 1, "",
-     "Done\ncurvimetry-cli: could not write to standard output\n"},
+     "Done\ncurvimetry-cli: could not write to standard output: No space left on device\n"},
+    {"SolveWorkToFullDevice", "\"$CLI\" solve 'x^2=a' a=2 --for x --show-work > /dev/full", 1, "",
+     "Warning: Left-Right=-1.60094160150948E-13\ncurvimetry-cli: could not write to standard "
+     "output: No space left on device\n"},
+    // A reader that goes away: the reason is the broken pipe, said once.
+    {"CalcIntoClosedPipe", "seq 100000 > in; \"$CLI\" < in 2> e.txt | head -n 1; sort -u e.txt >&2",
+     0, "Eqn: 1\n", "Done\ncurvimetry-cli: could not write to standard output: Broken pipe\n"},
     {"PlotToFullDevice", "printf 'y=x\\n' | \"$CLI\" plot --out - > /dev/full", 1, "",
      "curvimetry-cli plot: could not write to standard output: No space left on device\n"},
     {"PointsToFullDevice", "printf 'y=x^2-4\\n' | \"$CLI\" plot --points > /dev/full", 1, "",

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "FakePage.h"
+#include "grapher/PictureLimits.h"
 #include "grapher/paint/GraphExport.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
@@ -84,6 +85,8 @@ private slots:
     void exportLooksLikeTheScreen();
     void pictureShortcutsAndMenu();
     void copyPutsImageAndSvgOnTheClipboard();
+    void hugePictureIsCappedAndShownScaled_data();
+    void hugePictureIsCappedAndShownScaled();
 };
 
 void CommandsTest::graphPlotsOnlyWhenNeeded_data() {
@@ -665,6 +668,55 @@ void CommandsTest::copyPutsImageAndSvgOnTheClipboard() {
     QVERIFY(svg.contains("<svg"));
     QVERIFY(svg.contains("<polyline"));
     QCOMPARE(page.busyEnters, page.busyLeaves);
+}
+
+void CommandsTest::hugePictureIsCappedAndShownScaled_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("capped");
+    QTest::newRow("largest picture at full resolution") << QSize(4096, 4096) << false;
+    QTest::newRow("one row more") << QSize(4096, 4097) << true;
+    QTest::newRow("8000 by 8000") << QSize(8000, 8000) << true;
+    QTest::newRow("wide and low") << QSize(16000, 1500) << true;
+}
+
+// A window bigger than the largest picture draws a picture of at most that many pixels, over the
+// whole window: the curve y=x runs through the same places of the window as at any size.
+void CommandsTest::hugePictureIsCappedAndShownScaled() {
+    QFETCH(QSize, size);
+    QFETCH(bool, capped);
+    test::FakePage page;
+    page.text = "y=x";
+    page.settings.axesFlag = false;
+    Commands commands(page);
+    ui::GraphWindow* window = commands.graphWindow();
+    window->resize(size);
+    commands.clickGraphPad(Commands::Graph);
+    QCOMPARE(page.status(), std::string("Done"));
+    const QImage& image = window->image();
+    QVERIFY(qint64(image.width()) * image.height() <= kMaxPicturePixels);
+    if (!capped) {
+        QCOMPARE(image.size(), size);
+    } else {
+        // Smaller, in the window's proportions to within a pixel, and not much below the cap.
+        QVERIFY(image.width() < size.width() && image.height() < size.height());
+        const double shrink = double(image.width()) / size.width();
+        QVERIFY(qAbs(size.height() * shrink - image.height()) <= 1.0 + shrink);
+        QVERIFY(qint64(image.width() + 1) * (image.height() + 1) > kMaxPicturePixels);
+    }
+
+    // Pieces of the window as shown: ink where the line passes, none away from it. The standard
+    // window is -10..10 both ways, so (5, 5) is three quarters across and a quarter down.
+    const auto inkAround = [&](double fx, double fy) {
+        const QPoint centre(int(fx * size.width()), int(fy * size.height()));
+        QImage piece(24, 24, QImage::Format_ARGB32);
+        piece.fill(Qt::white);
+        window->render(&piece, QPoint(), QRegion(QRect(centre - QPoint(12, 12), QSize(24, 24))));
+        return anyInk(piece);
+    };
+    QVERIFY(inkAround(0.75, 0.25));
+    QVERIFY(inkAround(0.25, 0.75));
+    QVERIFY(!inkAround(0.75, 0.75));
+    QVERIFY(!inkAround(0.25, 0.25));
 }
 
 QTEST_MAIN(CommandsTest)

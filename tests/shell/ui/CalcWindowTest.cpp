@@ -18,6 +18,7 @@
 #include <QTest>
 #include <memory>
 
+#include "calculator/HistoryTrace.h"
 #include "calculator/ui/InputLine.h"
 #include "engine/Cp437.h"
 #include "engine/ui/Cp437Text.h"
@@ -124,6 +125,7 @@ private slots:
     void modeButtonsOfThePages();
     void aboutSetsStopFlag();
     void exitAsksForOneSave();
+    void longWorkKeptBoundedInTheHistory();
 
 private:
     void typeLine(int page, const char* utf8) {
@@ -801,6 +803,42 @@ void CalcWindowTest::exitAsksForOneSave() {
     QVERIFY(!calc_->isVisible());
     calc_->close();
     QCOMPARE(exits.count(), 1);
+}
+
+// "Show all work" on a solve of a long equation: the window's history keeps the first work lines
+// up to its limit, then one line that counts the rest, then the answer as always; a second Enter
+// keeps its own work afresh.
+void CalcWindowTest::longWorkKeptBoundedInTheHistory() {
+    Calc& calc = *calc_;
+    calc.settings().showWork = true;
+    std::string equation = "x*x-2";
+    while (equation.size() < 3000)
+        equation += "+(0)";
+    equation += "=0";
+    for (int round = 0; round < 2; ++round) {
+        const int before = calc.history().count();
+        typeLine(Calc::CalculatorPage, equation.c_str());
+        pressEnter(Calc::CalculatorPage);
+        const std::vector<std::string> lines = historyLines();
+        QCOMPARE(lines[before], "Eqn: " + equation);
+        int counted = -1;
+        std::size_t work = 0;
+        for (int at = before + 1; at < int(lines.size()); ++at) {
+            if (lines[at].starts_with("... ") && lines[at].ends_with(" more work lines left out")) {
+                QCOMPARE(counted, -1);
+                counted = at;
+            } else if (counted < 0) {
+                work += lines[at].size() + 1;
+            }
+        }
+        QVERIFY(counted > before + 1);
+        QVERIFY(work <= curv::kMostWorkCharacters);
+        QVERIFY(work > curv::kMostWorkCharacters - equation.size() - 40);
+        QVERIFY(lines[counted + 1].starts_with("x =: ") ||
+                lines[counted + 1].starts_with("Left-Right: "));
+        QCOMPARE(lines.back(), std::string());
+        QVERIFY(calc.history().line(calc.history().current()).starts_with("x =: "));
+    }
 }
 
 QTEST_MAIN(CalcWindowTest)
