@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/Limits.h"
 #include "engine/ui/Cp437Text.h"
 
 namespace curv::ui {
@@ -97,7 +98,7 @@ QWidget* GraphRange::createFrame(RangeBox first) {
         edit->setAccessibleName(QString::fromLatin1(spoken[i]));
         edit->setAccessibleDescription(QString::fromLatin1(described[i]));
         edit->setAlignment(Qt::AlignRight);
-        edit->setMaxLength(32767);
+        edit->setMaxLength(static_cast<int>(kMaxTextLength));
         edit->setValidator(newCp437Validator(edit));
         boxes_[boxIndex(which)] = edit;
         connect(edit, &QLineEdit::textChanged, this, [this, which](const QString& text) {

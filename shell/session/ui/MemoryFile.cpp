@@ -19,11 +19,14 @@ namespace {
 QString tooLongReason(MemoryWriteError error) {
     switch (error) {
         case MemoryWriteError::EquationListTooLong:
-            return QStringLiteral("the equation list is longer than 32767 characters");
+            return QStringLiteral("the equation list is longer than %1 characters")
+                .arg(kMemoryBlockLimit);
         case MemoryWriteError::CalcInputTooLong:
-            return QStringLiteral("the calculator input line is longer than 32766 characters");
+            return QStringLiteral("the calculator input line is longer than %1 characters")
+                .arg(kMemoryBlockLimit - 1);
         case MemoryWriteError::SolverTooLong:
-            return QStringLiteral("the solver page holds more than 32767 characters");
+            return QStringLiteral("the solver page holds more than %1 characters")
+                .arg(kMemoryBlockLimit);
         case MemoryWriteError::None:
             break;
     }
