@@ -9,6 +9,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libboost-dev libeigen3-dev
+    libfparser-dev
     fonts-dejavu-core
 )
 
