@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/DecimalRounding.h"
 #include "engine/Program.h"
 
 namespace curv {
@@ -434,15 +435,14 @@ public:
         c.program.clear();
         // A program for a very long text once does not keep its memory.
         if (c.program.ops.capacity() > (1u << 16)) std::vector<detail::Op>().swap(c.program.ops);
+        if (c.program.file.capacity() > (1u << 17)) std::vector<double>().swap(c.program.file);
         return c;
     }
-    std::vector<double>& registers() { return registers_; }
 
 private:
     static constexpr std::size_t kEntries = 2;
     CachedProgram entries_[kEntries];
     std::size_t latest_ = 0;
-    std::vector<double> registers_;
 };
 
 thread_local ProgramCache tProgramCache;
@@ -476,8 +476,7 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
         CachedProgram& cached = tProgramCache.find(text, substituted, letter, ctx.settings.radian);
         Evaluation out;
         if (cached.replayable &&
-            detail::replay(cached.program, detail::roundedValue(value), ctx.settings.radian,
-                           tProgramCache.registers(), out))
+            detail::replay(cached.program, detail::rounded15(value), ctx.settings.radian, out))
             return out;
         // The equation rewrite commutes with putting the value in (a number holds no "="), so it
         // runs first and the value's positions need no remapping; "dif(", which would cut
@@ -504,38 +503,53 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
 
 namespace detail {
 
-bool replay(const Program& p, double rounded, bool radian, std::vector<double>& registers,
-            Evaluation& out) {
+bool replay(Program& p, double rounded, bool radian, Evaluation& out) {
     if (p.end == Program::End::Unknown && p.ops.empty()) return false;
     if (shapeOf(rounded) != p.valueShape) return false;
-    registers.resize(p.ops.size() + 1);
-    double* r = registers.data();
+    double* const r = p.file.data();
     r[0] = rounded;
-    auto valueOf = [r](const Operand& o) {
-        switch (o.kind) {
-            case Operand::Register:
-                return r[o.reg];
-            case Operand::Negated:
-                return -r[o.reg];
-            default:
-                return o.value;
-        }
-    };
-    for (std::size_t k = 0; k < p.ops.size(); ++k) {
-        const Op& op = p.ops[k];
+    for (const Op& op : p.ops) {
+        const double a = op.negate & 1 ? -r[op.a] : r[op.a];
+        const double b = op.negate & 2 ? -r[op.b] : r[op.b];
         double v = 0.0;
-        if (const CalcError e = compute(op.kind, op.fn, valueOf(op.a), valueOf(op.b), radian, v);
-            e != CalcError::None) {
-            out = {0.0, e};
-            return true;
+        // The four operations of finite operands with a finite result inline, exactly as
+        // compute() has them; anything else, and every code, through compute() itself.
+        bool done = std::isfinite(a) && std::isfinite(b);
+        if (done) {
+            switch (op.kind) {
+                case OpKind::Add:
+                    v = a + b;
+                    break;
+                case OpKind::Subtract:
+                    v = a - b;
+                    break;
+                case OpKind::Multiply:
+                    v = a * b;
+                    break;
+                case OpKind::Divide:
+                    done = b != 0;
+                    v = done ? a / b : 0.0;
+                    break;
+                default:
+                    done = false;
+                    break;
+            }
+            done = done && std::isfinite(v);
         }
-        if (op.kind != OpKind::Negate) v = roundedValue(v);
+        if (!done) {
+            if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v);
+                e != CalcError::None) {
+                out = {0.0, e};
+                return true;
+            }
+        }
+        if (op.kind != OpKind::Negate) v = rounded15(v);
         if (op.shape != kAnyShape && shapeOf(v) != op.shape) return false;
-        r[k + 1] = v;
+        r[op.dest] = v;
     }
     switch (p.end) {
         case Program::End::Value:
-            out = {valueOf(p.result), CalcError::None};
+            out = {p.resultNegated ? -r[p.result] : r[p.result], CalcError::None};
             return true;
         case Program::End::Error:
             out = {0.0, p.error};
