@@ -181,15 +181,19 @@ inline double rounded15(double value) {
     const int s = 14 - e10;
     if (s < 0 || s > 22) return roundedValueSlow(value);
     const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
-    const int shift = 52 - binary - s;  // 3 to 57
-    const auto whole = static_cast<std::uint64_t>(scaled >> shift);
-    const Wide fraction = scaled - (static_cast<Wide>(whole) << shift);
-    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    // shift is 3 to 57, so the fraction lies in the low word and the whole part straddles the
+    // two: plain 64-bit shifts suffice.
+    const int shift = 52 - binary - s;
+    const auto low = static_cast<std::uint64_t>(scaled);
+    const auto high = static_cast<std::uint64_t>(scaled >> 64);
+    const std::uint64_t whole = (high << (64 - shift)) | (low >> shift);
+    const std::uint64_t unit = 1ull << shift;
+    const std::uint64_t fraction = low & (unit - 1);
+    const std::uint64_t half = unit >> 1;
     if (fraction == half) return roundedValueSlow(value);
     const bool up = fraction > half;
     // Distance from the value to its digits, below 2^56.
-    const auto distance =
-        static_cast<std::uint64_t>(up ? (static_cast<Wide>(1) << shift) - fraction : fraction);
+    const std::uint64_t distance = up ? unit - fraction : fraction;
     if (2 * distance < kPow5[s] && mantissa != (1ull << 52)) return value;
     const double magnitude = scaledBack(whole + (up ? 1 : 0), e10, 14);
     return value < 0 ? -magnitude : magnitude;

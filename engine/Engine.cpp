@@ -401,8 +401,7 @@ void substitute(Text& work, std::string_view text, char letter, const detail::Nu
     substitute(work, text, letter, number.view(), number.readBack, oneAfterMinus, reg);
 }
 
-// Programs recorded for the texts last evaluated with a value put in, so that the plot and the
-// root finder, which evaluate one text at many values, read each text once per shape.
+// A text evaluated with a value put in, and the program recorded for it.
 struct CachedProgram {
     bool used = false;
     bool substituted = false;  // EvaluateSubstituted (else EvaluateAt)
@@ -413,19 +412,38 @@ struct CachedProgram {
     detail::Program program;
 };
 
+// Programs recorded for the texts last evaluated with a value put in, so that the plot and the
+// root finder, which evaluate one text at many values, read each text once per shape. A handful
+// of entries keeps every curve of a plot with its restrictions, or a solve beside it, recorded;
+// the entry used longest ago makes room.
 class ProgramCache {
 public:
-    CachedProgram& find(std::string_view text, bool substituted, char letter, bool radian) {
+    // The entry of the text, or nullptr.
+    CachedProgram* lookup(std::string_view text, bool substituted, char letter, bool radian) {
+        auto matches = [&](const CachedProgram& c) {
+            return c.used && c.substituted == substituted && c.letter == letter &&
+                   c.radian == radian && c.text.size() == text.size() &&
+                   std::memcmp(c.text.data(), text.data(), text.size()) == 0;
+        };
+        if (matches(entries_[latest_])) return &entries_[latest_];
         for (std::size_t k = 0; k < kEntries; ++k) {
-            CachedProgram& c = entries_[k];
-            if (c.used && c.substituted == substituted && c.letter == letter &&
-                c.radian == radian && c.text == text) {
-                latest_ = k;
-                return c;
+            if (k != latest_ && matches(entries_[k])) {
+                touch(k);
+                return &entries_[k];
             }
         }
-        latest_ = (latest_ + 1) % kEntries;
-        CachedProgram& c = entries_[latest_];
+        return nullptr;
+    }
+
+    // The entry of the text, made afresh (nothing recorded) when there was none.
+    CachedProgram& find(std::string_view text, bool substituted, char letter, bool radian) {
+        if (CachedProgram* c = lookup(text, substituted, letter, radian)) return *c;
+        std::size_t oldest = 0;
+        for (std::size_t k = 1; k < kEntries; ++k) {
+            if (stamps_[k] < stamps_[oldest]) oldest = k;
+        }
+        touch(oldest);
+        CachedProgram& c = entries_[oldest];
         c.used = true;
         c.substituted = substituted;
         c.letter = letter;
@@ -439,14 +457,38 @@ public:
         return c;
     }
 
+    bool inUse = false;  // a replay or a recording runs (a trace sink may evaluate meanwhile)
+
 private:
-    static constexpr std::size_t kEntries = 2;
+    void touch(std::size_t k) {
+        latest_ = k;
+        stamps_[k] = ++clock_;
+    }
+
+    static constexpr std::size_t kEntries = 8;
     CachedProgram entries_[kEntries];
+    std::uint64_t stamps_[kEntries] = {};
+    std::uint64_t clock_ = 0;
     std::size_t latest_ = 0;
 };
 
 thread_local ProgramCache tProgramCache;
-thread_local bool tProgramCacheInUse = false;
+
+// The quick way for a text whose program is recorded: its replay, when the value has the shapes
+// the program was recorded with. False: the text must be read.
+bool replayRecorded(std::string_view text, char letter, double value, bool substituted,
+                    const EvalContext& ctx, Evaluation& out) {
+    if ((ctx.settings.showWork && ctx.trace != nullptr) || !std::isfinite(value)) return false;
+    ProgramCache& cache = tProgramCache;
+    if (cache.inUse) return false;
+    CachedProgram* cached = cache.lookup(text, substituted, letter, ctx.settings.radian);
+    if (cached == nullptr || !cached->replayable) return false;
+    cache.inUse = true;
+    const bool done =
+        detail::replay(cached->program, detail::rounded15(value), ctx.settings.radian, out);
+    cache.inUse = false;
+    return done;
+}
 
 // The way every value can take: its number text written into the text (signed, with a blank, for
 // EvaluateAt; the number text form after a "1" for EvaluateSubstituted), then every step of
@@ -468,16 +510,14 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
                              const EvalContext& ctx) {
     const bool substituted = !withBlank;
     const bool tracing = ctx.settings.showWork && ctx.trace != nullptr;
-    if (!tracing && !tProgramCacheInUse) {
-        tProgramCacheInUse = true;
+    ProgramCache& cache = tProgramCache;
+    if (!tracing && !cache.inUse) {
+        cache.inUse = true;
         struct Release {
-            ~Release() { tProgramCacheInUse = false; }
-        } release;
-        CachedProgram& cached = tProgramCache.find(text, substituted, letter, ctx.settings.radian);
-        Evaluation out;
-        if (cached.replayable &&
-            detail::replay(cached.program, detail::rounded15(value), ctx.settings.radian, out))
-            return out;
+            bool& flag;
+            ~Release() { flag = false; }
+        } release{cache.inUse};
+        CachedProgram& cached = cache.find(text, substituted, letter, ctx.settings.radian);
         // The equation rewrite commutes with putting the value in (a number holds no "="), so it
         // runs first and the value's positions need no remapping; "dif(", which would cut
         // through them, leaves the text to the plain way.
@@ -580,6 +620,8 @@ Evaluation Evaluate(std::string_view text, const EvalContext& ctx) {
 // "x^2-4" at 3 -> "( 3)^2-4": every "x" becomes the value in signed text form, blank included,
 // inside parentheses of its own.
 Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ctx) {
+    // Only a text with an "x" is ever recorded.
+    if (Evaluation out; replayRecorded(text, 'x', value, false, ctx, out)) return out;
     if (text.find('x') == std::string_view::npos) return Evaluate(text, ctx);
     if (const CalcError e = detail::checkFinite(value); e != CalcError::None) return {0.0, e};
     return evaluateWithValue(text, 'x', value, true, ctx);
@@ -588,6 +630,7 @@ Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ct
 // "y^2-y" at 2 -> "(2)^2-1(2)".
 Evaluation EvaluateSubstituted(std::string_view text, char letter, double value,
                                const EvalContext& ctx) {
+    if (Evaluation out; replayRecorded(text, letter, value, true, ctx, out)) return out;
     if (!std::isfinite(value)) {
         // "inf" and "nan" are letters, not numbers: the text is evaluated as written.
         return evaluateWritten(text, letter, value, false, ctx);
