@@ -162,24 +162,25 @@ inline double scaledBack(std::uint64_t m, int e, int top) {
 
 double roundedValueSlow(double value);
 
-// The double the 15-digit number text of value reads back as (a zero of either sign reads +0).
+// A positive finite value rounded to 15 significant digits: the digits m (10^14 to 10^15, the
+// latter when the value rounds up to the next power of ten), the decimal exponent e of the value
+// and the double the digits read back as. False where the general formatter decides: beyond
+// 1E-8 to 1E+15, or at an exact half.
 //
 // Often the value already is the double nearest to its 15 digits (sums and products of short
 // decimals), and that needs no division to see: in units of 10^-s * 2^-shift the value is
 // `scaled`, its digits are m * 2^shift, and the two doubles next to the value lie 5^s units
 // away on either side (except below a power of two, where they are closer). So the value reads
 // back as itself exactly when its digits lie less than half of 5^s units from it.
-inline double rounded15(double value) {
-    if (value == 0) return 0.0;
-    const double av = value < 0 ? -value : value;
+inline bool round15(double av, std::uint64_t& m, int& e, double& back) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(av);
     const int binary = static_cast<int>(bits >> 52) - 1023;
-    if (binary < -27 || binary > 49) return roundedValueSlow(value);
+    if (binary < -27 || binary > 49) return false;
     const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
     const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
     const int e10 = de.first + (mantissa >= de.nextAt ? 1 : 0);
     const int s = 14 - e10;
-    if (s < 0 || s > 22) return roundedValueSlow(value);
+    if (s < 0 || s > 22) return false;
     const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
     // shift is 3 to 57, so the fraction lies in the low word and the whole part straddles the
     // two: plain 64-bit shifts suffice.
@@ -190,12 +191,23 @@ inline double rounded15(double value) {
     const std::uint64_t unit = 1ull << shift;
     const std::uint64_t fraction = low & (unit - 1);
     const std::uint64_t half = unit >> 1;
-    if (fraction == half) return roundedValueSlow(value);
+    if (fraction == half) return false;
     const bool up = fraction > half;
+    m = whole + (up ? 1 : 0);
+    e = e10;
     // Distance from the value to its digits, below 2^56.
     const std::uint64_t distance = up ? unit - fraction : fraction;
-    if (2 * distance < kPow5[s] && mantissa != (1ull << 52)) return value;
-    const double magnitude = scaledBack(whole + (up ? 1 : 0), e10, 14);
+    back = 2 * distance < kPow5[s] && mantissa != (1ull << 52) ? av : scaledBack(m, e10, 14);
+    return true;
+}
+
+// The double the 15-digit number text of value reads back as (a zero of either sign reads +0).
+inline double rounded15(double value) {
+    if (value == 0) return 0.0;
+    std::uint64_t m = 0;
+    int e = 0;
+    double magnitude = 0.0;
+    if (!round15(value < 0 ? -value : value, m, e, magnitude)) return roundedValueSlow(value);
     return value < 0 ? -magnitude : magnitude;
 }
 

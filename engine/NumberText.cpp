@@ -45,9 +45,12 @@ void eightDigits(std::uint32_t v, char* out) {
 bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10, double& rounded) {
     std::uint64_t m = 0;
     int e = 0;
-    if (!exactRound(av, 15, m, e)) return false;
-    if (e < -8) return false;
-    rounded = scaledBack(m, e, 14);
+    if (!round15(av, m, e, rounded)) return false;
+    if (m == kTenTo[15]) {  // 99…9.5 and up: one digit more
+        m = kTenTo[14];
+        ++e;
+        if (e > 14) return false;
+    }
     // Fifteen digits as a 7-digit and an 8-digit half, in 32-bit arithmetic.
     const auto high = static_cast<std::uint32_t>(m / 100000000);
     const auto low = static_cast<std::uint32_t>(m % 100000000);
