@@ -211,4 +211,27 @@ inline double rounded15(double value) {
     return value < 0 ? -magnitude : magnitude;
 }
 
+// rounded15, and the shape of the result as shapeOf (Program.h) has it: sign (bits 0-1), exponent
+// form (bit 2), beyond 1E+290 or below 1E-290 (bit 3). Where the digits are counted the shape is
+// read off them (no number served there is beyond 1E+290 or below 1E-290); elsewhere `slowShape`
+// decides.
+template <typename SlowShape>
+inline double rounded15(double value, std::uint8_t& shape, SlowShape slowShape) {
+    if (value == 0) {
+        shape = 0;
+        return 0.0;
+    }
+    std::uint64_t m = 0;
+    int e = 0;
+    double magnitude = 0.0;
+    if (!round15(value < 0 ? -value : value, m, e, magnitude)) {
+        const double r = roundedValueSlow(value);
+        shape = slowShape(r);
+        return r;
+    }
+    const int first = e + (m == kTenTo[15] ? 1 : 0);  // exponent of the digits read back
+    shape = static_cast<std::uint8_t>((value < 0 ? 1 : 2) | (first >= 15 || first < -4 ? 4 : 0));
+    return value < 0 ? -magnitude : magnitude;
+}
+
 }  // namespace curv::detail

@@ -484,8 +484,9 @@ bool replayRecorded(std::string_view text, char letter, double value, bool subst
     CachedProgram* cached = cache.lookup(text, substituted, letter, ctx.settings.radian);
     if (cached == nullptr || !cached->replayable) return false;
     cache.inUse = true;
-    const bool done =
-        detail::replay(cached->program, detail::rounded15(value), ctx.settings.radian, out);
+    std::uint8_t shape = 0;
+    const double rounded = detail::rounded15(value, shape, detail::shapeOf);
+    const bool done = detail::replay(cached->program, rounded, shape, ctx.settings.radian, out);
     cache.inUse = false;
     return done;
 }
@@ -543,17 +544,17 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
 
 namespace detail {
 
-bool replay(Program& p, double rounded, bool radian, Evaluation& out) {
+bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluation& out) {
     if (p.end == Program::End::Unknown && p.ops.empty()) return false;
-    if (shapeOf(rounded) != p.valueShape) return false;
+    if (shape != p.valueShape) return false;
     double* const r = p.file.data();
     r[0] = rounded;
     for (const Op& op : p.ops) {
         const double a = op.negate & 1 ? -r[op.a] : r[op.a];
         const double b = op.negate & 2 ? -r[op.b] : r[op.b];
         double v = 0.0;
-        // The four operations of finite operands with a finite result inline, exactly as
-        // compute() has them; anything else, and every code, through compute() itself.
+        // The four operations and squares of finite operands with a finite result inline,
+        // exactly as compute() has them; anything else, and every code, through compute().
         bool done = std::isfinite(a) && std::isfinite(b);
         if (done) {
             switch (op.kind) {
@@ -570,6 +571,10 @@ bool replay(Program& p, double rounded, bool radian, Evaluation& out) {
                     done = b != 0;
                     v = done ? a / b : 0.0;
                     break;
+                case OpKind::Power:
+                    done = b == 2;
+                    v = done ? powerOfTwo(a) : 0.0;
+                    break;
                 default:
                     done = false;
                     break;
@@ -583,8 +588,13 @@ bool replay(Program& p, double rounded, bool radian, Evaluation& out) {
                 return true;
             }
         }
-        if (op.kind != OpKind::Negate) v = rounded15(v);
-        if (op.shape != kAnyShape && shapeOf(v) != op.shape) return false;
+        std::uint8_t shape = 0;
+        if (op.kind != OpKind::Negate) {
+            v = rounded15(v, shape, shapeOf);
+        } else {
+            shape = shapeOf(v);
+        }
+        if (op.shape != kAnyShape && shape != op.shape) return false;
         r[op.dest] = v;
     }
     switch (p.end) {

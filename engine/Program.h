@@ -142,6 +142,7 @@ private:
 
 // Runs a program for a value already rounded as its text reads back. False when the program
 // cannot say (a shape differs, or the recording ended where this value goes on).
-bool replay(Program& p, double rounded, bool radian, Evaluation& out);
+// shape: shapeOf(rounded).
+bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluation& out);
 
 }  // namespace curv::detail
