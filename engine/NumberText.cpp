@@ -31,7 +31,7 @@ constexpr char kPairs[] =
     "949596979899";
 
 // Writes the eight decimal digits of v (below 100 000 000), leading zeros included.
-void eightDigits(std::uint32_t v, char* out) {
+[[gnu::always_inline]] inline void eightDigits(std::uint32_t v, char* out) {
     const std::uint32_t high = v / 10000;
     const std::uint32_t low = v % 10000;
     std::memcpy(out, kPairs + 2 * (high / 100), 2);
