@@ -6,9 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -36,12 +39,21 @@ inline double secondsPerEvaluation(const std::string& body, const EvalContext& c
     return (cpuSeconds() - start) / rounds;
 }
 
-// The console's report, and the processor seconds of every run by name; with
-// --benchmark_repetitions the median stands for the name.
-class CpuTimeReporter : public benchmark::ConsoleReporter {
+// The report the library's --benchmark_format flag asks for (console or json), and the
+// processor seconds of every run by name; with --benchmark_repetitions the median stands for the
+// name. The format is read from the arguments before benchmark::Initialize consumes them.
+class CpuTimeReporter : public benchmark::BenchmarkReporter {
 public:
+    CpuTimeReporter() : CpuTimeReporter("console") {}
+    CpuTimeReporter(int argc, char** argv) : CpuTimeReporter(formatOf(argc, argv)) {}
+
+    bool ReportContext(const Context& context) override {
+        inner_->SetOutputStream(&GetOutputStream());
+        inner_->SetErrorStream(&GetErrorStream());
+        return inner_->ReportContext(context);
+    }
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
+        inner_->ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -50,7 +62,33 @@ public:
                     run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         }
     }
+    void Finalize() override { inner_->Finalize(); }
+
+    // A table printed after the report goes where it does not spoil a machine-read format.
+    std::FILE* tableStream() const { return console_ ? stdout : stderr; }
+
     std::map<std::string, double> seconds;
+
+private:
+    explicit CpuTimeReporter(const std::string& format) : console_(format == "console") {
+        if (format == "json") {
+            inner_ = std::make_unique<benchmark::JSONReporter>();
+        } else {
+            inner_ = std::make_unique<benchmark::ConsoleReporter>();
+        }
+    }
+    static std::string formatOf(int argc, char** argv) {
+        constexpr std::string_view kFlag = "--benchmark_format=";
+        std::string format = "console";
+        for (int i = 1; i < argc; ++i) {
+            const std::string_view arg = argv[i];
+            if (arg.substr(0, kFlag.size()) == kFlag) format = arg.substr(kFlag.size());
+        }
+        return format;
+    }
+
+    std::unique_ptr<benchmark::BenchmarkReporter> inner_;
+    bool console_ = true;
 };
 
 }  // namespace curv::bench

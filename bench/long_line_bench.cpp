@@ -91,17 +91,17 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PlotLine/implicit_6001_y", plotLine, longImplicit())
         ->Unit(benchmark::kMillisecond);
+    curv::bench::CpuTimeReporter reporter(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    curv::bench::CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\n%-30s %12s %10s\n", "input", "cpu s", "goal s");
+    std::fprintf(reporter.tableStream(), "\n%-30s %12s %10s\n", "input", "cpu s", "goal s");
     for (const Goal& g : kGoals) {
         const auto it = reporter.seconds.find(g.name);
         if (it == reporter.seconds.end()) continue;
-        std::printf("%-30s %12.3f %10.2f %s\n", g.name, it->second, g.seconds,
-                    it->second <= g.seconds ? "ok" : "OVER");
+        std::fprintf(reporter.tableStream(), "%-30s %12.3f %10.2f %s\n", g.name, it->second,
+                     g.seconds, it->second <= g.seconds ? "ok" : "OVER");
     }
     return 0;
 }

@@ -1,8 +1,8 @@
-// What each operator computes from its operands, and the codes that end the evaluation.
+// What each function computes from its argument, and the codes that end the evaluation.
 
 #include <cmath>
 
-#include "engine/WorkText.h"
+#include "engine/Compute.h"
 
 namespace curv::detail {
 
@@ -29,8 +29,10 @@ double arccosRadians(double x) {
     return std::atan(-x / std::sqrt(1 - x * x)) + kRightAngle;
 }
 
-// Value of one function; the angle mode is read here, at the function being evaluated.
-CalcError function(Fn fn, double x, bool radian, double& out) {
+}  // namespace
+
+// The angle mode is read here, at the function being evaluated.
+CalcError functionValue(Fn fn, double x, bool radian, double& out) {
     switch (fn) {
         case Fn::Arcsin:
             out = arcsinRadians(x);
@@ -66,60 +68,6 @@ CalcError function(Fn fn, double x, bool radian, double& out) {
         case Fn::Ln:
             if (x <= 0) return CalcError::RootOrLog;
             out = std::log(x);
-            break;
-    }
-    return checkFinite(out);
-}
-
-}  // namespace
-
-// Operands read from the text are checked first, left before right: only a typed literal beyond
-// a double (1E400) can fail there.
-CalcError compute(OpKind kind, Fn fn, double a, double b, bool radian, double& out) {
-    switch (kind) {
-        case OpKind::Root:
-            if (const CalcError e = checkOperand(a); e != CalcError::None) return e;
-            out = std::sqrt(a);
-            return CalcError::None;
-        case OpKind::Square:
-            if (const CalcError e = checkOperand(a); e != CalcError::None) return e;
-            out = a * a;
-            return checkFinite(out);
-        case OpKind::Percent:
-            if (const CalcError e = checkOperand(a); e != CalcError::None) return e;
-            out = a / 100;
-            return CalcError::None;
-        case OpKind::Function:
-            if (const CalcError e = checkOperand(a); e != CalcError::None) return e;
-            return function(fn, a, radian, out);
-        case OpKind::Negate:
-            out = a == 0 ? 0.0 : -a;
-            return CalcError::None;
-        default:
-            break;
-    }
-    if (const CalcError e = checkOperand(a); e != CalcError::None) return e;
-    if (const CalcError e = checkOperand(b); e != CalcError::None) return e;
-    switch (kind) {
-        case OpKind::Power:
-            // Fires when the exponent is above 1 or the base is positive; a base of 0 or less
-            // with an exponent of 1 or less has no real value here.
-            if (!(b > 1 || a > 0)) return CalcError::RootOrLog;
-            out = std::pow(a, b);
-            break;
-        case OpKind::Multiply:
-            out = a * b;
-            break;
-        case OpKind::Divide:
-            // A right operand that reads 0 (an empty one too) is a division by zero.
-            if (b == 0) return CalcError::DivisionByZero;
-            out = a / b;
-            break;
-        case OpKind::Add:
-            out = a + b;
-            break;
-        default:
-            out = a - b;
             break;
     }
     return checkFinite(out);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/DecimalRounding.h"
 #include "engine/Program.h"
 
 namespace curv {
@@ -407,8 +408,7 @@ void substitute(Text& work, std::string_view text, char letter, const detail::Nu
     substitute(work, text, letter, number.view(), number.readBack, oneAfterMinus, reg);
 }
 
-// Programs recorded for the texts last evaluated with a value put in, so that the plot and the
-// root finder, which evaluate one text at many values, read each text once per shape.
+// A text evaluated with a value put in, and the program recorded for it.
 struct CachedProgram {
     bool used = false;
     bool substituted = false;  // EvaluateSubstituted (else EvaluateAt)
@@ -419,19 +419,38 @@ struct CachedProgram {
     detail::Program program;
 };
 
+// Programs recorded for the texts last evaluated with a value put in, so that the plot and the
+// root finder, which evaluate one text at many values, read each text once per shape. A handful
+// of entries keeps every curve of a plot with its restrictions, or a solve beside it, recorded;
+// the entry used longest ago makes room.
 class ProgramCache {
 public:
-    CachedProgram& find(std::string_view text, bool substituted, char letter, bool radian) {
+    // The entry of the text, or nullptr.
+    CachedProgram* lookup(std::string_view text, bool substituted, char letter, bool radian) {
+        auto matches = [&](const CachedProgram& c) {
+            return c.used && c.substituted == substituted && c.letter == letter &&
+                   c.radian == radian && c.text.size() == text.size() &&
+                   std::memcmp(c.text.data(), text.data(), text.size()) == 0;
+        };
+        if (matches(entries_[latest_])) return &entries_[latest_];
         for (std::size_t k = 0; k < kEntries; ++k) {
-            CachedProgram& c = entries_[k];
-            if (c.used && c.substituted == substituted && c.letter == letter &&
-                c.radian == radian && c.text == text) {
-                latest_ = k;
-                return c;
+            if (k != latest_ && matches(entries_[k])) {
+                touch(k);
+                return &entries_[k];
             }
         }
-        latest_ = (latest_ + 1) % kEntries;
-        CachedProgram& c = entries_[latest_];
+        return nullptr;
+    }
+
+    // The entry of the text, made afresh (nothing recorded) when there was none.
+    CachedProgram& find(std::string_view text, bool substituted, char letter, bool radian) {
+        if (CachedProgram* c = lookup(text, substituted, letter, radian)) return *c;
+        std::size_t oldest = 0;
+        for (std::size_t k = 1; k < kEntries; ++k) {
+            if (stamps_[k] < stamps_[oldest]) oldest = k;
+        }
+        touch(oldest);
+        CachedProgram& c = entries_[oldest];
         c.used = true;
         c.substituted = substituted;
         c.letter = letter;
@@ -441,19 +460,43 @@ public:
         c.program.clear();
         // A program for a very long text once does not keep its memory.
         if (c.program.ops.capacity() > (1u << 16)) std::vector<detail::Op>().swap(c.program.ops);
+        if (c.program.file.capacity() > (1u << 17)) std::vector<double>().swap(c.program.file);
         return c;
     }
-    std::vector<double>& registers() { return registers_; }
+
+    bool inUse = false;  // a replay or a recording runs (a trace sink may evaluate meanwhile)
 
 private:
-    static constexpr std::size_t kEntries = 2;
+    void touch(std::size_t k) {
+        latest_ = k;
+        stamps_[k] = ++clock_;
+    }
+
+    static constexpr std::size_t kEntries = 8;
     CachedProgram entries_[kEntries];
+    std::uint64_t stamps_[kEntries] = {};
+    std::uint64_t clock_ = 0;
     std::size_t latest_ = 0;
-    std::vector<double> registers_;
 };
 
 thread_local ProgramCache tProgramCache;
-thread_local bool tProgramCacheInUse = false;
+
+// The quick way for a text whose program is recorded: its replay, when the value has the shapes
+// the program was recorded with. False: the text must be read.
+bool replayRecorded(std::string_view text, char letter, double value, bool substituted,
+                    const EvalContext& ctx, Evaluation& out) {
+    if ((ctx.settings.showWork && ctx.trace != nullptr) || !std::isfinite(value)) return false;
+    ProgramCache& cache = tProgramCache;
+    if (cache.inUse) return false;
+    CachedProgram* cached = cache.lookup(text, substituted, letter, ctx.settings.radian);
+    if (cached == nullptr || !cached->replayable) return false;
+    cache.inUse = true;
+    std::uint8_t shape = 0;
+    const double rounded = detail::rounded15(value, shape, detail::shapeOf);
+    const bool done = detail::replay(cached->program, rounded, shape, ctx.settings.radian, out);
+    cache.inUse = false;
+    return done;
+}
 
 // The way every value can take: its number text written into the text (signed, with a blank, for
 // EvaluateAt; the number text form after a "1" for EvaluateSubstituted), then every step of
@@ -475,17 +518,14 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
                              const EvalContext& ctx) {
     const bool substituted = !withBlank;
     const bool tracing = ctx.settings.showWork && ctx.trace != nullptr;
-    if (!tracing && !tProgramCacheInUse) {
-        tProgramCacheInUse = true;
+    ProgramCache& cache = tProgramCache;
+    if (!tracing && !cache.inUse) {
+        cache.inUse = true;
         struct Release {
-            ~Release() { tProgramCacheInUse = false; }
-        } release;
-        CachedProgram& cached = tProgramCache.find(text, substituted, letter, ctx.settings.radian);
-        Evaluation out;
-        if (cached.replayable &&
-            detail::replay(cached.program, detail::roundedValue(value), ctx.settings.radian,
-                           tProgramCache.registers(), out))
-            return out;
+            bool& flag;
+            ~Release() { flag = false; }
+        } release{cache.inUse};
+        CachedProgram& cached = cache.find(text, substituted, letter, ctx.settings.radian);
         // The equation rewrite commutes with putting the value in (a number holds no "="), so it
         // runs first and the value's positions need no remapping; "dif(", which would cut
         // through them, leaves the text to the plain way.
@@ -511,38 +551,62 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
 
 namespace detail {
 
-bool replay(const Program& p, double rounded, bool radian, std::vector<double>& registers,
-            Evaluation& out) {
+bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluation& out) {
     if (p.end == Program::End::Unknown && p.ops.empty()) return false;
-    if (shapeOf(rounded) != p.valueShape) return false;
-    registers.resize(p.ops.size() + 1);
-    double* r = registers.data();
+    if (shape != p.valueShape) return false;
+    double* const r = p.file.data();
     r[0] = rounded;
-    auto valueOf = [r](const Operand& o) {
-        switch (o.kind) {
-            case Operand::Register:
-                return r[o.reg];
-            case Operand::Negated:
-                return -r[o.reg];
-            default:
-                return o.value;
-        }
-    };
-    for (std::size_t k = 0; k < p.ops.size(); ++k) {
-        const Op& op = p.ops[k];
+    for (const Op& op : p.ops) {
+        const double a = op.negate & 1 ? -r[op.a] : r[op.a];
+        const double b = op.negate & 2 ? -r[op.b] : r[op.b];
         double v = 0.0;
-        if (const CalcError e = compute(op.kind, op.fn, valueOf(op.a), valueOf(op.b), radian, v);
-            e != CalcError::None) {
-            out = {0.0, e};
-            return true;
+        // The four operations and squares of finite operands with a finite result inline,
+        // exactly as compute() has them; anything else, and every code, through compute().
+        bool done = std::isfinite(a) && std::isfinite(b);
+        if (done) {
+            switch (op.kind) {
+                case OpKind::Add:
+                    v = a + b;
+                    break;
+                case OpKind::Subtract:
+                    v = a - b;
+                    break;
+                case OpKind::Multiply:
+                    v = a * b;
+                    break;
+                case OpKind::Divide:
+                    done = b != 0;
+                    v = done ? a / b : 0.0;
+                    break;
+                case OpKind::Power:
+                    done = b == 2;
+                    v = done ? powerOfTwo(a) : 0.0;
+                    break;
+                default:
+                    done = false;
+                    break;
+            }
+            done = done && std::isfinite(v);
         }
-        if (op.kind != OpKind::Negate) v = roundedValue(v);
-        if (op.shape != kAnyShape && shapeOf(v) != op.shape) return false;
-        r[k + 1] = v;
+        if (!done) {
+            if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v);
+                e != CalcError::None) {
+                out = {0.0, e};
+                return true;
+            }
+        }
+        std::uint8_t shape = 0;
+        if (op.kind != OpKind::Negate) {
+            v = rounded15(v, shape, shapeOf);
+        } else {
+            shape = shapeOf(v);
+        }
+        if (op.shape != kAnyShape && shape != op.shape) return false;
+        r[op.dest] = v;
     }
     switch (p.end) {
         case Program::End::Value:
-            out = {valueOf(p.result), CalcError::None};
+            out = {p.resultNegated ? -r[p.result] : r[p.result], CalcError::None};
             return true;
         case Program::End::Error:
             out = {0.0, p.error};
@@ -573,6 +637,8 @@ Evaluation Evaluate(std::string_view text, const EvalContext& ctx) {
 // "x^2-4" at 3 -> "( 3)^2-4": every "x" becomes the value in signed text form, blank included,
 // inside parentheses of its own.
 Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ctx) {
+    // Only a text with an "x" is ever recorded.
+    if (Evaluation out; replayRecorded(text, 'x', value, false, ctx, out)) return out;
     if (text.find('x') == std::string_view::npos) return Evaluate(text, ctx);
     if (const CalcError e = detail::checkFinite(value); e != CalcError::None) return {0.0, e};
     return evaluateWithValue(text, 'x', value, true, ctx);
@@ -581,6 +647,7 @@ Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ct
 // "y^2-y" at 2 -> "(2)^2-1(2)".
 Evaluation EvaluateSubstituted(std::string_view text, char letter, double value,
                                const EvalContext& ctx) {
+    if (Evaluation out; replayRecorded(text, letter, value, true, ctx, out)) return out;
     if (!std::isfinite(value)) {
         // "inf" and "nan" are letters, not numbers: the text is evaluated as written.
         return evaluateWritten(text, letter, value, false, ctx);

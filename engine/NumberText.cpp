@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/DecimalRounding.h"
 #include "engine/Engine.h"
 #include "engine/ValueText.h"
 #include "engine/WorkText.h"
@@ -15,42 +16,13 @@ namespace curv {
 namespace {
 
 // Powers of ten that are exact doubles.
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr const double (&kPow10)[23] = detail::kExactTenTo;
 
 }  // namespace
 
 namespace detail {
 
 namespace {
-
-// Powers of ten as literals: 1.0 / 1E+k rounds to the literal 1E-k, so these are the values a
-// division would give.
-constexpr double kDecade[] = {1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14,
-                              1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,
-                              1e-4,  1e-3,  1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,
-                              1e5,   1e6,   1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,
-                              1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
-double decade(int e) {
-    return kDecade[e + 22];
-}
-
-constexpr std::uint64_t kPow10Whole[] = {1,
-                                         10,
-                                         100,
-                                         1000,
-                                         10000,
-                                         100000,
-                                         1000000,
-                                         10000000,
-                                         100000000,
-                                         1000000000,
-                                         10000000000,
-                                         100000000000,
-                                         1000000000000,
-                                         10000000000000,
-                                         100000000000000,
-                                         1000000000000000};
 
 // "00" to "99", two characters at a time.
 constexpr char kPairs[] =
@@ -59,7 +31,7 @@ constexpr char kPairs[] =
     "949596979899";
 
 // Writes the eight decimal digits of v (below 100 000 000), leading zeros included.
-void eightDigits(std::uint32_t v, char* out) {
+[[gnu::always_inline]] inline void eightDigits(std::uint32_t v, char* out) {
     const std::uint32_t high = v / 10000;
     const std::uint32_t low = v % 10000;
     std::memcpy(out, kPairs + 2 * (high / 100), 2);
@@ -68,64 +40,17 @@ void eightDigits(std::uint32_t v, char* out) {
     std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
 }
 
-// A positive value rounded to `digits` significant digits (1 to 15) as a whole number m of that
-// many digits and the decimal exponent e of its first digit, without going through text: the
-// value is scaled by an exact power of ten and rounded to nearest, the way printf rounds the
-// exact binary value. Works while the scale and the power that brings m back are exact doubles
-// (from 1E-8 for 15 digits, up to 1E+digits); gives false where the general formatter must
-// decide (other magnitudes, an exact tie).
-bool fastRound(double av, int digits, std::uint64_t& m, int& e) {
-    const int top = digits - 1;
-    const int bottom = digits - 23;
-    if (!(av >= decade(bottom < -22 ? -22 : bottom) && av < decade(top + 1))) return false;
-    // The decimal exponent: the largest e with av at or above 10^e. The binary exponent gives it
-    // to within one; the comparisons settle it.
-    const int binary = static_cast<int>(std::bit_cast<std::uint64_t>(av) >> 52) - 1023;
-    e = (binary * 1233) >> 12;  // floor(binary * log10(2)), av being at least 2^binary
-    if (e < bottom) e = bottom;
-    if (e > top) e = top;
-    while (e < top && av >= decade(e + 1))
-        ++e;
-    while (e > bottom && av < decade(e))
-        --e;
-    if (av < decade(e)) return false;
-    // The product of two doubles is exactly scaled + error; the scale is an exact power of ten,
-    // so scaled + error is the value times 10^(top - e) with no rounding at all. scaled lies
-    // below 2^50, so its fraction is a whole number of its units (at least 1/64) and error is at
-    // most half of one: the fraction of the exact product is fraction + error, and whether it is
-    // above one half is the sign of (fraction - 0.5) + error, which the addition gets right. An
-    // exact half is left to the general formatter.
-    const double scale = kPow10[top - e];
-    const double scaled = av * scale;
-    const double error = std::fma(av, scale, -scaled);
-    // scaled is positive and below 2^50: the conversion truncates, which is the floor.
-    m = static_cast<std::uint64_t>(scaled);
-    const double aboveHalf = (scaled - static_cast<double>(m) - 0.5) + error;
-    if (aboveHalf == 0) return false;
-    if (aboveHalf > 0) ++m;
-    if (m >= kPow10Whole[digits]) {
-        m /= 10;
-        ++e;
-    }
-    return m >= kPow10Whole[top] && e <= top;
-}
-
-// m times 10^(e - top): one exact multiplication or division of exact doubles, rounded once,
-// which is what reading the digits back as text gives.
-double scaledBack(std::uint64_t m, int e, int top) {
-    const double d = static_cast<double>(m);
-    const int p = e - top;
-    return p < 0 ? d / kPow10[-p] : d * kPow10[p];
-}
-
 // The 15 significant digits of a positive value (without trailing zeros) and its decimal
-// exponent; false as fastRound.
+// exponent; false as exactRound.
 bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10, double& rounded) {
     std::uint64_t m = 0;
     int e = 0;
-    if (!fastRound(av, 15, m, e)) return false;
-    if (e < -8) return false;
-    rounded = scaledBack(m, e, 14);
+    if (!round15(av, m, e, rounded)) return false;
+    if (m == kTenTo[15]) {  // 99…9.5 and up: one digit more
+        m = kTenTo[14];
+        ++e;
+        if (e > 14) return false;
+    }
     // Fifteen digits as a 7-digit and an 8-digit half, in 32-bit arithmetic.
     const auto high = static_cast<std::uint32_t>(m / 100000000);
     const auto low = static_cast<std::uint32_t>(m % 100000000);
@@ -208,15 +133,12 @@ NumberChars formatNumber(double value, bool withBlank) {
     return out;
 }
 
-double roundedValue(double value) {
-    if (value == 0) return 0.0;
-    std::uint64_t m = 0;
-    int e = 0;
-    if (fastRound(std::fabs(value), 15, m, e) && e >= -8) {
-        const double magnitude = scaledBack(m, e, 14);
-        return value < 0 ? -magnitude : magnitude;
-    }
+double roundedValueSlow(double value) {
     return formatNumber(value, false).readBack;
+}
+
+double roundedValue(double value) {
+    return rounded15(value);
 }
 
 }  // namespace detail
@@ -226,7 +148,7 @@ double roundSignificant(double value, int digits) {
     std::uint64_t m = 0;
     int e = 0;
     if (digits >= 1 && digits <= 15 && value != 0 &&
-        detail::fastRound(std::fabs(value), digits, m, e)) {
+        detail::exactRound(std::fabs(value), digits, m, e)) {
         const double magnitude = detail::scaledBack(m, e, digits - 1);
         return value < 0 ? -magnitude : magnitude;
     }

@@ -39,24 +39,34 @@ inline std::uint8_t shapeOf(double rounded) {
 // when it is the whole text left. No character of it is looked at again.
 inline constexpr std::uint8_t kAnyShape = 0xFF;
 
+// One operator of a program: file[dest] = kind(file[a], file[b]), each operand negated when its
+// flag says so, the result rounded as its text reads back and required to have `shape`. Numbers
+// the text fixes have registers of their own, filled once when the program is recorded, so the
+// instructions are a flat list over one register file and a replay allocates nothing.
 struct Op {
     OpKind kind;
     Fn fn;
-    std::uint8_t shape;  // of the rounded result
-    Operand a;
-    Operand b;
+    std::uint8_t shape;   // of the rounded result
+    std::uint8_t negate;  // bit 0: a, bit 1: b
+    std::uint32_t a;
+    std::uint32_t b;
+    std::uint32_t dest;
 };
 
 struct Program {
     enum class End : std::uint8_t { Value, Error, Unknown };
-    std::vector<Op> ops;  // op k writes register k + 1
+    std::vector<Op> ops;
+    // Register 0 is the value put in; then the numbers the text fixes and the results.
+    std::vector<double> file;
     std::uint8_t valueShape = 0;
     End end = End::Unknown;
-    Operand result;  // End::Value: the final read
+    std::uint32_t result = 0;  // End::Value: the final read, register and sign
+    bool resultNegated = false;
     CalcError error = CalcError::None;
 
     void clear() {
         ops.clear();
+        file.assign(1, 0.0);
         end = End::Unknown;
         error = CalcError::None;
     }
@@ -79,8 +89,8 @@ public:
     // A computed result: a new register, or kConstant when every operand is fixed by the text.
     std::int32_t op(OpKind kind, Fn fn, const Operand& a, const Operand& b, double rounded) {
         if (a.kind == Operand::Constant && b.kind == Operand::Constant) return kConstant;
-        program_.ops.push_back({kind, fn, shapeOf(rounded), a, b});
-        return static_cast<std::int32_t>(program_.ops.size());
+        push(kind, fn, shapeOf(rounded), a, b);
+        return static_cast<std::int32_t>(program_.ops.back().dest);
     }
     // An operator that ended the evaluation with a code. With a register among its operands
     // another value may pass it, and what would follow was never seen.
@@ -89,7 +99,7 @@ public:
             endWithError(e);
             return;
         }
-        program_.ops.push_back({kind, fn, 0, a, b});
+        push(kind, fn, 0, a, b);
         program_.end = Program::End::Unknown;
     }
     // A code decided by the characters of the text alone.
@@ -102,13 +112,29 @@ public:
     // wholeText: the text left is exactly one number the evaluator wrote.
     void endWithValue(const Operand& v, bool wholeText) {
         program_.end = Program::End::Value;
-        program_.result = v;
-        if (wholeText && v.kind == Operand::Register && v.reg == program_.ops.size() &&
-            v.reg > finalFrom_)
+        program_.result = registerOf(v);
+        program_.resultNegated = v.kind == Operand::Negated;
+        if (wholeText && v.kind == Operand::Register && !program_.ops.empty() &&
+            v.reg == program_.ops.back().dest && program_.ops.size() > finalFrom_)
             program_.ops.back().shape = kAnyShape;
     }
 
 private:
+    std::uint32_t registerOf(const Operand& o) {
+        if (o.kind != Operand::Constant) return o.reg;
+        program_.file.push_back(o.value);
+        return static_cast<std::uint32_t>(program_.file.size() - 1);
+    }
+    void push(OpKind kind, Fn fn, std::uint8_t shape, const Operand& a, const Operand& b) {
+        const auto negate = static_cast<std::uint8_t>((a.kind == Operand::Negated ? 1 : 0) |
+                                                      (b.kind == Operand::Negated ? 2 : 0));
+        const std::uint32_t ra = registerOf(a);
+        const std::uint32_t rb = registerOf(b);
+        program_.file.push_back(0.0);
+        const auto dest = static_cast<std::uint32_t>(program_.file.size() - 1);
+        program_.ops.push_back({kind, fn, shape, negate, ra, rb, dest});
+    }
+
     Program& program_;
     bool ok_ = true;
     std::size_t finalFrom_ = static_cast<std::size_t>(-1);
@@ -116,7 +142,7 @@ private:
 
 // Runs a program for a value already rounded as its text reads back. False when the program
 // cannot say (a shape differs, or the recording ended where this value goes on).
-bool replay(const Program& p, double rounded, bool radian, std::vector<double>& registers,
-            Evaluation& out);
+// shape: shapeOf(rounded).
+bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluation& out);
 
 }  // namespace curv::detail

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Compute.h"
 #include "engine/Engine.h"
 
 namespace curv::detail {
@@ -46,36 +47,6 @@ NumberChars formatNumber(double value, bool withBlank);
 // The value the number text of value reads back as: value rounded to 15 significant digits (a
 // zero of either sign reads as +0).
 double roundedValue(double value);
-
-// Code for a value that may not be written into the text: NaN (no real value) reads as a root of
-// a negative number, an infinity as out of range.
-inline CalcError checkFinite(double v) {
-    if (std::isnan(v)) return CalcError::RootOrLog;
-    if (std::isinf(v)) return CalcError::OutOfRange;
-    return CalcError::None;
-}
-// An operand read from the text can only be infinite (a typed literal such as 1E400).
-inline CalcError checkOperand(double v) {
-    return std::isfinite(v) ? CalcError::None : CalcError::OutOfRange;
-}
-
-// Every computation an operator stands for, with the checks that end the evaluation, in the order
-// the text is read. The text passes and the recorded programs both compute through compute(), so
-// their values and codes cannot drift apart.
-enum class Fn : std::uint8_t { Arcsin, Arccos, Arctan, FnInt, Abs, Sin, Cos, Tan, Log, Ln };
-enum class OpKind : std::uint8_t {
-    Root,
-    Square,
-    Power,
-    Percent,
-    Multiply,
-    Divide,
-    Add,
-    Subtract,
-    Function,
-    Negate
-};
-CalcError compute(OpKind kind, Fn fn, double a, double b, bool radian, double& out);
 
 // A number in the text the evaluator wrote, or a value put in place of a letter: text[pos, end).
 struct Slot {

@@ -9,6 +9,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libboost-dev libeigen3-dev zlib1g-dev
+    libfparser-dev  # engine_bench measures the engine beside fparser
     fonts-dejavu-core
     time  # /usr/bin/time: limits_bench reads the memory of curvimetry-cli runs with it
 )

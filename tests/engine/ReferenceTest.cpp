@@ -213,6 +213,44 @@ TEST(Reference, AngleModeChangeIsNotReplayedFromTheOtherMode) {
     }
 }
 
+// A plot's sweep and a solver's walk, on generated texts: each value put in by EvaluateAt (which
+// replays the text's program once it is recorded) against Evaluate of the text with the value
+// written in, the text path itself. The sweeps cross zero, pass through the exponent forms at both
+// ends and step by the plot's own kind of values, so programs are left and recorded again often.
+TEST(Reference, ReplayedSweepsEvaluateAsTheWrittenText) {
+    std::mt19937 random(8086);
+    ModeSettings settings;
+    for (int i = 0; i < 400; ++i) {
+        const std::string text = expression(random, 4);
+        settings.radian = i % 2 == 0;
+        const EvalContext ctx{settings};
+        std::vector<double> sweep;
+        for (int k = -40; k <= 40; ++k)
+            sweep.push_back(k * 0.125);
+        for (double v = 1e-7; v < 1e18; v *= 7.5)
+            sweep.push_back(v), sweep.push_back(-v);
+        std::uniform_real_distribution<double> plot(-10.0, 10.0);
+        for (int k = 0; k < 40; ++k)
+            sweep.push_back(static_cast<float>(plot(random)));
+        for (const double value : sweep) {
+            std::string written;
+            for (const char c : text) {
+                if (c == 'x') {
+                    written += "(" + signedText(value) + ")";
+                } else {
+                    written += c;
+                }
+            }
+            const Evaluation want = Evaluate(written, ctx);
+            const Evaluation got = EvaluateAt(text, value, ctx);
+            const std::string what = describe(text, value);
+            ASSERT_EQ(got.error, want.error) << what;
+            ASSERT_EQ(std::signbit(got.value), std::signbit(want.value)) << what;
+            ASSERT_EQ(got.value, want.value) << what;
+        }
+    }
+}
+
 // A long sum of x is one program of many additions; it must add up exactly as the text does,
 // also when the sign of the value changes between calls.
 TEST(Reference, LongSumOfValuesAddsUpAsTheText) {

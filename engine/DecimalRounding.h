@@ -1,0 +1,237 @@
+#pragma once
+
+// A double rounded to a number of significant decimal digits, exactly as writing it with printf's
+// %.*G and reading the digits back would, without going through text. Every number the evaluator
+// splices into the text is rounded this way to 15 digits, so this runs once for every operator a
+// recorded program replays: it is inline and needs neither a division loop nor a fused
+// multiply-add (which this build calls through the library).
+//
+// The method is exact integer arithmetic: a positive double is M * 2^E with M below 2^53, and
+// its value times 10^s is M * 5^s * 2^(E + s). With s at most 22, M * 5^s fits 128 bits, so the
+// whole and fractional parts of the scaled value are a shift and a mask, and whether the
+// fraction is above, below or at one half is an integer comparison. The rounded digits m, a whole
+// number below 2^53, then read back as m / 10^s: one division of two exact doubles, rounded once,
+// which is what a correctly rounding reader makes of the same digits.
+
+#include <bit>
+#include <cstdint>
+
+namespace curv::detail {
+
+__extension__ typedef unsigned __int128 Wide;
+
+inline constexpr std::uint64_t kPow5[] = {1ull,
+                                          5ull,
+                                          25ull,
+                                          125ull,
+                                          625ull,
+                                          3125ull,
+                                          15625ull,
+                                          78125ull,
+                                          390625ull,
+                                          1953125ull,
+                                          9765625ull,
+                                          48828125ull,
+                                          244140625ull,
+                                          1220703125ull,
+                                          6103515625ull,
+                                          30517578125ull,
+                                          152587890625ull,
+                                          762939453125ull,
+                                          3814697265625ull,
+                                          19073486328125ull,
+                                          95367431640625ull,
+                                          476837158203125ull,
+                                          2384185791015625ull};
+
+// Whole powers of ten, and the same as doubles (all exact).
+inline constexpr std::uint64_t kTenTo[] = {1ull,
+                                           10ull,
+                                           100ull,
+                                           1000ull,
+                                           10000ull,
+                                           100000ull,
+                                           1000000ull,
+                                           10000000ull,
+                                           100000000ull,
+                                           1000000000ull,
+                                           10000000000ull,
+                                           100000000000ull,
+                                           1000000000000ull,
+                                           10000000000000ull,
+                                           100000000000000ull,
+                                           1000000000000000ull};
+inline constexpr double kExactTenTo[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The decimal exponent of a double, floor(log10(v)), from its binary exponent b and its 53-bit
+// mantissa M alone: it is floor(b * log10(2)) (never more: v is at least 2^b), plus one when the
+// binade holds the next power of ten and M reaches it. The table holds, for every binary exponent
+// the rounding serves, that first exponent and the smallest mantissa at or above the next power
+// of ten (2^53, never reached, when there is none), worked out exactly by the compiler.
+struct DecimalExponent {
+    int first;
+    std::uint64_t nextAt;
+};
+inline constexpr int kMinBinary = -74;  // 2^-74 is below 1E-22, the least value served
+inline constexpr int kMaxBinary = 55;   // above 1E+15, the first value not served
+
+constexpr int floorLog10OfPowerOfTwo(int b) {
+    return (b * 1233) >> 12;  // 1233 / 4096 is log10(2) closely enough for |b| below 1000
+}
+
+constexpr DecimalExponent decimalExponentOf(int b) {
+    const int k = floorLog10OfPowerOfTwo(b) + 1;
+    constexpr Wide kNever = static_cast<Wide>(1) << 53;
+    Wide at = 0;
+    if (k >= 0) {
+        // M * 2^(b - 52) >= 5^k * 2^k  <=>  M >= 5^k * 2^(k - b + 52)
+        Wide five = 1;
+        for (int i = 0; i < k; ++i)
+            five *= 5;
+        const int q = k - b + 52;
+        if (q >= 0) {
+            at = q >= 60 ? kNever : five << q;
+        } else {
+            const Wide d = static_cast<Wide>(1) << -q;
+            at = (five + d - 1) / d;
+        }
+    } else {
+        // M * 2^(b - 52) >= 10^-|k|  <=>  M >= 2^(52 - b) / 10^|k|
+        Wide ten = 1;
+        for (int i = 0; i < -k; ++i)
+            ten *= 10;
+        const Wide n = static_cast<Wide>(1) << (52 - b);
+        at = (n + ten - 1) / ten;
+    }
+    if (at > kNever) at = kNever;
+    return {k - 1, static_cast<std::uint64_t>(at)};
+}
+
+struct DecimalExponentTable {
+    DecimalExponent entries[kMaxBinary - kMinBinary + 1];
+};
+inline constexpr DecimalExponentTable kDecimalExponents = [] {
+    DecimalExponentTable t{};
+    for (int b = kMinBinary; b <= kMaxBinary; ++b)
+        t.entries[b - kMinBinary] = decimalExponentOf(b);
+    return t;
+}();
+
+// A positive finite value rounded to `digits` significant digits (1 to 15) as a whole number m
+// of that many digits and the decimal exponent e of its first digit: the value is about
+// m * 10^(e - digits + 1). Works while that power of ten, or its inverse, is an exact double
+// (values from 10^(digits - 23) up to below 10^digits); false elsewhere, and at an exact half,
+// where the general formatter decides.
+inline bool exactRound(double av, int digits, std::uint64_t& m, int& e) {
+    const int top = digits - 1;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(av);
+    const int binary = static_cast<int>(bits >> 52) - 1023;
+    if (binary < kMinBinary || binary > kMaxBinary) return false;
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
+    const int e10 = de.first + (mantissa >= de.nextAt ? 1 : 0);
+    const int s = top - e10;
+    if (s < 0 || s > 22) return false;
+    // The value times 10^s is scaled * 2^-shift, below 10^digits: shift is at least 3.
+    const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
+    const int shift = 52 - binary - s;
+    if (shift <= 0 || shift >= 128) return false;
+    const auto whole = static_cast<std::uint64_t>(scaled >> shift);
+    const Wide fraction = scaled - (static_cast<Wide>(whole) << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    if (fraction == half) return false;
+    std::uint64_t rounded = whole + (fraction > half ? 1 : 0);
+    int exponent = e10;
+    if (rounded == kTenTo[digits]) {  // 99…9.5 and up: one digit more
+        rounded = kTenTo[top];
+        ++exponent;
+    }
+    m = rounded;
+    e = exponent;
+    return exponent <= top;
+}
+
+// m * 10^(e - top) as a double: one exact multiplication or division, rounded once.
+inline double scaledBack(std::uint64_t m, int e, int top) {
+    const double d = static_cast<double>(m);
+    const int p = e - top;
+    return p < 0 ? d / kExactTenTo[-p] : d * kExactTenTo[p];
+}
+
+double roundedValueSlow(double value);
+
+// A positive finite value rounded to 15 significant digits: the digits m (10^14 to 10^15, the
+// latter when the value rounds up to the next power of ten), the decimal exponent e of the value
+// and the double the digits read back as. False where the general formatter decides: beyond
+// 1E-8 to 1E+15, or at an exact half.
+//
+// Often the value already is the double nearest to its 15 digits (sums and products of short
+// decimals), and that needs no division to see: in units of 10^-s * 2^-shift the value is
+// `scaled`, its digits are m * 2^shift, and the two doubles next to the value lie 5^s units
+// away on either side (except below a power of two, where they are closer). So the value reads
+// back as itself exactly when its digits lie less than half of 5^s units from it.
+inline bool round15(double av, std::uint64_t& m, int& e, double& back) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(av);
+    const int binary = static_cast<int>(bits >> 52) - 1023;
+    if (binary < -27 || binary > 49) return false;
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
+    const int e10 = de.first + (mantissa >= de.nextAt ? 1 : 0);
+    const int s = 14 - e10;
+    if (s < 0 || s > 22) return false;
+    const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
+    // shift is 3 to 57, so the fraction lies in the low word and the whole part straddles the
+    // two: plain 64-bit shifts suffice.
+    const int shift = 52 - binary - s;
+    const auto low = static_cast<std::uint64_t>(scaled);
+    const auto high = static_cast<std::uint64_t>(scaled >> 64);
+    const std::uint64_t whole = (high << (64 - shift)) | (low >> shift);
+    const std::uint64_t unit = 1ull << shift;
+    const std::uint64_t fraction = low & (unit - 1);
+    const std::uint64_t half = unit >> 1;
+    if (fraction == half) return false;
+    const bool up = fraction > half;
+    m = whole + (up ? 1 : 0);
+    e = e10;
+    // Distance from the value to its digits, below 2^56.
+    const std::uint64_t distance = up ? unit - fraction : fraction;
+    back = 2 * distance < kPow5[s] && mantissa != (1ull << 52) ? av : scaledBack(m, e10, 14);
+    return true;
+}
+
+// The double the 15-digit number text of value reads back as (a zero of either sign reads +0).
+inline double rounded15(double value) {
+    if (value == 0) return 0.0;
+    std::uint64_t m = 0;
+    int e = 0;
+    double magnitude = 0.0;
+    if (!round15(value < 0 ? -value : value, m, e, magnitude)) return roundedValueSlow(value);
+    return value < 0 ? -magnitude : magnitude;
+}
+
+// rounded15, and the shape of the result as shapeOf (Program.h) has it: sign (bits 0-1), exponent
+// form (bit 2), beyond 1E+290 or below 1E-290 (bit 3). Where the digits are counted the shape is
+// read off them (no number served there is beyond 1E+290 or below 1E-290); elsewhere `slowShape`
+// decides.
+template <typename SlowShape>
+inline double rounded15(double value, std::uint8_t& shape, SlowShape slowShape) {
+    if (value == 0) {
+        shape = 0;
+        return 0.0;
+    }
+    std::uint64_t m = 0;
+    int e = 0;
+    double magnitude = 0.0;
+    if (!round15(value < 0 ? -value : value, m, e, magnitude)) {
+        const double r = roundedValueSlow(value);
+        shape = slowShape(r);
+        return r;
+    }
+    const int first = e + (m == kTenTo[15] ? 1 : 0);  // exponent of the digits read back
+    shape = static_cast<std::uint8_t>((value < 0 ? 1 : 2) | (first >= 15 || first < -4 ? 4 : 0));
+    return value < 0 ? -magnitude : magnitude;
+}
+
+}  // namespace curv::detail
