@@ -1,0 +1,228 @@
+#include "solver/EquationSystem.h"
+
+#include <Eigen/Dense>
+#include <algorithm>
+#include <cmath>
+#include <unsupported/Eigen/NonLinearOptimization>
+
+#include "solver/VarList.h"
+
+namespace curv {
+
+namespace {
+
+// An equation cut at its names: text pieces between slots, each slot an unknown (its index) or a
+// held value already written as text.
+struct Template {
+    struct Piece {
+        std::string text;
+        int unknown = -1;  // >= 0: the unknown's value goes here
+    };
+    std::vector<Piece> pieces;
+    bool namesUnknown = false;
+};
+
+Template cutEquation(const std::string& prepared, const std::vector<std::string>& unknowns,
+                     const std::map<std::string, double, std::less<>>& held) {
+    Template t;
+    std::size_t from = 0;
+    for (const NameSpan& span : findNames(prepared)) {
+        const std::string_view name = std::string_view(prepared).substr(span.pos, span.length);
+        if (!isVariableName(name)) continue;
+        t.pieces.push_back({prepared.substr(from, span.pos - from), -1});
+        const auto u = std::find(unknowns.begin(), unknowns.end(), name);
+        if (u != unknowns.end()) {
+            t.pieces.push_back({{}, static_cast<int>(u - unknowns.begin())});
+            t.namesUnknown = true;
+        } else {
+            const auto h = held.find(name);
+            t.pieces.push_back({"(" + numberText(h == held.end() ? 0.0 : h->second) + ")", -1});
+        }
+        from = span.pos + span.length;
+    }
+    t.pieces.push_back({prepared.substr(from), -1});
+    return t;
+}
+
+// The residuals of the system for Eigen's solver. A negative return ends the solve: a stop, an
+// equation undefined at the point, or the evaluations used up.
+struct Residuals {
+    using Scalar = double;
+    enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
+    using InputType = Eigen::VectorXd;
+    using ValueType = Eigen::VectorXd;
+    using JacobianType = Eigen::MatrixXd;
+
+    Residuals(const std::vector<Template>& e, const ModeSettings& settings, PollHost& h)
+        : equations(e), ctx{settings, nullptr}, host(h) {}
+
+    const std::vector<Template>& equations;
+    EvalContext ctx;
+    PollHost& host;
+    // Eigen calls the residuals through a const functor; the counts are bookkeeping.
+    mutable std::uint64_t evaluations = 0;
+    mutable bool undefined = false;
+    mutable bool stopped = false;
+    mutable std::string text;
+
+    int inputs() const { return static_cast<int>(equations.size()); }
+    int values() const { return static_cast<int>(equations.size()); }
+
+    int operator()(const Eigen::VectorXd& x, Eigen::VectorXd& f) const {
+        host.yieldToEvents();
+        if (host.stopFlag()) {
+            stopped = true;
+            return -1;
+        }
+        for (std::size_t i = 0; i < equations.size(); ++i) {
+            if (++evaluations > kMaxSystemEvaluations) return -1;
+            text.clear();
+            for (const Template::Piece& p : equations[i].pieces) {
+                if (p.unknown < 0) {
+                    text += p.text;
+                } else {
+                    text += '(';
+                    text += numberText(x[p.unknown]);
+                    text += ')';
+                }
+            }
+            const Evaluation e = Evaluate(text, ctx);
+            if (e.error != CalcError::None) {
+                undefined = true;
+                return -1;
+            }
+            f[static_cast<Eigen::Index>(i)] = e.value;
+        }
+        return 0;
+    }
+};
+
+double largest(const Eigen::VectorXd& f) {
+    return f.size() == 0 ? 0.0 : f.cwiseAbs().maxCoeff();
+}
+
+// The forward-difference Jacobian at x, as the solver forms it, to tell a singular start.
+bool singularAt(const Residuals& r, const Eigen::VectorXd& x) {
+    const Eigen::Index n = x.size();
+    Eigen::VectorXd f0(n), f1(n);
+    if (r(x, f0) < 0) return false;
+    Eigen::MatrixXd jacobian(n, n);
+    for (Eigen::Index j = 0; j < n; ++j) {
+        Eigen::VectorXd moved = x;
+        const double h = 1e-7 * std::max(1.0, std::fabs(x[j]));
+        moved[j] += h;
+        if (r(moved, f1) < 0) return false;
+        jacobian.col(j) = (f1 - f0) / h;
+    }
+    Eigen::FullPivLU<Eigen::MatrixXd> lu(jacobian);
+    lu.setThreshold(1e-10);
+    return lu.rank() < n;
+}
+
+}  // namespace
+
+SystemResult solveSystem(const std::vector<std::string>& equations,
+                         const std::vector<std::string>& unknowns, const std::vector<double>& start,
+                         const std::map<std::string, double, std::less<>>& held,
+                         const EvalContext& ctx, PollHost& host) {
+    SystemResult out;
+    out.values = start;
+    if (equations.empty() || equations.size() != unknowns.size() ||
+        start.size() != unknowns.size()) {
+        out.outcome = SystemOutcome::CountMismatch;
+        return out;
+    }
+    std::vector<Template> templates;
+    for (const std::string& typed : equations) {
+        const Prepared prepared = PrepareEquation(typed);
+        if (prepared.error != CalcError::None) {
+            out.outcome = SystemOutcome::BadEquation;
+            return out;
+        }
+        templates.push_back(cutEquation(prepared.text, unknowns, held));
+        if (!templates.back().namesUnknown) {
+            out.outcome = SystemOutcome::BadEquation;
+            return out;
+        }
+    }
+
+    // The solve is quiet: its finite differences would fill the history with working lines.
+    Residuals residuals(templates, ctx.settings, host);
+    const Eigen::Index n = static_cast<Eigen::Index>(unknowns.size());
+    Eigen::VectorXd x = Eigen::Map<const Eigen::VectorXd>(start.data(), n);
+    Eigen::VectorXd f(n);
+    if (residuals(x, f) < 0) {
+        out.outcome = residuals.stopped ? SystemOutcome::Stopped : SystemOutcome::Undefined;
+        out.evaluations = residuals.evaluations;
+        return out;
+    }
+    const double startResidual = largest(f);
+
+    Eigen::HybridNonLinearSolver<Residuals> solver(residuals);
+    solver.parameters.maxfev = 200 * (n + 1);
+    solver.parameters.xtol = 1e-14;
+    // Each value goes into the text with 15 significant digits, so a difference step must stay
+    // well above that rounding.
+    solver.parameters.epsfcn = 1e-12;
+    const Eigen::HybridNonLinearSolverSpace::Status status = solver.solveNumericalDiff(x);
+
+    for (Eigen::Index j = 0; j < n; ++j)
+        out.values[static_cast<std::size_t>(j)] = x[j];
+    const bool stoppedInside = residuals.stopped;
+    const bool undefinedInside = residuals.undefined;
+    const bool evaluated = !stoppedInside && residuals(x, f) >= 0;
+    out.residual = evaluated ? largest(f) : 0;
+    out.evaluations = residuals.evaluations;
+
+    if (stoppedInside || residuals.stopped) {
+        out.outcome = SystemOutcome::Stopped;
+        return out;
+    }
+    // A solution is a point where every residual is zero to the precision of the values' text,
+    // whatever stopping rule ended the iterations.
+    const double tolerance = 1e-9 * std::max(1.0, startResidual);
+    if (evaluated && out.residual <= tolerance) {
+        out.outcome = SystemOutcome::Solved;
+        return out;
+    }
+    Eigen::VectorXd begin = Eigen::Map<const Eigen::VectorXd>(start.data(), n);
+    if (singularAt(residuals, begin)) {
+        out.outcome = SystemOutcome::SingularStart;
+    } else if (evaluated && !undefinedInside &&
+               (status == Eigen::HybridNonLinearSolverSpace::NotMakingProgressJacobian ||
+                status == Eigen::HybridNonLinearSolverSpace::NotMakingProgressIterations ||
+                status == Eigen::HybridNonLinearSolverSpace::TolTooSmall) &&
+               singularAt(residuals, x)) {
+        // Stuck where the Jacobian is singular with residuals left: the equations ask for
+        // something no point gives, like x+y=1 and x+y=2.
+        out.outcome = SystemOutcome::Inconsistent;
+    } else {
+        out.outcome = SystemOutcome::NoConvergence;
+    }
+    out.evaluations = residuals.evaluations;
+    return out;
+}
+
+std::string systemOutcomeText(SystemOutcome outcome) {
+    switch (outcome) {
+        case SystemOutcome::Solved:
+            return "Done";
+        case SystemOutcome::CountMismatch:
+            return "System Error: As many equations as unknowns are needed";
+        case SystemOutcome::BadEquation:
+            return "System Error: An equation names no unknown or has more \")\" than \"(\"";
+        case SystemOutcome::Undefined:
+            return "System Error: An equation is undefined at the start values";
+        case SystemOutcome::SingularStart:
+            return "System Error: Singular at the start values, try others";
+        case SystemOutcome::NoConvergence:
+            return "System Error: No convergence";
+        case SystemOutcome::Inconsistent:
+            return "System Error: Inconsistent equations";
+        case SystemOutcome::Stopped:
+            return "Solver aborted";
+    }
+    return "System Error: Unknown";
+}
+
+}  // namespace curv
