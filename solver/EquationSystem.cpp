@@ -101,12 +101,14 @@ double largest(const Eigen::VectorXd& f) {
     return f.size() == 0 ? 0.0 : f.cwiseAbs().maxCoeff();
 }
 
-// The forward-difference Jacobian at x, as the solver forms it, to tell a singular start.
-bool singularAt(const Residuals& r, const Eigen::VectorXd& x) {
+// The forward-difference Jacobian at x and the residuals there; false when they cannot be had.
+bool jacobianAt(const Residuals& r, const Eigen::VectorXd& x, Eigen::MatrixXd& jacobian,
+                Eigen::VectorXd& f0) {
     const Eigen::Index n = x.size();
-    Eigen::VectorXd f0(n), f1(n);
+    Eigen::VectorXd f1(n);
+    f0.resize(n);
     if (r(x, f0) < 0) return false;
-    Eigen::MatrixXd jacobian(n, n);
+    jacobian.resize(n, n);
     for (Eigen::Index j = 0; j < n; ++j) {
         Eigen::VectorXd moved = x;
         const double h = 1e-7 * std::max(1.0, std::fabs(x[j]));
@@ -114,9 +116,27 @@ bool singularAt(const Residuals& r, const Eigen::VectorXd& x) {
         if (r(moved, f1) < 0) return false;
         jacobian.col(j) = (f1 - f0) / h;
     }
+    return true;
+}
+
+bool singularAt(const Residuals& r, const Eigen::VectorXd& x, double threshold = 1e-6) {
+    Eigen::MatrixXd jacobian;
+    Eigen::VectorXd f;
+    if (!jacobianAt(r, x, jacobian, f)) return false;
     Eigen::FullPivLU<Eigen::MatrixXd> lu(jacobian);
-    lu.setThreshold(1e-10);
-    return lu.rank() < n;
+    // The differences carry the values' 15-digit rounding, some 1E-8 of each entry.
+    lu.setThreshold(threshold);
+    return lu.rank() < x.size();
+}
+
+// Whether x is a stationary point of the sum of squared residuals that is no solution: the
+// residuals cannot be made smaller nearby, so the equations ask for what no point gives.
+bool stationaryAt(const Residuals& r, const Eigen::VectorXd& x) {
+    Eigen::MatrixXd jacobian;
+    Eigen::VectorXd f;
+    if (!jacobianAt(r, x, jacobian, f)) return false;
+    const double scale = jacobian.norm() * f.norm();
+    return scale > 0 && (jacobian.transpose() * f).norm() <= 1e-3 * scale;
 }
 
 }  // namespace
@@ -164,7 +184,7 @@ SystemResult solveSystem(const std::vector<std::string>& equations,
     // Each value goes into the text with 15 significant digits, so a difference step must stay
     // well above that rounding.
     solver.parameters.epsfcn = 1e-12;
-    const Eigen::HybridNonLinearSolverSpace::Status status = solver.solveNumericalDiff(x);
+    solver.solveNumericalDiff(x);
 
     for (Eigen::Index j = 0; j < n; ++j)
         out.values[static_cast<std::size_t>(j)] = x[j];
@@ -185,17 +205,18 @@ SystemResult solveSystem(const std::vector<std::string>& equations,
         out.outcome = SystemOutcome::Solved;
         return out;
     }
-    Eigen::VectorXd begin = Eigen::Map<const Eigen::VectorXd>(start.data(), n);
-    if (singularAt(residuals, begin)) {
-        out.outcome = SystemOutcome::SingularStart;
-    } else if (evaluated && !undefinedInside &&
-               (status == Eigen::HybridNonLinearSolverSpace::NotMakingProgressJacobian ||
-                status == Eigen::HybridNonLinearSolverSpace::NotMakingProgressIterations ||
-                status == Eigen::HybridNonLinearSolverSpace::TolTooSmall) &&
-               singularAt(residuals, x)) {
-        // Stuck where the Jacobian is singular with residuals left: the equations ask for
-        // something no point gives, like x+y=1 and x+y=2.
+    const Eigen::VectorXd begin = Eigen::Map<const Eigen::VectorXd>(start.data(), n);
+    const bool moved = x != begin;
+    // The iterations end near the fold of a system without a solution (x^2+1=y, y=0 ends at
+    // x near 0), where the Jacobian is all but singular, or at a least-squares minimum.
+    const bool stuck = evaluated && !undefinedInside &&
+                       (stationaryAt(residuals, x) || singularAt(residuals, x, 1e-4));
+    if (moved && stuck) {
+        // Settled with residuals left where they cannot shrink: the least-squares best of
+        // equations that ask for something no point gives, like x+y=1 and x+y=2.
         out.outcome = SystemOutcome::Inconsistent;
+    } else if (singularAt(residuals, begin)) {
+        out.outcome = SystemOutcome::SingularStart;
     } else {
         out.outcome = SystemOutcome::NoConvergence;
     }
