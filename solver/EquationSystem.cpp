@@ -20,6 +20,27 @@ struct Template {
     };
     std::vector<Piece> pieces;
     bool namesUnknown = false;
+
+    // The text with the unknowns' values put in.
+    void write(const Eigen::VectorXd& x, std::string& text) const {
+        text.clear();
+        for (const Piece& p : pieces) {
+            if (p.unknown < 0) {
+                text += p.text;
+            } else {
+                text += '(';
+                text += numberText(x[p.unknown]);
+                text += ')';
+            }
+        }
+    }
+};
+
+// An equation, and its two sides apart to tell how large its terms are.
+struct SystemEquation {
+    Template whole;
+    Template left;
+    Template right;
 };
 
 Template cutEquation(const std::string& prepared, const std::vector<std::string>& unknowns,
@@ -53,10 +74,10 @@ struct Residuals {
     using ValueType = Eigen::VectorXd;
     using JacobianType = Eigen::MatrixXd;
 
-    Residuals(const std::vector<Template>& e, const ModeSettings& settings, PollHost& h)
+    Residuals(const std::vector<SystemEquation>& e, const ModeSettings& settings, PollHost& h)
         : equations(e), ctx{settings, nullptr}, host(h) {}
 
-    const std::vector<Template>& equations;
+    const std::vector<SystemEquation>& equations;
     EvalContext ctx;
     PollHost& host;
     // Eigen calls the residuals through a const functor; the counts are bookkeeping.
@@ -76,16 +97,7 @@ struct Residuals {
         }
         for (std::size_t i = 0; i < equations.size(); ++i) {
             if (++evaluations > kMaxSystemEvaluations) return -1;
-            text.clear();
-            for (const Template::Piece& p : equations[i].pieces) {
-                if (p.unknown < 0) {
-                    text += p.text;
-                } else {
-                    text += '(';
-                    text += numberText(x[p.unknown]);
-                    text += ')';
-                }
-            }
+            equations[i].whole.write(x, text);
             const Evaluation e = Evaluate(text, ctx);
             if (e.error != CalcError::None) {
                 undefined = true;
@@ -95,10 +107,96 @@ struct Residuals {
         }
         return 0;
     }
+
+    // Each equation's residual divided by the size of its larger side (at least 1E-300): how far
+    // from equal the sides are, relative to the rounding of their terms. False when a side cannot
+    // be evaluated.
+    bool relative(const Eigen::VectorXd& x, Eigen::VectorXd& f) const {
+        if ((*this)(x, f) < 0) return false;
+        for (std::size_t i = 0; i < equations.size(); ++i) {
+            double size = 1e-300;
+            for (const Template* side : {&equations[i].left, &equations[i].right}) {
+                evaluations += 1;
+                side->write(x, text);
+                const Evaluation e = Evaluate(text.empty() ? "0" : text, ctx);
+                if (e.error != CalcError::None) return false;
+                size = std::max(size, std::fabs(e.value));
+            }
+            f[static_cast<Eigen::Index>(i)] /= size;
+        }
+        return true;
+    }
 };
 
 double largest(const Eigen::VectorXd& f) {
     return f.size() == 0 ? 0.0 : f.cwiseAbs().maxCoeff();
+}
+
+// Newton steps from the solver's answer with a central-difference Jacobian: the hybrid method
+// stops once the rounding of the values' text hides its progress, often some digits short of
+// what the text can show. A step is kept only while it makes the residuals smaller.
+void refine(const Residuals& r, Eigen::VectorXd& x) {
+    const Eigen::Index n = x.size();
+    Eigen::VectorXd f(n), up(n), down(n);
+    if (r(x, f) < 0) return;
+    for (int step = 0; step < 8 && largest(f) > 0; ++step) {
+        Eigen::MatrixXd jacobian(n, n);
+        for (Eigen::Index j = 0; j < n; ++j) {
+            const double h = 1e-6 * std::max(1.0, std::fabs(x[j]));
+            Eigen::VectorXd a = x, b = x;
+            a[j] += h;
+            b[j] -= h;
+            if (r(a, up) < 0 || r(b, down) < 0) return;
+            jacobian.col(j) = (up - down) / (2 * h);
+        }
+        const Eigen::FullPivLU<Eigen::MatrixXd> lu(jacobian);
+        if (!lu.isInvertible()) return;
+        const Eigen::VectorXd next = x - lu.solve(f);
+        Eigen::VectorXd fNext(n);
+        if (r(next, fNext) < 0 || !(largest(fNext) < largest(f))) return;
+        x = next;
+        f = fNext;
+    }
+}
+
+// Values reach the equations as text with 15 significant digits, so the solution the program can
+// show is a point of that grid: of the grid points around the solver's answer (each value rounded
+// to 15 digits and one unit of the last digit either way) the one whose equations are nearest to
+// equal relative to the size of their sides.
+// Beyond a few unknowns the grid is too large to be worth it and the rounded answer stays.
+void polish(const Residuals& r, Eigen::VectorXd& x) {
+    constexpr Eigen::Index kMostUnknowns = 4;
+    const Eigen::Index n = x.size();
+    Eigen::VectorXd rounded(n);
+    Eigen::VectorXd unit(n);
+    for (Eigen::Index j = 0; j < n; ++j) {
+        rounded[j] = leadingNumber(numberText(x[j]));
+        unit[j] = rounded[j] == 0 || n > kMostUnknowns
+                      ? 0
+                      : std::pow(10.0, std::floor(std::log10(std::fabs(rounded[j]))) - 14);
+    }
+    Eigen::VectorXd f(n);
+    if (!r.relative(rounded, f)) return;
+    Eigen::VectorXd best = rounded;
+    double bestResidual = largest(f);
+    int combinations = 1;
+    for (Eigen::Index j = 0; j < n; ++j)
+        combinations *= unit[j] == 0 ? 1 : 3;
+    for (int c = 1; c < combinations; ++c) {
+        Eigen::VectorXd trial = rounded;
+        int code = c;
+        for (Eigen::Index j = 0; j < n; ++j) {
+            if (unit[j] == 0) continue;
+            trial[j] += (code % 3 == 1 ? 1 : code % 3 == 2 ? -1 : 0) * unit[j];
+            code /= 3;
+        }
+        if (!r.relative(trial, f)) return;
+        if (largest(f) < bestResidual) {
+            bestResidual = largest(f);
+            best = trial;
+        }
+    }
+    x = best;
 }
 
 // The forward-difference Jacobian at x and the residuals there; false when they cannot be had.
@@ -152,15 +250,22 @@ SystemResult solveSystem(const std::vector<std::string>& equations,
         out.outcome = SystemOutcome::CountMismatch;
         return out;
     }
-    std::vector<Template> templates;
+    std::vector<SystemEquation> templates;
     for (const std::string& typed : equations) {
         const Prepared prepared = PrepareEquation(typed);
         if (prepared.error != CalcError::None) {
             out.outcome = SystemOutcome::BadEquation;
             return out;
         }
-        templates.push_back(cutEquation(prepared.text, unknowns, held));
-        if (!templates.back().namesUnknown) {
+        // Without "=" the text is its own left side, equal to 0.
+        const std::size_t equals = prepared.text.find('=');
+        templates.push_back(
+            {cutEquation(prepared.text, unknowns, held),
+             cutEquation(prepared.text.substr(0, equals), unknowns, held),
+             cutEquation(
+                 equals == std::string::npos ? std::string() : prepared.text.substr(equals + 1),
+                 unknowns, held)});
+        if (!templates.back().whole.namesUnknown) {
             out.outcome = SystemOutcome::BadEquation;
             return out;
         }
@@ -186,25 +291,32 @@ SystemResult solveSystem(const std::vector<std::string>& equations,
     solver.parameters.epsfcn = 1e-12;
     solver.solveNumericalDiff(x);
 
-    for (Eigen::Index j = 0; j < n; ++j)
-        out.values[static_cast<std::size_t>(j)] = x[j];
     const bool stoppedInside = residuals.stopped;
     const bool undefinedInside = residuals.undefined;
     const bool evaluated = !stoppedInside && residuals(x, f) >= 0;
-    out.residual = evaluated ? largest(f) : 0;
-    out.evaluations = residuals.evaluations;
-
     if (stoppedInside || residuals.stopped) {
         out.outcome = SystemOutcome::Stopped;
+        out.evaluations = residuals.evaluations;
         return out;
     }
     // A solution is a point where every residual is zero to the precision of the values' text,
     // whatever stopping rule ended the iterations.
     const double tolerance = 1e-9 * std::max(1.0, startResidual);
-    if (evaluated && out.residual <= tolerance) {
-        out.outcome = SystemOutcome::Solved;
-        return out;
+    if (evaluated && largest(f) <= tolerance) {
+        refine(residuals, x);
+        polish(residuals, x);
+        if (residuals(x, f) >= 0) {
+            for (Eigen::Index j = 0; j < n; ++j)
+                out.values[static_cast<std::size_t>(j)] = x[j];
+            out.residual = largest(f);
+            out.outcome = SystemOutcome::Solved;
+            out.evaluations = residuals.evaluations;
+            return out;
+        }
     }
+    for (Eigen::Index j = 0; j < n; ++j)
+        out.values[static_cast<std::size_t>(j)] = x[j];
+    out.residual = evaluated ? largest(f) : 0;
     const Eigen::VectorXd begin = Eigen::Map<const Eigen::VectorXd>(start.data(), n);
     const bool moved = x != begin;
     // The iterations end near the fold of a system without a solution (x^2+1=y, y=0 ends at
