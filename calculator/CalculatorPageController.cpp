@@ -7,6 +7,7 @@
 
 #include "calculator/CalculatorPageHost.h"
 #include "calculator/CommandLine.h"
+#include "calculator/RootsLine.h"
 
 namespace curv {
 
@@ -59,6 +60,26 @@ void CalculatorPageController::deleteLine() {
     std::string line = history.line(k);
     deleteSelectedLine(history);
     host_.recordHistoryChange(k, {std::move(line)}, {}, k);
+}
+
+void CalculatorPageController::listRoots() {
+    // The stop flag is clear only while a search or plot runs; the command does not nest in one.
+    if (!host_.workHost().stopFlag()) return;
+    host_.asOneStep("Roots", [this] {
+        History& history = host_.history();
+        const int count = history.count();
+        const int current = history.current();
+        const auto [from, to] = host_.graphXRange();
+        if (!ListRootsOfLine(host_.calculatorLineText(), from, to, history, host_.settings(),
+                             host_.workHost()))
+            return;
+        const auto& lines = history.lines();
+        host_.recordHistoryChange(
+            count, {},
+            std::vector<std::string>(lines.begin() + std::min(count, history.count()), lines.end()),
+            current);
+        host_.setCalculatorLineText("");
+    });
 }
 
 void CalculatorPageController::clickPad(int index) {
