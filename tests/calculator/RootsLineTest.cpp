@@ -34,7 +34,6 @@ public:
         recorded.emplace_back(position, std::move(inserted));
     }
     void showModeDialog() override {}
-    std::pair<double, double> graphXRange() override { return range; }
 
     void yieldToEvents() override {}
     bool stopFlag() const override { return !running; }
@@ -52,7 +51,6 @@ public:
     std::string status;
     Lines steps;
     std::vector<std::pair<int, Lines>> recorded;
-    std::pair<double, double> range{-10, 10};
     bool running = false;
     int busyEntered = 0;
 };
@@ -61,7 +59,7 @@ TEST(CalculatorRoots, ListsEveryRootOfTheLineInTheGraphRange) {
     RootsWindow w;
     w.history_.assign({"Eqn: 1", "Ans: 1", ""}, 1);
     w.line = "x\xFD=2";
-    CalculatorPageController(w).listRoots();
+    CalculatorPageController(w).listRoots(-10, 10);
     EXPECT_EQ(w.history_.lines(), (Lines{"Eqn: 1", "Ans: 1", "", "Eqn: x\xFD=2",
                                          "x =: -1.41421356237309", "x =: 1.41421356237309", ""}));
     EXPECT_EQ(w.history_.current(), 5);
@@ -74,12 +72,11 @@ TEST(CalculatorRoots, ListsEveryRootOfTheLineInTheGraphRange) {
     EXPECT_EQ(w.busyEntered, 1);
 }
 
-TEST(CalculatorRoots, TheGraphRangeBoundsTheSearch) {
+TEST(CalculatorRoots, TheRangeBoundsTheSearch) {
     RootsWindow w;
     w.settings_.radian = true;
-    w.range = {0, 7};
     w.line = "sin(x)=0";
-    CalculatorPageController(w).listRoots();
+    CalculatorPageController(w).listRoots(0, 7);
     ASSERT_EQ(w.history_.count(), 5);
     EXPECT_EQ(w.history_.line(1), "x =: 0");
     EXPECT_NEAR(leadingNumber(History::valueOf(w.history_.line(2))), std::numbers::pi, 1e-13);
@@ -89,7 +86,7 @@ TEST(CalculatorRoots, TheGraphRangeBoundsTheSearch) {
 TEST(CalculatorRoots, NoneFoundSelectsTheEquation) {
     RootsWindow w;
     w.line = "x\xFD+1=0";
-    CalculatorPageController(w).listRoots();
+    CalculatorPageController(w).listRoots(-10, 10);
     EXPECT_EQ(w.history_.lines(), (Lines{"Eqn: x\xFD+1=0", ""}));
     EXPECT_EQ(w.history_.current(), 0);
     EXPECT_EQ(w.status, "No roots found");
@@ -105,7 +102,7 @@ class CalculatorRootsRefused : public testing::TestWithParam<NotEquationCase> {}
 TEST_P(CalculatorRootsRefused, LogsNothing) {
     RootsWindow w;
     w.line = GetParam().line;
-    CalculatorPageController(w).listRoots();
+    CalculatorPageController(w).listRoots(-10, 10);
     EXPECT_EQ(w.history_.count(), 0);
     EXPECT_TRUE(w.recorded.empty());
     EXPECT_EQ(w.line, GetParam().line);  // kept, to be mended
@@ -123,7 +120,7 @@ TEST(CalculatorRoots, NothingWhileASearchRuns) {
     RootsWindow w;
     w.running = true;
     w.line = "x=1";
-    CalculatorPageController(w).listRoots();
+    CalculatorPageController(w).listRoots(-10, 10);
     EXPECT_TRUE(w.steps.empty());
     EXPECT_EQ(w.history_.count(), 0);
 }
