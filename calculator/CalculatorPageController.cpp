@@ -62,15 +62,14 @@ void CalculatorPageController::deleteLine() {
     host_.recordHistoryChange(k, {std::move(line)}, {}, k);
 }
 
-void CalculatorPageController::listRoots() {
+void CalculatorPageController::listRoots(double From, double To) {
     // The stop flag is clear only while a search or plot runs; the command does not nest in one.
     if (!host_.workHost().stopFlag()) return;
-    host_.asOneStep("Roots", [this] {
+    host_.asOneStep("Roots", [this, From, To] {
         History& history = host_.history();
         const int count = history.count();
         const int current = history.current();
-        const auto [from, to] = host_.graphXRange();
-        if (!ListRootsOfLine(host_.calculatorLineText(), from, to, history, host_.settings(),
+        if (!ListRootsOfLine(host_.calculatorLineText(), From, To, history, host_.settings(),
                              host_.workHost()))
             return;
         const auto& lines = history.lines();

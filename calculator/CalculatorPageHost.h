@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "calculator/History.h"
@@ -46,9 +45,6 @@ public:
                                      std::vector<std::string> inserted, int currentBefore) = 0;
 
     virtual void showModeDialog() = 0;
-
-    // The x range of the graph window, where the roots of a calculator line are looked for.
-    virtual std::pair<double, double> graphXRange() { return {-10.0, 10.0}; }
 };
 
 }  // namespace curv
