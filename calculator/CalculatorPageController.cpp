@@ -63,8 +63,7 @@ void CalculatorPageController::deleteLine() {
 }
 
 void CalculatorPageController::listRoots(double From, double To) {
-    // The stop flag is clear only while a search or plot runs; the command does not nest in one.
-    if (!host_.workHost().stopFlag()) return;
+    if (host_.busy()) return;
     host_.asOneStep("Roots", [this, From, To] {
         History& history = host_.history();
         const int count = history.count();

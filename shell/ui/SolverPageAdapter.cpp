@@ -65,6 +65,7 @@ public:
         recorder->endShowValue();
     }
 
+    bool busy() const override { return calc_.busy(); }
     bool askRootInterval(double& From, double& To) override {
         RootIntervalDialog dialog(From, To, &calc_);
         if (dialog.exec() != QDialog::Accepted) return false;

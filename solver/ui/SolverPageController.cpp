@@ -78,8 +78,7 @@ void SolverPageController::graph() {
 namespace curv {
 
 void SolverPageController::findRoots(double From, double To) {
-    // The stop flag is clear only while a search or a plot runs: this does not nest in one.
-    if (!host_.stopFlag()) return;
+    if (host_.busy()) return;
     const int k = solverTarget(host_.varList());
     if (k < 0) return;
     if (!host_.askRootInterval(From, To)) return;
@@ -109,7 +108,7 @@ SystemResult SolverPageController::solveSystem(const std::vector<std::string>& e
                                                const std::vector<std::string>& unknowns,
                                                const std::vector<double>& start) {
     SystemResult result;
-    if (!host_.stopFlag()) {
+    if (host_.busy()) {
         result.outcome = SystemOutcome::Stopped;
         return result;
     }

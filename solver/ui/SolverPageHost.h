@@ -41,6 +41,10 @@ public:
     // puts the solver's line back itself.
     virtual void asShownValue(const std::function<void()>& change) = 0;
 
+    // True while a search, a plot or a print runs: the commands beside the page's buttons, which
+    // the busy state does not disable, then do nothing.
+    virtual bool busy() const { return false; }
+
     // ---- every root in an interval ----
     // Asks for the interval, FROM and TO holding the proposal (the graph's x range) on the way
     // in and the user's choice on the way out; false: cancelled. The window asks with a dialog.

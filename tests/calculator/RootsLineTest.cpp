@@ -34,6 +34,7 @@ public:
         recorded.emplace_back(position, std::move(inserted));
     }
     void showModeDialog() override {}
+    bool busy() const override { return running; }
 
     void yieldToEvents() override {}
     bool stopFlag() const override { return !running; }

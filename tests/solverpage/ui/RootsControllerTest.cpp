@@ -48,6 +48,7 @@ public:
         return choice;
     }
 
+    bool busy() const override { return !stop; }
     void yieldToEvents() override {}
     bool stopFlag() const override { return stop; }
     void DisableSolver() override { stop = false; }
