@@ -53,9 +53,9 @@ void attachRootCommands(Calc& calc, SolverPageController& solver,
     QPointer<SystemDialog> systems;
     QAction* system = pageAction(
         calc, Calc::SolverPage, QObject::tr("System of equations\u2026"),
-        QStringLiteral("SolverSystemAction"), QKeySequence(Qt::CTRL | Qt::Key_E),
+        QStringLiteral("SolverSystemAction"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
         QObject::tr("Solves several equations together for as many unknowns and writes their "
-                    "values into the variable lines\nKey: Ctrl+E"));
+                    "values into the variable lines\nKey: Ctrl+Shift+E"));
     QObject::connect(system, &QAction::triggered, &solver, [&calc, &solver, systems]() mutable {
         // Created on first need, then only hidden and shown.
         if (!systems) {
@@ -76,7 +76,7 @@ void attachRootCommands(Calc& calc, SolverPageController& solver,
     addToMenu(calc.varListView(), system);
     calc.varListView()->setToolTip(
         QObject::tr("Right-click for every root in a range (Ctrl+R) or a system of equations "
-                    "(Ctrl+E)"));
+                    "(Ctrl+Shift+E)"));
 
     QAction* lineRoots = pageAction(
         calc, Calc::CalculatorPage, QObject::tr("Every root of the line's equation"),

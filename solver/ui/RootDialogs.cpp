@@ -73,9 +73,10 @@ RootListDialog::RootListDialog(std::string_view name, const RootSearch& search, 
     }
     if (list_->count() > 0) list_->setCurrentRow(0);
 
-    QString summary = search.roots.empty()
-                          ? tr("No roots found.")
-                          : tr("%n root(s) found.", nullptr, static_cast<int>(search.roots.size()));
+    const int count = static_cast<int>(search.roots.size());
+    QString summary = count == 0   ? tr("No roots found.")
+                      : count == 1 ? tr("1 root found.")
+                                   : tr("%1 roots found.").arg(count);
     if (search.end == RootSearchEnd::TooManyRoots)
         summary += tr(" The search stopped at %1 roots.").arg(kMaxRoots);
     else if (search.end == RootSearchEnd::Stopped)

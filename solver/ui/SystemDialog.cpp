@@ -20,6 +20,8 @@ namespace curv {
 
 namespace {
 
+constexpr const char* kChosenByUser = "chosenByUser";
+
 // The equations as the program holds them: the non-empty lines, code page 437. Nothing when a
 // line holds a character the code page has no place for.
 std::optional<std::vector<std::string>> equationLines(const QString& text) {
@@ -114,7 +116,8 @@ void SystemDialog::rebuildNames() {
                 names.push_back(name);
         }
     }
-    if (names == order_) return;
+    if (names == order_ && lines.size() == equationCount_) return;
+    equationCount_ = lines.size();
 
     // A name that stays keeps its check and its start value.
     std::map<std::string, QCheckBox*> checks;
@@ -126,8 +129,9 @@ void SystemDialog::rebuildNames() {
         QLineEdit* start = starts_.count(name) ? starts_[name] : nullptr;
         if (!check) {
             check = new QCheckBox(fromCp437(name));
-            // The first names, as many as there are equations, start as the unknowns.
-            check->setChecked(row < static_cast<int>(lines.size()));
+            // Once the user has checked or cleared a box, it stays as the user left it.
+            connect(check, &QCheckBox::clicked, check,
+                    [check] { check->setProperty(kChosenByUser, true); });
             start = new QLineEdit;
             start->setValidator(newCp437Validator(start));
             const auto it = values.find(name);
@@ -150,6 +154,18 @@ void SystemDialog::rebuildNames() {
     checks_ = std::move(checks);
     starts_ = std::move(starts);
     order_ = std::move(names);
+
+    // The boxes the user has not chosen: the first of them are the unknowns, until there are as
+    // many unknowns as equations.
+    std::size_t unknowns = 0;
+    for (const auto& [name, check] : checks_)
+        if (check->property(kChosenByUser).toBool() && check->isChecked()) ++unknowns;
+    for (const std::string& name : order_) {
+        QCheckBox* check = checks_[name];
+        if (check->property(kChosenByUser).toBool()) continue;
+        check->setChecked(unknowns < lines.size());
+        if (check->isChecked()) ++unknowns;
+    }
 }
 
 void SystemDialog::solve() {

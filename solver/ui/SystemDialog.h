@@ -60,6 +60,7 @@ private:
     QGridLayout* names_;
     QLabel* result_;
     QPushButton* solveButton_;
+    std::size_t equationCount_ = 0;
     std::vector<std::string> order_;  // the names, in order of first appearance (code page 437)
     std::map<std::string, QCheckBox*> checks_;
     std::map<std::string, QLineEdit*> starts_;

@@ -127,10 +127,10 @@ void RootsWindowTest::menuAndKeysNameEachOther() {
     QAction* system = action(list, "SolverSystemAction");
     QVERIFY(roots && system);
     QCOMPARE(roots->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
-    QCOMPARE(system->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+    QCOMPARE(system->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     QVERIFY(roots->toolTip().contains("Ctrl+R"));
-    QVERIFY(system->toolTip().contains("Ctrl+E"));
-    QVERIFY(list->toolTip().contains("Ctrl+R") && list->toolTip().contains("Ctrl+E"));
+    QVERIFY(system->toolTip().contains("Ctrl+Shift+E"));
+    QVERIFY(list->toolTip().contains("Ctrl+R") && list->toolTip().contains("Ctrl+Shift+E"));
     QAction* calculator = action(calc_->pageWidget(Calc::CalculatorPage), "CalculatorRootsAction");
     QVERIFY(calculator);
     QVERIFY(calculator->toolTip().contains("Ctrl+R"));
@@ -216,7 +216,7 @@ void RootsWindowTest::calculatorCtrlRListsRootsInTheGraphRange() {
 void RootsWindowTest::systemDialogSolvesWritesAndKeepsItsEquations() {
     typeAndEnter(Calc::SolverPage, "a*u+v=7");
     typeAndEnter(Calc::SolverPage, "3");
-    QTest::keyClick(line(Calc::SolverPage), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(line(Calc::SolverPage), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     auto* dialog = calc_->findChild<curv::SystemDialog*>("SystemDialog");
     QVERIFY(dialog && dialog->isVisible());
     dialog->equationsBox()->setPlainText("a*u+v=7\nu-v=1");
@@ -225,8 +225,14 @@ void RootsWindowTest::systemDialogSolvesWritesAndKeepsItsEquations() {
     QVERIFY(dialog->unknownBox("u")->isChecked());
     QVERIFY(!dialog->unknownBox("v")->isChecked());
     QCOMPARE(dialog->startBox("a")->text(), QString("3"));  // from its line
-    dialog->unknownBox("a")->setChecked(false);
-    dialog->unknownBox("v")->setChecked(true);
+    dialog->unknownBox("a")->click();
+    dialog->unknownBox("v")->click();
+    // A third equation would make the third name an unknown, but not against the user's choice.
+    dialog->equationsBox()->setPlainText("a*u+v=7\nu-v=1\nw=1");
+    QVERIFY(!dialog->unknownBox("a")->isChecked());
+    QVERIFY(dialog->unknownBox("w")->isChecked());
+    dialog->equationsBox()->setPlainText("a*u+v=7\nu-v=1");
+    QVERIFY(dialog->unknownBox("v")->isChecked());
     QTest::mouseClick(dialog->findChild<QPushButton*>("SystemSolve"), Qt::LeftButton);
 
     QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:a*u+v=7", "a=3", "u=2", "v=1"}));
@@ -244,7 +250,7 @@ void RootsWindowTest::systemDialogSolvesWritesAndKeepsItsEquations() {
 
 void RootsWindowTest::systemDialogFailureWritesNothing() {
     typeAndEnter(Calc::SolverPage, "x+y=1");
-    QTest::keyClick(line(Calc::SolverPage), Qt::Key_E, Qt::ControlModifier);
+    QTest::keyClick(line(Calc::SolverPage), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     auto* dialog = calc_->findChild<curv::SystemDialog*>("SystemDialog");
     QVERIFY(dialog);
     dialog->equationsBox()->setPlainText("x+y=1\nx+y=2");
