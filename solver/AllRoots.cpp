@@ -145,6 +145,30 @@ std::optional<FoundRoot> refineTouching(Evaluator& eval, const Sample& left, con
     // precision of the minimum's place (about 1E-8 relative), some 1E-10 of that or less.
     const double tolerance = 1e-8 * std::max(std::fabs(left.f), std::fabs(right.f));
     if (minimum.second > tolerance) return std::nullopt;
+    // Near a double root the value is lost in rounding over a whole stretch (|x-r| up to some
+    // 1E-8, where it reads 0 or a few units of the last digit either way), and Brent's point
+    // may stand anywhere in it. The middle of a wider stretch, where the value is below a small
+    // part of the neighbours' (there the curve is still a clean parabola), found by bisecting for
+    // each of its ends, is the root to some 1E-11.
+    const double level =
+        std::max(minimum.second, 1e-4 * std::min(std::fabs(left.f), std::fabs(right.f)));
+    try {
+        const auto edge = [&](double outside, double inside) {
+            for (int i = 0; i < 64; ++i) {
+                const double mid = outside + (inside - outside) / 2;
+                if (mid == outside || mid == inside) break;
+                (g(mid) <= level ? inside : outside) = mid;
+            }
+            return inside;
+        };
+        const double from = edge(left.x, minimum.first);
+        const double to = edge(right.x, minimum.first);
+        const double middle = from + (to - from) / 2;
+        const double value = g(middle);
+        if (value <= level) minimum = {middle, value};
+    } catch (const Undefined&) {
+        // The stretch holds a point where the equation is undefined: Brent's point stays.
+    }
     return FoundRoot{minimum.first, side * minimum.second, true};
 }
 
