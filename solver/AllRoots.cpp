@@ -30,8 +30,13 @@ struct Sample {
 // Every evaluation of one search goes through here: it is counted, and the host is polled.
 class Evaluator {
 public:
-    Evaluator(std::string_view eqn, const EvalContext& ctx, PollHost& host)
-        : eqn_(eqn), traced_(ctx), quiet_{ctx.settings, nullptr}, host_(host) {}
+    Evaluator(std::string_view eqn, const EvalContext& ctx, PollHost& host,
+              std::uint64_t maxEvaluations)
+        : eqn_(eqn),
+          traced_(ctx),
+          quiet_{ctx.settings, nullptr},
+          host_(host),
+          maxEvaluations_(maxEvaluations) {}
 
     // A sample of the subdivision: no working lines.
     Sample sample(double x) {
@@ -58,7 +63,7 @@ public:
 
 private:
     void count() {
-        if (evaluations_ >= kMaxRootEvaluations) {
+        if (evaluations_ >= maxEvaluations_) {
             exhausted_ = true;
             throw SearchEnds{};
         }
@@ -76,6 +81,7 @@ private:
     const EvalContext& traced_;
     EvalContext quiet_;
     PollHost& host_;
+    std::uint64_t maxEvaluations_;
     std::uint64_t evaluations_ = 0;
     std::uint64_t done_ = 0;
     std::uint64_t total_ = 1;
@@ -239,10 +245,10 @@ void search(Evaluator& eval, double lo, double hi, RootSearch& out) {
 }  // namespace
 
 RootSearch findAllRoots(std::string_view Eqn, double From, double To, const EvalContext& ctx,
-                        PollHost& host) {
+                        PollHost& host, std::uint64_t maxEvaluations) {
     RootSearch out;
     if (!std::isfinite(From) || !std::isfinite(To)) return out;
-    Evaluator eval(Eqn, ctx, host);
+    Evaluator eval(Eqn, ctx, host, maxEvaluations);
     try {
         search(eval, std::min(From, To), std::max(From, To), out);
     } catch (const SearchEnds&) {

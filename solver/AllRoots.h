@@ -53,8 +53,9 @@ struct RootSearch {
 // With "Show all work" on, the evaluations that close in on a root (not the samples) write their
 // working lines, as the walking search's evaluations do. The search polls the host for a stop
 // every few evaluations and tells it how far it has got.
+// `maxEvaluations` bounds the evaluations (kMaxRootEvaluations unless told).
 RootSearch findAllRoots(std::string_view Eqn, double From, double To, const EvalContext& ctx,
-                        PollHost& host);
+                        PollHost& host, std::uint64_t maxEvaluations = kMaxRootEvaluations);
 
 // The same search for the window and the command line: it runs in the busy state of the solver
 // and sets the status text from rootSearchStatus at its end.

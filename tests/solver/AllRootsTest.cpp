@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -162,6 +163,34 @@ TEST(EveryRoot, PollsWhileItRunsAndStaysInItsBound) {
     EXPECT_GT(s.evaluations, static_cast<std::uint64_t>(kRootSamplePieces));
     EXPECT_LE(s.evaluations, kMaxRootEvaluations);
     EXPECT_DOUBLE_EQ(s.resolution, 2000.0 / kRootSamplePieces);
+}
+
+TEST(EveryRoot, EndsAtItsEvaluationBound) {
+    ModeSettings settings;
+    settings.radian = true;
+    CountingHost host;
+    const Prepared eqn = PrepareEquation("sin(x)=0");
+    // The samples alone need 10001 evaluations.
+    const RootSearch s = findAllRoots(eqn.text, -1000, 1000, {settings, nullptr}, host, 5000);
+    EXPECT_EQ(s.end, RootSearchEnd::OutOfEvaluations);
+    EXPECT_EQ(s.evaluations, 5000u);
+    EXPECT_TRUE(s.roots.empty());
+    EXPECT_EQ(rootSearchStatus(s), "Solver Error: Too many evaluations");
+    // Enough for the samples, not for every refinement: the roots found so far stay.
+    const RootSearch part = findAllRoots(eqn.text, -1000, 1000, {settings, nullptr}, host, 11000);
+    EXPECT_EQ(part.end, RootSearchEnd::OutOfEvaluations);
+    EXPECT_GT(part.roots.size(), 0u);
+    EXPECT_LT(part.roots.size(), 637u);
+    EXPECT_NEAR(part.roots.front().x, -318 * std::numbers::pi, 1e-11);
+}
+
+TEST(EveryRoot, LimitsThatAreNoNumbersFindNothing) {
+    ModeSettings settings;
+    CountingHost host;
+    const RootSearch s =
+        findAllRoots("x=1", -std::numeric_limits<double>::infinity(), 10, {settings}, host);
+    EXPECT_TRUE(s.roots.empty());
+    EXPECT_EQ(s.evaluations, 0u);
 }
 
 TEST(EveryRoot, ShowWorkTracesTheIteratesOnly) {
