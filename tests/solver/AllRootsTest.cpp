@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         RootsCase{"CrossingAndTouching", "x*(x-1)^2=0", -5, 5, false, {0, 1}, 1e-10},
         RootsCase{"CubicTouchesOffSample", "x^3-3x=2", -3.1, 3.3, false, {-1, 2}, 1e-10},
         RootsCase{"PoleOnly", "1/x=0", -10, 10, false, {}, 0},
+        RootsCase{"JumpIsNoRoot", "x/abs(x)=0", -10, 10, false, {}, 0},
+        // Closer than the resolution (20/10000): one root; farther: both.
+        RootsCase{"CloseRootsMerge", "(x-1)*(x-1.001)=0", -10, 10, false, {1}, 1e-12},
+        RootsCase{
+            "RootsPastResolutionStay", "(x-1)*(x-1.0025)=0", -10, 10, false, {1, 1.0025}, 1e-12},
         RootsCase{"PoleOnlyShifted", "1/(x-.3)=0", -10, 10, false, {}, 0},
         RootsCase{"NoRealRoot", "x^2+1=0", -10, 10, false, {}, 0},
         RootsCase{"NearMissIsNoRoot", "(x-1.5)^2+.001=0", -10, 10, false, {}, 0},
