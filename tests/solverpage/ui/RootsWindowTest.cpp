@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -64,6 +65,7 @@ private slots:
     void menuAndKeysNameEachOther();
     void ctrlRListsRootsAndWritesTheChosenOne();
     void cancelledIntervalWritesNothing();
+    void escapeStopsTheSearch();
     void rootListCopies_data();
     void rootListCopies();
     void calculatorCtrlRListsRootsInTheGraphRange();
@@ -177,6 +179,40 @@ void RootsWindowTest::cancelledIntervalWritesNothing() {
     QTest::keyClick(line(Calc::SolverPage), Qt::Key_R, Qt::ControlModifier);
     QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:x^2=4", "x="}));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void RootsWindowTest::escapeStopsTheSearch() {
+    calc_->settings().radian = true;
+    typeAndEnter(Calc::SolverPage, "sin(t)=0");
+    xRange_ = {-1000, 1000};
+    bool busyAtEscape = false;
+    std::function<void()> pressEscape = [&] {
+        if (!calc_->busy()) {
+            QTimer::singleShot(0, calc_.get(), pressEscape);
+            return;
+        }
+        busyAtEscape = true;
+        QTest::keyClick(line(Calc::SolverPage), Qt::Key_Escape);
+    };
+    QString summary;
+    int rows = -1;
+    whenOpen<curv::RootIntervalDialog>([&](curv::RootIntervalDialog& d) {
+        whenOpen<curv::RootListDialog>([&](curv::RootListDialog& list) {
+            summary = list.findChild<QLabel*>("RootSummary")->text();
+            rows = list.list()->count();
+            list.reject();
+        });
+        QTimer::singleShot(0, calc_.get(), pressEscape);
+        d.accept();
+    });
+    QTest::keyClick(line(Calc::SolverPage), Qt::Key_R, Qt::ControlModifier);
+
+    QVERIFY(busyAtEscape);
+    QVERIFY(summary.contains("stopped"));
+    QVERIFY(rows < 637);
+    QCOMPARE(curv::test::statusText(*calc_), std::string("Solver aborted"));
+    QVERIFY(!calc_->busy());
+    QCOMPARE(linesOf(calc_->varList()), QStringList({"EQN:sin(t)=0", "t="}));
 }
 
 void RootsWindowTest::rootListCopies_data() {
