@@ -17,19 +17,6 @@ PageRoots FindRootsOfSelected(const LineList& list, double From, double To, cons
     return out;
 }
 
-PageRoots FindRootsOfLine(std::string_view typed, double From, double To, const EvalContext& ctx,
-                          SolverHost& host) {
-    PageRoots out;
-    const Prepared prepared = PrepareEquation(typed);
-    if (prepared.error != CalcError::None) return out;
-    if (prepared.text.find('=') == std::string::npos ||
-        prepared.text.find('x') == std::string::npos)
-        return out;
-    out.ran = true;
-    out.search = findAllRootsBusy(prepared.text, From, To, ctx, host);
-    return out;
-}
-
 bool WriteValueToLine(LineList& list, int line, double value) {
     if (line < 1 || line >= list.count()) return false;
     const std::string old = list.line(line);

@@ -27,11 +27,6 @@ struct PageRoots {
 PageRoots FindRootsOfSelected(const LineList& list, double From, double To, const EvalContext& ctx,
                               SolverHost& host);
 
-// Every root in [From, To] of an equation in x typed on the calculator line. Not run (ran false)
-// when the prepared text holds no "=" or no "x".
-PageRoots FindRootsOfLine(std::string_view typed, double From, double To, const EvalContext& ctx,
-                          SolverHost& host);
-
 // Writes a value after the "=" of line `line` (number text form), as "solve" writes its answer,
 // and selects it. False when the line has no name to take it.
 bool WriteValueToLine(LineList& list, int line, double value);

@@ -208,20 +208,6 @@ TEST(PageRoots, NothingToSearchWithoutAVariable) {
     EXPECT_TRUE(host.status.empty());
 }
 
-TEST(PageRoots, CalculatorLineNeedsEqualsAndX) {
-    ModeSettings settings;
-    StopAfter host;
-    const EvalContext ctx{settings, nullptr};
-    EXPECT_FALSE(FindRootsOfLine("2+2", -10, 10, ctx, host).ran);
-    EXPECT_FALSE(FindRootsOfLine("y=3", -10, 10, ctx, host).ran);
-    const PageRoots r = FindRootsOfLine("x\xFD=2", -10, 10, ctx, host);
-    ASSERT_TRUE(r.ran);
-    ASSERT_EQ(r.search.roots.size(), 2u);
-    EXPECT_NEAR(r.search.roots[1].x, kSqrt2, 1e-14);
-    EXPECT_FALSE(FindRootsOfLine("x=1/0", -10, 10, ctx, host).search.roots.size() > 0);
-    EXPECT_EQ(host.status, "No roots found");
-}
-
 TEST(PageRoots, ValueWrittenInNumberTextForm) {
     LineList list = listOf("a*b=c", {});
     EXPECT_TRUE(WriteValueToLine(list, 2, 0.5));
