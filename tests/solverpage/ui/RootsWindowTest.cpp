@@ -136,6 +136,10 @@ void RootsWindowTest::menuAndKeysNameEachOther() {
     QAction* calculator = action(calc_->pageWidget(Calc::CalculatorPage), "CalculatorRootsAction");
     QVERIFY(calculator);
     QVERIFY(calculator->toolTip().contains("Ctrl+R"));
+    // The input lines, whose tool tips a user sees, name the keys too.
+    QVERIFY(calc_->inputLineWidget(Calc::CalculatorPage)->toolTip().contains("Ctrl+R"));
+    QVERIFY(calc_->inputLineWidget(Calc::SolverPage)->toolTip().contains("Ctrl+R"));
+    QVERIFY(calc_->inputLineWidget(Calc::SolverPage)->toolTip().contains("Ctrl+Shift+E"));
 }
 
 void RootsWindowTest::ctrlRListsRootsAndWritesTheChosenOne() {
