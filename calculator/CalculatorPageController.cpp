@@ -7,6 +7,7 @@
 
 #include "calculator/CalculatorPageHost.h"
 #include "calculator/CommandLine.h"
+#include "calculator/RootsLine.h"
 
 namespace curv {
 
@@ -59,6 +60,24 @@ void CalculatorPageController::deleteLine() {
     std::string line = history.line(k);
     deleteSelectedLine(history);
     host_.recordHistoryChange(k, {std::move(line)}, {}, k);
+}
+
+void CalculatorPageController::listRoots(double From, double To) {
+    if (host_.busy()) return;
+    host_.asOneStep("Roots", [this, From, To] {
+        History& history = host_.history();
+        const int count = history.count();
+        const int current = history.current();
+        if (!ListRootsOfLine(host_.calculatorLineText(), From, To, history, host_.settings(),
+                             host_.workHost()))
+            return;
+        const auto& lines = history.lines();
+        host_.recordHistoryChange(
+            count, {},
+            std::vector<std::string>(lines.begin() + std::min(count, history.count()), lines.end()),
+            current);
+        host_.setCalculatorLineText("");
+    });
 }
 
 void CalculatorPageController::clickPad(int index) {

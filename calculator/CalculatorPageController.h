@@ -30,6 +30,10 @@ public:
     // "Del" acts only where the history is on view; the window disables it elsewhere.
     void deleteLine();
     void clickPad(int index);
+    // Every root in [From, To] (the window passes the graph's x range) of the equation in x on
+    // the calculator line, listed in the history like a solve's answer; the line is emptied: one
+    // step. Nothing while a search or a plot runs.
+    void listRoots(double From, double To);
 
 private:
     CalculatorPageHost& host_;

@@ -45,6 +45,10 @@ public:
                                      std::vector<std::string> inserted, int currentBefore) = 0;
 
     virtual void showModeDialog() = 0;
+
+    // True while a search, a plot or a print runs: the commands beside the page's buttons, which
+    // the busy state does not disable, then do nothing.
+    virtual bool busy() const { return false; }
 };
 
 }  // namespace curv

@@ -16,6 +16,8 @@
 #include "grapher/PlotRange.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RangeBoxTexts.h"
+#include "solver/EquationSystem.h"
+#include "solver/PageRoots.h"
 #include "solver/Solver.h"
 #include "solver/VarList.h"
 
@@ -108,6 +110,22 @@ constexpr std::array kTopics{
           "work the formula out, or give eqn a value and solve for one of the names to turn the "
           "formula round.",
           SolverPage, "2*r+h; r=1; h=3; solve eqn|2*r+h; h=3; eqn=11; solve r"},
+    Topic{"Every root in a range",
+          "On the solver page, Ctrl+R (or the variable list's right-button menu) finds every root "
+          "of the equation for the selected variable between two limits, the graph's x range "
+          "unless changed: where left minus right changes sign, and where it touches 0 without "
+          "crossing (x²=0); never at a pole such as tan x at 90. Each root is listed with its "
+          "Left-Right, to copy or to write into the variable's line. On the calculator page "
+          "Ctrl+R lists every root of the line's equation in x in the history. At most 1000 "
+          "roots; Esc or Stop ends a long search.",
+          SolverPage, "a*t^2=b; a=2; b=8; roots t -10,10|tan(x)=0; roots x -200,200"},
+    Topic{"Systems of equations",
+          "On the solver page, Ctrl+Shift+E (or the right-button menu) opens System of "
+          "equations: as many equations, one a line, as unknowns ticked. Start values come from "
+          "the variable lines or are typed; every other name keeps its line's value. The values "
+          "found go into the variable lines; when there is no solution the status line says why "
+          "and nothing is written.",
+          SolverPage, "x+y=3; and x-y=1; system x,y|u*v=6; and u+v=5; u=1; v=4; system u,v"},
     Topic{"Graphing page: the equation list",
           "One equation a line: y= draws y of x, x= draws x of y, r= draws a polar curve, and "
           "anything else is an implicit equation. Blank lines are skipped, ' starts a comment, "
@@ -231,7 +249,60 @@ ExampleResult workCalculator(std::string_view example, bool showWork) {
     return result;
 }
 
-// "EQUATION; name=value; ...; solve name" on the solver page.
+// The values a search or a system found, as "name=value" one after the other.
+std::string valuesText(const std::vector<std::string>& names, const std::vector<double>& values) {
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
+        parts.push_back(utf8(names[i] + "=" + numberText(values[i])));
+    return join(parts, "   ");
+}
+
+// "roots NAME FROM,TO": every root of the list's equation for NAME.
+ExampleResult workRoots(LineList& list, std::string_view step) {
+    const std::vector<std::string_view> words = split(step, ' ');
+    if (words.size() != 3) return {"(roots NAME FROM,TO)", true};
+    const std::string name = cp(words[1]);
+    const std::vector<std::string_view> limits = split(words[2], ',');
+    const int line = lineNamed(list, name);
+    if (line < 0 || limits.size() != 2) return {"(no line " + utf8(name) + ")", true};
+    list.setCurrent(line);
+    ModeSettings settings;
+    QuietHost host;
+    const PageRoots found =
+        FindRootsOfSelected(list, leadingNumber(limits[0]), leadingNumber(limits[1]),
+                            {settings, nullptr}, static_cast<SolverHost&>(host));
+    std::vector<double> xs;
+    for (const FoundRoot& root : found.search.roots)
+        xs.push_back(root.x);
+    ExampleResult result;
+    result.text = valuesText(std::vector<std::string>(xs.size(), name), xs);
+    result.failed = !found.ran || xs.empty();
+    if (result.failed) result.text += "(" + utf8(host.status()) + ")";
+    return result;
+}
+
+// "system NAME,NAME": the list's equation and those of the "and" steps solved together, from the
+// unknowns' line values.
+ExampleResult workSystem(const LineList& list, std::vector<std::string> equations,
+                         std::string_view names) {
+    std::vector<std::string> unknowns;
+    std::vector<double> start;
+    for (std::string_view name : split(names, ',')) {
+        unknowns.push_back(cp(name));
+        const int line = lineNamed(list, unknowns.back());
+        start.push_back(line < 0 ? 0.0 : varLineValue(list.line(line)));
+    }
+    equations.insert(equations.begin(), std::string(splitVarLine(list.line(0)).valueText));
+    ModeSettings settings;
+    QuietHost host;
+    const SystemResult r = solveSystem(equations, unknowns, start, listValues(list),
+                                       {settings, nullptr}, static_cast<SolverHost&>(host));
+    if (r.outcome != SystemOutcome::Solved) return {"(" + systemOutcomeText(r.outcome) + ")", true};
+    return {valuesText(unknowns, r.values), false};
+}
+
+// "EQUATION; name=value; ...; solve name" on the solver page; "roots NAME FROM,TO" in place of
+// "solve" lists every root, and "and EQUATION" steps with "system NAME,NAME" solve a system.
 ExampleResult workSolverPage(std::string_view example) {
     ModeSettings settings;
     QuietHost host;
@@ -239,11 +310,20 @@ ExampleResult workSolverPage(std::string_view example) {
     std::vector<std::string_view> steps = split(example, ';');
     ListVariables(cp(trimmed(steps.front())), list);
     std::string unknown;
+    std::vector<std::string> alsoEquations;
     for (std::size_t i = 1; i < steps.size(); ++i) {
         const std::string_view step = trimmed(steps[i]);
         if (step.starts_with("solve ")) {
             unknown = cp(trimmed(step.substr(6)));
             continue;
+        }
+        if (step.starts_with("roots ")) return workRoots(list, step);
+        if (step.starts_with("and ")) {
+            alsoEquations.push_back(cp(trimmed(step.substr(4))));
+            continue;
+        }
+        if (step.starts_with("system ")) {
+            return workSystem(list, alsoEquations, trimmed(step.substr(7)));
         }
         const std::size_t eq = step.find('=');
         const std::string name = cp(step.substr(0, eq));

@@ -421,6 +421,14 @@ void Calc::AddInputLine(std::string_view Text) {
 QListView* Calc::textWindow() {
     return calculatorPage_->historyView();
 }
+
+QListView* Calc::varListView() {
+    return solverPage_->varListView();
+}
+
+QWidget* Calc::pageWidget(int k) {
+    return &page(k);
+}
 // ---- mode settings ----
 
 CalcMode& Calc::modeDialog() {

@@ -76,7 +76,12 @@ public:
     void AddInputLine(std::string_view Text);
 
     // ---- controls ----
-    QListView* textWindow();  // the history's view, for its context menu
+    QListView* textWindow();   // the history's view, for its context menu
+    QListView* varListView();  // the variable list's view, for its context menu
+    // A page's widget: a shortcut set on it works while the focus is on that page.
+    QWidget* pageWidget(int k);
+    // The calculator page's commands, for the commands the window adds to them.
+    CalculatorPageController& calculatorCommands() { return *calculator_; }
 
     // Puts the graph picture (with its read-out) into page 1, in the place of the equation
     // list; one of the two is shown at a time. The window takes ownership.

@@ -51,6 +51,7 @@ public:
     }
 
     void showModeDialog() override { calc_.showModeDialog(); }
+    bool busy() const override { return calc_.busy(); }
 
 private:
     Calc& calc_;

@@ -15,11 +15,13 @@ constexpr std::array<const char*, 3> kTabs = {
 
 constexpr std::array<const char*, 3> kInputLines = {
     "Type an expression, or an equation in x to solve, and press Enter.\n"
-    "On an empty line * + / = ^ start from the selected answer. F1: the notation",
+    "On an empty line * + / = ^ start from the selected answer. F1: the notation\n"
+    "Ctrl+R: every root of the equation in x in the graph's x range",
     "One equation a line: y=\u2026, x=\u2026, r=\u2026 (polar) or an equation in x and y; "
     "a restriction after a comma, ' starts a comment.\nF1: the notation",
     "With EQN: selected, type an equation and press Enter; with a variable selected, type its "
-    "value.\nUp and Down move the selection. F1: the notation",
+    "value.\nUp and Down move the selection. F1: the notation\n"
+    "Ctrl+R: every root of the selected variable; Ctrl+Shift+E: a system of equations",
 };
 
 template <std::size_t N>

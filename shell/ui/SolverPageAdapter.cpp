@@ -7,8 +7,10 @@
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
+#include "shell/ui/RootCommands.h"
 #include "shell/ui/undo/EditSteps.h"
 #include "shell/ui/undo/SessionUndo.h"
+#include "solver/ui/RootDialogs.h"
 #include "solver/ui/SolverPageController.h"
 #include "solver/ui/SolverPageHost.h"
 
@@ -63,6 +65,19 @@ public:
         recorder->endShowValue();
     }
 
+    bool busy() const override { return calc_.busy(); }
+    bool askRootInterval(double& From, double& To) override {
+        RootIntervalDialog dialog(From, To, &calc_);
+        if (dialog.exec() != QDialog::Accepted) return false;
+        From = dialog.from();
+        To = dialog.to();
+        return true;
+    }
+    int chooseRoot(std::string_view name, const RootSearch& search) override {
+        RootListDialog dialog(name, search, &calc_);
+        return dialog.exec() == QDialog::Accepted ? dialog.chosen() : -1;
+    }
+
     void yieldToEvents() override { calc_.workHost().yieldToEvents(); }
     bool stopFlag() const override { return calc_.stopFlag(); }
     void DisableSolver() override { calc_.workHost().DisableSolver(); }
@@ -81,18 +96,25 @@ private:
 }  // namespace
 
 SolverPageController& attachSolverController(Calc& calc, SolverPageLinks links) {
+    std::function<std::pair<double, double>()> xRange = links.xRange;
     auto* page = new SolverPageAdapter(calc, std::move(links));
     auto* commands = new SolverPageController(*page, page);
     QObject::connect(&calc, &Calc::solverLineEntered, commands, &SolverPageController::enterLine);
     QObject::connect(&calc, &Calc::varListClicked, commands, &SolverPageController::clickVarList);
     QObject::connect(&calc, &Calc::solverPadClicked, commands, &SolverPageController::clickPad);
+    attachRootCommands(calc, *commands, std::move(xRange));
     return *commands;
 }
 
 SolverPageController& attachSolverController(Calc& calc, ui::GraphingCommands& graphing) {
     return attachSolverController(
         calc, SolverPageLinks{[&graphing](std::string_view text) { graphing.plotOnScreen(text); },
-                              [&graphing] { graphing.showRange(); }});
+                              [&graphing] { graphing.showRange(); },
+                              [&graphing] {
+                                  const GraphBounds bounds =
+                                      graphing.rangeModel().plotRange().GetGraphRange();
+                                  return std::pair<double, double>(bounds.xMin, bounds.xMax);
+                              }});
 }
 
 }  // namespace curv

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
 
 namespace curv {
 
@@ -15,13 +16,18 @@ class GraphingCommands;
 
 // Where the solver page's "graph" and "range" go: the graphing page's commands in the program,
 // stand-ins in tests. The window has switched to the graphing page when plot is called.
+// xRange gives the graph window's x range, where every root is looked for by default (the
+// standard -10 to 10 without it).
 struct SolverPageLinks {
     std::function<void(std::string_view GraphEqn)> plot;
     std::function<void()> showRange;
+    std::function<std::pair<double, double>()> xRange;
 };
 
 // Creates the solver page's commands over the window (owned by it) and routes the page's Enter,
-// list clicks and buttons to them. Call once per window.
+// list clicks and buttons to them; adds the every-root and systems commands of the solver page
+// and the every-root command of the calculator page (keys and context menus). Call once per
+// window.
 SolverPageController& attachSolverController(Calc& calc, SolverPageLinks links);
 // As the program joins them: "graph" and "range" go to the graphing page's commands.
 SolverPageController& attachSolverController(Calc& calc, ui::GraphingCommands& graphing);

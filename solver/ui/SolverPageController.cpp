@@ -1,5 +1,6 @@
 #include "solver/ui/SolverPageController.h"
 
+#include "solver/PageRoots.h"
 #include "solver/VarList.h"
 #include "solver/ui/SolverPageHost.h"
 
@@ -70,6 +71,72 @@ void SolverPageController::graph() {
         return;
     }
     host_.graphOnGraphingPage(text);
+}
+
+}  // namespace curv
+
+namespace curv {
+
+void SolverPageController::findRoots(double From, double To) {
+    if (host_.busy()) return;
+    const int k = solverTarget(host_.varList());
+    if (k < 0) return;
+    if (!host_.askRootInterval(From, To)) return;
+
+    const std::string equationLine = host_.varList().line(0);
+    const std::string name =
+        k == 0 ? std::string("x") : std::string(splitVarLine(host_.varList().line(k)).name);
+    const PageRoots found =
+        FindRootsOfSelected(host_.varList(), From, To, host_.evalContext(), host_);
+    if (!found.ran) return;
+    const int chosen = host_.chooseRoot(name, found.search);
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= found.search.roots.size()) return;
+    // The equation line has no value of its own to take a root; and the list may have been
+    // rebuilt or the line renamed while the search yielded.
+    LineList& list = host_.varList();
+    if (k == 0 || list.line(0) != equationLine || k >= list.count() ||
+        splitVarLine(list.line(k)).name != name)
+        return;
+    const double value = found.search.roots[static_cast<std::size_t>(chosen)].x;
+    host_.asOneStep("Root", [this, k, value] {
+        WriteValueToLine(host_.varList(), k, value);
+        showSelectedValue();
+    });
+}
+
+SystemResult SolverPageController::solveSystem(const std::vector<std::string>& equations,
+                                               const std::vector<std::string>& unknowns,
+                                               const std::vector<double>& start) {
+    SystemResult result;
+    if (host_.busy()) {
+        result.outcome = SystemOutcome::Stopped;
+        return result;
+    }
+    host_.DisableSolver();
+    result = curv::solveSystem(equations, unknowns, start, listValues(host_.varList()),
+                               host_.evalContext(), host_);
+    if (result.outcome != SystemOutcome::Solved) {
+        host_.setStatus(systemOutcomeText(result.outcome));
+        host_.EnableSolver();
+        return result;
+    }
+    host_.setStatus(result.residual != 0 ? "Warning: Left-Right=" + numberText(result.residual)
+                                         : std::string("Done"));
+    host_.EnableSolver();
+    host_.asOneStep("System", [&] {
+        LineList& list = host_.varList();
+        int first = -1;
+        for (std::size_t i = 0; i < unknowns.size(); ++i) {
+            const int line = lineNamed(list, unknowns[i]);
+            if (line > 0 && WriteValueToLine(list, line, result.values[i]) && first < 0)
+                first = line;
+        }
+        if (first > 0) {
+            list.setCurrent(first);
+            showSelectedValue();
+        }
+    });
+    return result;
 }
 
 }  // namespace curv

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <string>
+#include <vector>
+
+#include "solver/EquationSystem.h"
 
 namespace curv {
 
@@ -26,6 +30,18 @@ public:
     void clickPad(int index);
     void solve();
     void graph();
+
+    // Every root of the equation for the selected variable: asks for the interval (proposing
+    // [From, To], the graph's x range), searches it, lists the roots, and writes the one chosen
+    // into the variable's line as one step. Nothing while a search or plot runs.
+    void findRoots(double From, double To);
+
+    // Solves the equations together for the unknowns from the start values, every other name
+    // held at its line's value, and on success writes each unknown's value into its line, as one
+    // step. The status line tells the outcome ("Done", the residual, or why nothing was written).
+    SystemResult solveSystem(const std::vector<std::string>& equations,
+                             const std::vector<std::string>& unknowns,
+                             const std::vector<double>& start);
 
 private:
     SolverPageHost& host_;

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/LineList.h"
+#include "solver/AllRoots.h"
 #include "solver/Solver.h"
 
 namespace curv {
@@ -39,6 +40,18 @@ public:
     // of such changes undoes as one step. Nothing happens while a step is undone or redone, which
     // puts the solver's line back itself.
     virtual void asShownValue(const std::function<void()>& change) = 0;
+
+    // True while a search, a plot or a print runs: the commands beside the page's buttons, which
+    // the busy state does not disable, then do nothing.
+    virtual bool busy() const { return false; }
+
+    // ---- every root in an interval ----
+    // Asks for the interval, FROM and TO holding the proposal (the graph's x range) on the way
+    // in and the user's choice on the way out; false: cancelled. The window asks with a dialog.
+    virtual bool askRootInterval(double& /*From*/, double& /*To*/) { return false; }
+    // Lists the roots found for the variable `name` where the user can read and copy them;
+    // gives the index of the root the user chose to write into the variable's line, or -1.
+    virtual int chooseRoot(std::string_view /*name*/, const RootSearch& /*search*/) { return -1; }
 };
 
 }  // namespace curv

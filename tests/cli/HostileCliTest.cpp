@@ -103,7 +103,11 @@ const Case kCases[] = {
     {"SolveControlCharacterRefused", "\"$CLI\" solve \"$(printf 'a=\\033b')\" --for a", 2, "",
      "curvimetry-cli solve: the control character U+001B has no place in the notation\n"
      "usage: curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME [--radian] "
-     "[--eqn-acc TEXT] [--show-work]\n"},
+     "[--eqn-acc TEXT] [--show-work]\n"
+     "       curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME --all FROM,TO [--radian] "
+     "[--show-work]\n"
+     "       curvimetry-cli solve EQUATION --and EQUATION... [NAME=VALUE]... --for NAME,NAME... "
+     "[--radian]\n"},
 
     // ---- output that cannot be written --------------------------------------------------------
     // The write fails while the lines go out, long before the last flush: its reason is kept.

@@ -756,8 +756,8 @@ void CalcWindowTest::modeButtonsOfThePages() {
     int plots = 0;
     int ranges = 0;
     curv::attachSolverController(
-        calc,
-        curv::SolverPageLinks{[&plots](std::string_view) { ++plots; }, [&ranges] { ++ranges; }});
+        calc, curv::SolverPageLinks{
+                  [&plots](std::string_view) { ++plots; }, [&ranges] { ++ranges; }, {}});
     curv::attachGraphingCommands(calc);
     auto* solverMode = calc.findChild<QPushButton*>("SolverPad2");
     auto* solverRange = calc.findChild<QPushButton*>("SolverPad3");

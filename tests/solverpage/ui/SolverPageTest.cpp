@@ -88,7 +88,8 @@ void SolverPageTest::init() {
                                                            if (graphing_)
                                                                graphing_->plotOnScreen(text);
                                                        },
-                                                       [] {}});
+                                                       [] {},
+                                                       {}});
     showWindow();
 }
 

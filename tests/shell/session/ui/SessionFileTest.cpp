@@ -417,7 +417,8 @@ private slots:
         QAction* save = list->actions().front();
         QCOMPARE(save->text(), QString::fromUtf8("Save history as\u2026"));
         // The variable list has no such command.
-        QVERIFY(curv::test::control<QListView>(*w.calc, "VarList")->actions().isEmpty());
+        for (const QAction* action : curv::test::control<QListView>(*w.calc, "VarList")->actions())
+            QVERIFY(action->text() != save->text());
 
         std::vector<std::string> lines = longHistory();
         lines.push_back(

@@ -1,0 +1,165 @@
+// curvimetry-cli solve --all and --and, run in-process with standard output and error captured.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <iostream>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "engine/Engine.h"
+#include "tests/RowNames.h"
+
+namespace curv::cli {
+namespace {
+
+using curv::test::PrintTo;
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CliRun runWith(const std::vector<std::string_view>& args, bool interrupted = false) {
+    std::ostringstream out;
+    std::ostringstream err;
+    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
+    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
+    CliRun run;
+    const std::atomic<bool> interrupt{interrupted};
+    run.status = runSolve(args, interrupt);
+    std::cout.rdbuf(oldOut);
+    std::cerr.rdbuf(oldErr);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+struct RootsCliCase {
+    const char* name;
+    std::vector<std::string_view> args;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+class SolveRootsCli : public testing::TestWithParam<RootsCliCase> {};
+
+TEST_P(SolveRootsCli, PrintsOneLinePerValue) {
+    const RootsCliCase& c = GetParam();
+    const CliRun run = runWith(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, SolveRootsCli,
+    testing::Values(
+        RootsCliCase{"CubicEveryRoot",
+                     {"x^3-6x^2+11x-6=0", "--for", "x", "--all", "-10,10"},
+                     0,
+                     "x=1\nx=2\nx=3\n",
+                     "Done\n"},
+        RootsCliCase{"OtherNamesHeld",
+                     {"a*t^2=b", "a=2", "b=8", "--for", "t", "--all=-10,10"},
+                     0,
+                     "t=-2\nt=2\n",
+                     "Done\n"},
+        RootsCliCase{"LimitsAsExpressions",
+                     {"sin(t)=0", "--radian", "--for", "t", "--all", "-\xCF\x80/2,3\xCF\x80/2"},
+                     0,
+                     "t=0\nt=3.14159265358979\n",
+                     "Done\n"},
+        RootsCliCase{"TanDegreesNoPoles",
+                     {"tan(x)=0", "--for", "EQN", "--all", "-200,200"},
+                     0,
+                     "x=-180\nx=0\nx=180\n",
+                     "Done\n"},
+        RootsCliCase{"NoneFound",
+                     {"x\xC2\xB2+1=0", "--for", "x", "--all", "-10,10"},
+                     1,
+                     "",
+                     "No roots found\n"},
+        RootsCliCase{"SystemCircleAndLine",
+                     {"x\xC2\xB2+y\xC2\xB2=4", "--and", "y=x", "--for", "x,y", "x=1", "y=1"},
+                     0,
+                     // The last digit is what the evaluator's 15-digit arithmetic gives.
+                     "x=1.41421356237309\ny=1.41421356237309\n",
+                     "Warning: Left-Right=1.99840144432528E-14\n"},
+        RootsCliCase{"SystemLinearHeld",
+                     {"a*u+v=7", "--and", "u-v=1", "--for", "u,v", "a=3"},
+                     0,
+                     "u=2\nv=1\n",
+                     "Done\n"},
+        RootsCliCase{"SystemThreeUnknowns",
+                     {"x+y+z=6", "--and", "x-y=-1", "--and", "2z-x=5", "--for", "x,y,z"},
+                     0,
+                     "x=1\ny=2\nz=3\n",
+                     "Done\n"},
+        RootsCliCase{"SystemInconsistent",
+                     {"x+y=1", "--and", "x+y=2", "--for", "x,y"},
+                     1,
+                     "",
+                     "System Error: Inconsistent equations\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SolveRootsCli, SineHas637Roots) {
+    const CliRun run = runWith({"sin(x)=0", "--radian", "--for", "x", "--all", "-1000,1000"});
+    EXPECT_EQ(run.status, 0);
+    std::istringstream lines(run.out);
+    std::string line;
+    int k = -318;
+    while (std::getline(lines, line)) {
+        ASSERT_EQ(line.rfind("x=", 0), 0u) << line;
+        EXPECT_NEAR(leadingNumber(line.substr(2)), k * std::numbers::pi, 1e-11) << line;
+        ++k;
+    }
+    EXPECT_EQ(k, 319);
+}
+
+TEST(SolveRootsCli, InterruptedIs130) {
+    EXPECT_EQ(runWith({"sin(x)=0", "--for", "x", "--all", "-1000,1000"}, true).status,
+              kInterruptedStatus);
+    EXPECT_EQ(runWith({"x+y=3", "--and", "x-y=1", "--for", "x,y"}, true).status,
+              kInterruptedStatus);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string_view> args;
+    std::string mentions;
+};
+
+class SolveRootsCliUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(SolveRootsCliUsage, RefusesWithStatus2) {
+    const UsageCase& c = GetParam();
+    const CliRun run = runWith(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, SolveRootsCliUsage,
+    testing::Values(
+        UsageCase{"AllNeedsTwoLimits", {"x=1", "--for", "x", "--all", "5"}, "FROM,TO"},
+        UsageCase{"AllLimitNotANumber", {"x=1", "--for", "x", "--all", "1,1/0"}, "FROM,TO"},
+        UsageCase{"AllWithoutValue", {"x=1", "--for", "x", "--all"}, "--all"},
+        UsageCase{"AllUnknownTarget", {"a=1", "--for", "b", "--all", "0,1"}, "\"b\""},
+        UsageCase{"FewerUnknowns", {"x+y=1", "--and", "x-y=2", "--for", "x"}, "2 equations"},
+        UsageCase{"MoreUnknowns", {"x+y=1", "--for", "x,y"}, "1 equations"},
+        UsageCase{"EmptyUnknown", {"x+y=1", "--and", "x=2", "--for", "x,"}, "no name"},
+        UsageCase{
+            "SystemWithAll", {"x+y=1", "--and", "x-y=2", "--for", "x,y", "--all", "0,1"}, "--all"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace curv::cli
