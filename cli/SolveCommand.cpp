@@ -112,7 +112,7 @@ int runAllRoots(const SolveArgs& args, const std::string& equation, const std::s
     // The equation line's unknown is its own x.
     const std::string name = line == 0 ? std::string("x") : args.target;
 
-    PrintTrace trace;
+    PrintedWork trace;
     const EvalContext ctx{args.settings, args.settings.showWork ? &trace : nullptr};
     QuietHost host(interrupt);
     const PageRoots found = FindRootsOfSelected(list, limits->first, limits->second, ctx, host);
