@@ -20,6 +20,8 @@ enum class PictureSource { GraphingPage, SolverPage };
 struct PictureOptions {
     // Implicit equations with every branch inside the window.
     bool allImplicitBranches = false;
+    // The derivative f' of each y= curve drawn beside it, in a colour of its own.
+    bool derivativeCurves = false;
 
     bool operator==(const PictureOptions&) const = default;
 };
