@@ -157,7 +157,14 @@ Derivative DerivativeAt(const RealFunction& f, double t, double partials) {
             return undefined();
         }
         const double tolerance = kAgreement * std::fabs(fine) + noise;
-        return Derivative{SlopeKind::Number, std::fabs(fine) <= noise ? 0.0 : fine, tolerance};
+        if (std::fabs(fine) <= noise) return Derivative{SlopeKind::Number, 0.0, tolerance};
+        // Only so many of its digits are known: what the two steps leave open and what the
+        // rounding of the values leaves (the noise above is twenty times that, to be safe). The
+        // rest is noise, and 12.0000000000056 reads 12.
+        const double known = std::fabs(coarse - fine) + noise / 20.0;
+        const int digits =
+            std::clamp(static_cast<int>(std::floor(std::log10(std::fabs(fine) / known))), 1, 15);
+        return Derivative{SlopeKind::Number, roundSignificant(fine, digits), tolerance};
     }
     // No smooth slope at any step: an upright tangent where the quotients grow without bound on
     // one side and f ends on the other, or grow alike on both sides.

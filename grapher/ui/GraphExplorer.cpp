@@ -9,6 +9,7 @@
 #include "grapher/Curves.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/Trace.h"
+#include "grapher/ui/GraphInstruments.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
@@ -60,6 +61,10 @@ GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     connect(&window_, &GraphWindow::copyPointRequested, this, &GraphExplorer::copySelectedPoint);
     connect(&window_, &GraphWindow::allBranchesToggled, this,
             &GraphExplorer::setAllImplicitBranches);
+    instruments_ = new GraphInstruments(commands_, window_, *this);
+    connect(instruments_, &GraphInstruments::redrawWanted, this, [this] {
+        if (commands_.pageHost().graphShown()) replot_.start();
+    });
     updateChecks();
 }
 
@@ -181,6 +186,7 @@ void GraphExplorer::replotNow() {
     const PlotRange range = wanted_ ? *wanted_ : shown->range;
     PictureOptions options = shown->options;
     options.allImplicitBranches = allBranches_;
+    options.derivativeCurves = instruments_->derivativeCurves();
     // While a gesture goes on, a picture too slow for a frame is drawn without anti-aliasing.
     const bool quick = inGesture_ && commands_.lastPlotMs() > kFrameMs;
     roughShown_ = false;
@@ -215,6 +221,7 @@ void GraphExplorer::updateChecks() {
 }
 
 void GraphExplorer::plotted(const std::optional<CurvePoint>& tracedWas) {
+    instruments_->refresh();
     if (!found_->trace && !pointsShown_) return;
     const std::vector<Curve>& curves = commands_.shownCurves();
     // The marker stays on its curve, near where it stood.
@@ -246,10 +253,20 @@ std::optional<CurvePoint> GraphExplorer::tracedPoint() const {
     return curves[found_->trace->curve].points[found_->trace->point];
 }
 
+std::optional<std::size_t> GraphExplorer::tracedCurve() const {
+    if (!tracedPoint()) return std::nullopt;
+    return found_->trace->curve;
+}
+
+bool GraphExplorer::derivativeCurves() const {
+    return instruments_->derivativeCurves();
+}
+
 QString GraphExplorer::traceText() const {
     const std::optional<CurvePoint> p = tracedPoint();
     if (!p) return {};
-    return fromCp437(TraceText(commands_.shownCurves()[found_->trace->curve], *p));
+    const Curve& curve = commands_.shownCurves()[found_->trace->curve];
+    return fromCp437(TraceText(curve, *p) + "  " + instruments_->slopeReadOut(curve, *p));
 }
 
 void GraphExplorer::showTrace() {
@@ -257,9 +274,10 @@ void GraphExplorer::showTrace() {
     if (!p) {
         found_->trace.reset();
         window_.setTraceMarker(std::nullopt, {});
-        return;
+    } else {
+        window_.setTraceMarker(QPointF(p->x, p->y), traceText());
     }
-    window_.setTraceMarker(QPointF(p->x, p->y), traceText());
+    instruments_->refresh();
 }
 
 void GraphExplorer::startTrace(QPointF point) {

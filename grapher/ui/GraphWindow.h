@@ -9,6 +9,7 @@
 
 #include "engine/ModeSettings.h"
 #include "grapher/PlotRange.h"
+#include "grapher/ui/InstrumentOverlay.h"
 
 class QAction;
 class QLabel;
@@ -27,8 +28,10 @@ namespace curv::ui {
 // keys pan by a tenth, Home goes to the standard window, Alt+Left and Alt+Right go back and
 // forward through the views. T starts a trace at the pointer, the arrows then move it (Shift:
 // ten samples) and switch curves, Enter offers the traced x, Escape ends it. P shows or hides
-// the points of interest; a click on a mark shows its coordinates. The widget only turns input
-// into requests (signals) and draws the overlays it is given.
+// the points of interest; a click on a mark shows its coordinates. While tracing, L draws the
+// tangent and A marks a bound of an area (two marks shade it); Shift+A asks for the bounds, D
+// draws the derivative curves. The widget only turns input into requests (signals) and draws
+// the overlays it is given.
 class GraphWindow : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +83,12 @@ public:
     void setExploreChecks(bool pointsShown, bool allBranches);
     // A drag is panning the picture or the wheel is turning.
     bool gestureUnderWay() const;
+    // The instruments' overlays (the area's read-out in AreaInfo) and what their context menu
+    // entries show as checked.
+    void setInstrumentOverlay(const InstrumentOverlay& overlay);
+    const InstrumentOverlay& instrumentOverlay() const { return instruments_; }
+    void setInstrumentChecks(bool tangent, bool derivative);
+    QLabel* areaInfo() { return areaInfo_; }
 
 signals:
     void saveRequested();
@@ -102,6 +111,11 @@ signals:
     void pointClicked(int index);
     void copyPointRequested();
     void allBranchesToggled(bool on);
+    void tangentToggled();
+    void areaBoundRequested();
+    void areaDialogRequested();
+    void areaClearRequested();
+    void derivativeToggled(bool on);
     // The drag that panned the picture was let go.
     void gestureEnded();
 
@@ -132,6 +146,11 @@ private:
     bool handleExploreKey(QKeyEvent* event);
     int pointMarkAt(QPointF position) const;
     void placeInfoLabels();
+    void createInstrumentLabel();
+    void placeInstrumentLabel(int top);
+    void paintInstrumentOverlays(QPainter& painter);
+    bool handleInstrumentKey(int key, bool shift);
+    void addInstrumentEntries(QMenu& menu);
 
     const PlotRange& range_;
     const ModeSettings& settings_;
@@ -160,6 +179,12 @@ private:
     bool menuAfterRelease_ = false;
     bool showingDeferredMenu_ = false;
     QElapsedTimer sinceWheel_;
+
+    // Instruments.
+    QLabel* areaInfo_ = nullptr;
+    InstrumentOverlay instruments_;
+    bool tangentShown_ = false;
+    bool derivativeShown_ = false;
 };
 
 }  // namespace curv::ui

@@ -123,6 +123,7 @@ Picture GraphingCommands::pagePicture(std::string_view GraphEqn, PictureSource s
     picture.range = range_.plotRange();
     picture.settings = host_.evalContext().settings;
     picture.options.allImplicitBranches = explorer_->allImplicitBranches();
+    picture.options.derivativeCurves = explorer_->derivativeCurves();
     picture.source = source;
     picture.width = window_->width();
     picture.height = window_->height();
