@@ -1,8 +1,11 @@
 #include "grapher/Area.h"
 
+#include <algorithm>
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 #include <boost/math/quadrature/tanh_sinh.hpp>
 #include <cmath>
+
+#include "engine/ValueText.h"
 
 namespace curv {
 
@@ -19,6 +22,7 @@ constexpr unsigned kKronrodDepth = 30;
 // integral that nearly cancels, of a ten-thousandth of the integral of |f|).
 constexpr double kAccepted = 1e-10;
 constexpr double kCancelling = 1e-4;
+constexpr double kEngineDigits = 1e-14;
 
 // Thrown out of the quadrature where the integrand is undefined.
 struct UndefinedPoint {};
@@ -26,6 +30,7 @@ struct UndefinedPoint {};
 struct Estimate {
     bool settled = false;
     double value = 0.0;
+    double l1 = 0.0;  // the integral of |f|
 };
 
 bool accepted(double value, double error, double l1) {
@@ -40,7 +45,7 @@ Estimate tanhSinh(const F& f, double a, double b) {
         double error = 0.0;
         double l1 = 0.0;
         const double value = rule.integrate(f, a, b, kTanhSinhTolerance, &error, &l1);
-        return Estimate{accepted(value, error, l1), value};
+        return Estimate{accepted(value, error, l1), value, l1};
     } catch (const std::domain_error&) {
     } catch (const boost::math::evaluation_error&) {
     }
@@ -54,7 +59,7 @@ Estimate kronrod(const F& f, double a, double b) {
         double l1 = 0.0;
         const double value = boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
             f, a, b, kKronrodDepth, kKronrodTolerance, &error, &l1);
-        return Estimate{accepted(value, error, l1), value};
+        return Estimate{accepted(value, error, l1), value, l1};
     } catch (const std::domain_error&) {
     } catch (const boost::math::evaluation_error&) {
     }
@@ -96,7 +101,19 @@ Area SignedArea(const Curve& curve, double from, double to, const EvalContext& e
         return Area{AreaOutcome::Undefined, 0.0};
     }
     if (!e.settled) return Area{AreaOutcome::Diverges, 0.0};
-    double value = polar ? 0.5 * kRadiansPerDegree * e.value : e.value;
+    // Only so many digits are known: the engine's fifteen digits of each value, summed, leave a
+    // part in 1E+14 of the integral of |f| (the rules' own estimates, the difference of their
+    // last two steps, are far larger than their errors once they settle). The rest is noise,
+    // and -0.533203124999999 reads -0.533203125.
+    const double scale = polar ? 0.5 * kRadiansPerDegree : 1.0;
+    const double known = scale * kEngineDigits * e.l1;
+    double value = scale * e.value;
+    if (std::fabs(value) <= known) {
+        value = 0.0;
+    } else {
+        const int digits = static_cast<int>(std::floor(std::log10(std::fabs(value) / known)));
+        value = roundSignificant(value, std::clamp(digits, 1, 15));
+    }
     if (from > to) value = -value;
     return Area{AreaOutcome::Value, value};
 }

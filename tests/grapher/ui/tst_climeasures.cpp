@@ -51,7 +51,7 @@ void CliMeasuresTest::measures_data() {
         << QStringList{"integral 1 3 0 -9"} << 0;
     QTest::newRow("half circle with steep ends")
         << QByteArray("y=\xE2\x88\x9A(4-x\xC2\xB2)\n") << QStringList{"--integral", "-2,2"}
-        << QStringList{"integral 1 -2 2 6.28318530717959"} << 0;
+        << QStringList{"integral 1 -2 2 6.2831853071796"} << 0;
     QTest::newRow("pole inside: undefined, status 1")
         << QByteArray("y=1/x\ny=2x\n") << QStringList{"--integral", "-1,2"}
         << QStringList{"integral 1 -1 2 undefined", "integral 2 -1 2 3"} << 1;
