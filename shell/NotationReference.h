@@ -30,6 +30,8 @@ enum class ExampleKind {
     GraphKind,
     // The standard graph range and the sample step of the standard accuracy.
     GraphRange,
+    // One y= entry and what the graph measures on it: "y=x^3; slope 2", "y=x^2; area 0,3".
+    GraphMeasure,
 };
 
 struct Topic {
