@@ -86,7 +86,22 @@ void drawDerivative(const std::vector<CurvePoint>& points, Surface& surface, con
 
 }  // namespace
 
-std::vector<CurvePoint> DerivativePoints(const Curve& curve, const EvalContext& eval) {
+namespace {
+
+// True when f' jumps between the two points of it rather than running from one to the other:
+// halfway it lies well away from the middle of their values (or has no value).
+bool cornerBetween(const Curve& curve, const CurvePoint& a, const CurvePoint& b,
+                   const EvalContext& eval) {
+    CurvePoint half;
+    if (!CurvePointAt(curve, (a.t + b.t) / 2.0, eval, half)) return true;
+    const Slope s = SlopeAt(curve, half, eval);
+    if (s.kind != SlopeKind::Number) return true;
+    return std::fabs(s.value - (a.y + b.y) / 2.0) > 0.25 * std::fabs(b.y - a.y);
+}
+
+}  // namespace
+
+std::vector<CurvePoint> DerivativePoints(const Curve& curve, const EvalContext& eval, double jump) {
     std::vector<CurvePoint> out;
     if (curve.kind != EntryKind::YOfX) return out;
     bool gap = true;
@@ -96,7 +111,11 @@ std::vector<CurvePoint> DerivativePoints(const Curve& curve, const EvalContext& 
             gap = true;
             continue;
         }
-        out.push_back(CurvePoint{p.t, s.value, p.x, s.value, gap || p.startsPiece});
+        CurvePoint d{p.t, s.value, p.x, s.value, gap || p.startsPiece};
+        if (!d.startsPiece && jump > 0.0 && std::fabs(d.y - out.back().y) > jump) {
+            d.startsPiece = cornerBetween(curve, out.back(), d, eval);
+        }
+        out.push_back(d);
         gap = false;
     }
     return out;
@@ -111,8 +130,10 @@ GraphOutcome PlotWithDerivatives(const std::function<GraphOutcome(Surface&, Curv
     if (outcome == GraphOutcome::Done || outcome == GraphOutcome::Incomplete) {
         const GraphBounds b = range.GetGraphRange();
         const ViewBox window{b.xMin, b.xMax, b.yMin, b.yMax};
+        // A change of f' by a fiftieth of the window between two samples is looked at closer.
+        const double jump = window.height() / 50.0;
         for (const Curve& c : tee.curves())
-            drawDerivative(DerivativePoints(c, eval), surface, window);
+            drawDerivative(DerivativePoints(c, eval, jump), surface, window);
         surface.refresh();
     }
     if (page.pageEnded()) surface.endDoc();

@@ -58,9 +58,24 @@ TEST(DerivativeCurves, SlopeAtEverySampleOfTheCurve) {
 TEST(DerivativeCurves, BreaksWhereThereIsNoSlope) {
     const Drawn d = draw("y=abs(x-.5)\r\nx=y^2\r\nr=2", false);
     const EvalContext eval{ModeSettings()};
-    const std::vector<CurvePoint> corner = DerivativePoints(d.curves[0], eval);
+    const std::vector<CurvePoint> corner = DerivativePoints(d.curves[0], eval, 0.4);
+    ASSERT_FALSE(corner.empty());
     for (const CurvePoint& p : corner)
         EXPECT_NEAR(std::fabs(p.y), 1.0, 1e-9) << p.x;
+    // Not joined across the corner: the first point right of it starts a piece of its own.
+    const auto right =
+        std::find_if(corner.begin(), corner.end(), [](const CurvePoint& p) { return p.x > 0.5; });
+    ASSERT_NE(right, corner.end());
+    EXPECT_TRUE(right->startsPiece);
+    EXPECT_EQ(std::count_if(corner.begin(), corner.end(),
+                            [](const CurvePoint& p) { return p.startsPiece; }),
+              2);
+    // A smooth f' that changes fast is joined all along: one piece.
+    const Drawn steep = draw("y=x^3", false);
+    const std::vector<CurvePoint> fast = DerivativePoints(steep.curves[0], eval, 0.4);
+    EXPECT_EQ(
+        std::count_if(fast.begin(), fast.end(), [](const CurvePoint& p) { return p.startsPiece; }),
+        1);
     EXPECT_TRUE(DerivativePoints(d.curves[1], eval).empty());
     EXPECT_TRUE(DerivativePoints(d.curves[2], eval).empty());
 }
