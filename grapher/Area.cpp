@@ -23,15 +23,29 @@ constexpr unsigned kKronrodDepth = 30;
 constexpr double kAccepted = 1e-10;
 constexpr double kCancelling = 1e-4;
 constexpr double kEngineDigits = 1e-14;
+// The whole and its two halves agree to this part of the integral.
+constexpr double kAgreement = 1e-9;
 
 // Thrown out of the quadrature where the integrand is undefined.
 struct UndefinedPoint {};
+// Thrown out of it once the evaluations are spent: a rule that subdivides without settling
+// (values that are only the engine's rounding apart) would otherwise split its interval about
+// two to the thirtieth times.
+struct SpentEvaluations {};
+// Far more than a settling integral takes (hundreds to a few thousand).
+constexpr long kMostEvaluations = 200000;
 
 struct Estimate {
     bool settled = false;
     double value = 0.0;
     double l1 = 0.0;  // the integral of |f|
 };
+
+// Boost's rules map [a, b] onto [-1, 1] and scale the integral and the integral of |f| back,
+// but not the error estimate: it is scaled here, by half the width.
+double scaledError(double error, double a, double b) {
+    return error * (b - a) / 2.0;
+}
 
 bool accepted(double value, double error, double l1) {
     return std::isfinite(value) && std::isfinite(error) &&
@@ -45,7 +59,7 @@ Estimate tanhSinh(const F& f, double a, double b) {
         double error = 0.0;
         double l1 = 0.0;
         const double value = rule.integrate(f, a, b, kTanhSinhTolerance, &error, &l1);
-        return Estimate{accepted(value, error, l1), value, l1};
+        return Estimate{accepted(value, scaledError(error, a, b), l1), value, l1};
     } catch (const std::domain_error&) {
     } catch (const boost::math::evaluation_error&) {
     }
@@ -59,7 +73,7 @@ Estimate kronrod(const F& f, double a, double b) {
         double l1 = 0.0;
         const double value = boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
             f, a, b, kKronrodDepth, kKronrodTolerance, &error, &l1);
-        return Estimate{accepted(value, error, l1), value, l1};
+        return Estimate{accepted(value, scaledError(error, a, b), l1), value, l1};
     } catch (const std::domain_error&) {
     } catch (const boost::math::evaluation_error&) {
     }
@@ -80,7 +94,9 @@ Area SignedArea(const Curve& curve, double from, double to, const EvalContext& e
     const bool polar = curve.kind == EntryKind::Polar;
     // The integrand at t: the value (r² for a polar curve); points the restriction leaves out
     // count as undefined, since the curve is not there.
+    long evaluations = 0;
     const auto f = [&](double t) {
+        if (++evaluations > kMostEvaluations) throw SpentEvaluations{};
         double v = 0.0;
         if (!CurveValueAt(curve, t, eval, v)) throw UndefinedPoint{};
         double x = t;
@@ -93,12 +109,30 @@ Area SignedArea(const Curve& curve, double from, double to, const EvalContext& e
         if (!PointAllowed(curve.restriction, x, y)) throw UndefinedPoint{};
         return polar ? v * v : v;
     };
+    // The rules work on the distance from the lower bound: their points crowd towards the ends
+    // of the interval, and beside a bound far from 0 (1 to 1.0000001) a double holds them only
+    // to a part in 1E+9 of the width; a distance from 0 it holds to full precision.
+    const double width = b - a;
+    const auto g = [&](double u) { return f(std::min(a + u, b)); };
     Estimate e;
     try {
-        e = tanhSinh(f, a, b);
-        if (!e.settled) e = kronrod(f, a, b);
+        e = tanhSinh(g, 0.0, width);
+        if (e.settled) {
+            // A second look, each half on its own: a rule that settled on samples too far apart
+            // for the curve (sin x over a span of 1E+300) settles elsewhere on the halves.
+            const double m = width / 2.0;
+            const Estimate left = tanhSinh(g, 0.0, m);
+            const Estimate right = tanhSinh(g, m, width);
+            const double both = left.value + right.value;
+            e.settled = left.settled && right.settled &&
+                        std::fabs(both - e.value) <=
+                            kAgreement * std::max(std::fabs(e.value), kCancelling * e.l1);
+        }
+        if (!e.settled) e = kronrod(g, 0.0, width);
     } catch (const UndefinedPoint&) {
         return Area{AreaOutcome::Undefined, 0.0};
+    } catch (const SpentEvaluations&) {
+        return Area{AreaOutcome::Diverges, 0.0};
     }
     if (!e.settled) return Area{AreaOutcome::Diverges, 0.0};
     // Only so many digits are known: the engine's fifteen digits of each value, summed, leave a

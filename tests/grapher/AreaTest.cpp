@@ -82,6 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"Gaussian", "y=e^(-x\xFD)", false, -6, 6, AreaOutcome::Value,
                  std::sqrt(kPi) * std::erf(6.0)},
         AreaCase{"XOfYOverY", "x=y^2", false, 0, 3, AreaOutcome::Value, 9},
+        AreaCase{"NarrowFarFromZero", "y=1/x", false, 1e6, 1e6 + 1, AreaOutcome::Value,
+                 std::log1p(1e-6)},
+        AreaCase{"NarrowBesideOne", "y=x^2", false, 1, 1.0000001, AreaOutcome::Value,
+                 // the double nearest 1.0000001 lies 5.8E-17 above it: the width is that one
+                 (1.0000001 - 1.0) *
+                     (1 + (1.0000001 - 1.0) + (1.0000001 - 1.0) * (1.0000001 - 1.0) / 3)},
+        AreaCase{"Wide", "y=x^2", false, 0, 1e20, AreaOutcome::Value, 1e60 / 3},
         AreaCase{"PolarCircleWhole", "r=2", false, 0, 360, AreaOutcome::Value, 4 * kPi},
         AreaCase{"PolarQuarter", "r=2", false, 0, 90, AreaOutcome::Value, kPi},
         AreaCase{"PolarSpiral", "r=\xE9/72", false, 0, 360, AreaOutcome::Value,
@@ -98,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCase{"PoleOffCentre", "y=1/x", false, -1, 2, AreaOutcome::Diverges, 0},
         AreaCase{"PoleAtAnEnd", "y=1/x", false, 0, 1, AreaOutcome::Diverges, 0},
         AreaCase{"TangentPole", "y=tan(x)", false, 10, 100, AreaOutcome::Diverges, 0},
+        // Samples of sin x over such a span see no curve at all: no rule settles on both halves.
+        AreaCase{"SpanBeyondTheSamples", "y=sin(x)", false, 0, 1e300, AreaOutcome::Diverges, 0},
+        AreaCase{"PoleAtTheEndOfAWideSpan", "y=1/x", false, 0, 1e20, AreaOutcome::Diverges, 0},
         AreaCase{"RestrictedAway", "y=x, x<1", false, 0, 2, AreaOutcome::Undefined, 0},
         AreaCase{"Implicit", "x\xFD+y\xFD=4", false, 0, 1, AreaOutcome::NotOffered, 0}),
     [](const auto& info) { return std::string(info.param.name); });
