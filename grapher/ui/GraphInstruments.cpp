@@ -108,7 +108,7 @@ void GraphInstruments::markBound() {
         showArea(*curve, from, point->t);
         return;
     }
-    firstBound_ = Bound{*curve, point->t};
+    firstBound_ = Bound{*curve, point->t, commands_.shownCurves()[*curve].text};
     area_.reset();
     refresh();
 }
@@ -153,7 +153,8 @@ void GraphInstruments::clearArea() {
 void GraphInstruments::showArea(std::size_t curve, double from, double to) {
     const std::vector<Curve>& curves = commands_.shownCurves();
     if (curve >= curves.size()) return;
-    area_ = ShownArea{curve, from, to, SignedArea(curves[curve], from, to, evalContext())};
+    area_ = ShownArea{curve, from, to, SignedArea(curves[curve], from, to, evalContext()),
+                      curves[curve].text};
     refresh();
 }
 
@@ -183,6 +184,14 @@ std::string GraphInstruments::areaReadOut() const {
 void GraphInstruments::refresh() {
     InstrumentOverlay overlay;
     const std::vector<Curve>& curves = commands_.shownCurves();
+    // A picture of other equations has no place for the area or the bound of the last one.
+    if (area_ && (area_->curve >= curves.size() || curves[area_->curve].text != area_->text)) {
+        area_.reset();
+    }
+    if (firstBound_ && (firstBound_->curve >= curves.size() ||
+                        curves[firstBound_->curve].text != firstBound_->text)) {
+        firstBound_.reset();
+    }
     const ViewBox window = explorer_.currentView().box;
     const EvalContext eval = evalContext();
     const std::optional<std::size_t> traced = explorer_.tracedCurve();

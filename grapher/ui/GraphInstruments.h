@@ -41,6 +41,7 @@ public:
         double from = 0.0;      // in the curve's sampling variable
         double to = 0.0;
         Area area;
+        std::string text;  // the curve's equation, to see that a new picture still shows it
     };
     const std::optional<ShownArea>& area() const { return area_; }
     // The read-out of the area: "Area under y=x^2 from x=0 to x=3: 9" (code page 437).
@@ -75,6 +76,7 @@ private:
     struct Bound {
         std::size_t curve = 0;
         double t = 0.0;
+        std::string text;
     };
     std::optional<Bound> firstBound_;
     std::optional<ShownArea> area_;

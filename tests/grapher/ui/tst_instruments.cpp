@@ -93,6 +93,7 @@ private slots:
     void areaFromTheDialog_data();
     void areaFromTheDialog();
     void areaTintsAboveAndBelow();
+    void areaGoesWithItsCurve();
     void derivativeCurvesKeptAndDrawn();
 
 private:
@@ -245,6 +246,23 @@ void InstrumentsTest::areaTintsAboveAndBelow() {
     QVERIFY(pixelsLike(shown, QColor(248, 196, 190), 25) > 200);
     QMetaObject::invokeMethod(&p.instruments, "clearArea");
     QVERIFY(p.window.instrumentOverlay().region.isEmpty());
+    QVERIFY(!p.window.areaInfo()->isVisible());
+}
+
+// The area stays through a zoom of its picture and goes with a graph of other equations.
+void InstrumentsTest::areaGoesWithItsCurve() {
+    Page p("y=x^2");
+    answerAreaDialog(QStringLiteral("0"), QStringLiteral("3"));
+    p.key(Qt::Key_A, Qt::ShiftModifier);
+    QVERIFY(p.instruments.area());
+    p.key(Qt::Key_Minus);
+    QTRY_VERIFY(p.commands.shownPicture()->range.GetGraphRange().xMax > 10);
+    QVERIFY(p.instruments.area());
+    QCOMPARE(p.window.areaInfo()->text(), QStringLiteral("Area under y=x^2 from x=0 to x=3: 9"));
+    p.page.text = "y=2x";
+    p.commands.clickGraphPad(Commands::Graph);
+    p.settle();
+    QVERIFY(!p.instruments.area());
     QVERIFY(!p.window.areaInfo()->isVisible());
 }
 
