@@ -65,8 +65,8 @@ constexpr const char* kUsage =
     "  --implicit rows|all     implicit equations: one root a row from the last (default),\n"
     "                          or every branch inside the window\n"
     "  --points                print the points of interest of the y= and x= curves, one a\n"
-    "                          line: KIND EQUATION X Y (root, minimum, maximum, or\n"
-    "                          intersection with EQUATION as N,M, or inflection);\n"
+    "                          line: KIND EQUATION X Y (root, minimum, maximum,\n"
+    "                          inflection, or intersection with EQUATION as N,M);\n"
     "                          --out may then be left out\n"
     "  --slope X               print the slope of each y= curve at X, one a line:\n"
     "                          slope EQUATION X Y DYDX (undefined where there is none,\n"
@@ -90,8 +90,8 @@ constexpr const char* kUsage =
     "A plot that ends early (see the manual page) is written as far as it got, with\n"
     "its status text on standard error. Ctrl-C stops a plot as the window's Stop does.\n"
     "\n"
-    "Exit status: 0 graph written, 1 the graph could not be made or written,\n"
-    "2 usage error, 130 stopped by Ctrl-C.\n";
+    "Exit status: 0 graph written, 1 the graph could not be made or written or an\n"
+    "integral did not converge, 2 usage error, 130 stopped by Ctrl-C.\n";
 
 int usageError(std::string_view message) {
     std::cerr << "curvimetry-cli plot: " << visibleText(message) << "\n"
