@@ -46,6 +46,18 @@ QPointF onAxis(EntryKind kind, double t) {
     }
 }
 
+// How the area of a curve of this kind is parted into its tints.
+InstrumentOverlay::Split splitOf(EntryKind kind) {
+    switch (kind) {
+        case EntryKind::YOfX:
+            return InstrumentOverlay::Split::AlongXAxis;
+        case EntryKind::XOfY:
+            return InstrumentOverlay::Split::AlongYAxis;
+        default:
+            return InstrumentOverlay::Split::Swept;
+    }
+}
+
 }  // namespace
 
 GraphInstruments::GraphInstruments(GraphingCommands& commands, GraphWindow& window,
@@ -212,10 +224,10 @@ void GraphInstruments::refresh() {
         }
     }
     if (firstBound_ && firstBound_->curve < curves.size()) {
+        const Curve& c = curves[firstBound_->curve];
         CurvePoint p;
-        if (CurvePointAt(curves[firstBound_->curve], firstBound_->t, eval, p)) {
-            overlay.firstBound = QPointF(p.x, p.y);
-        }
+        if (CurvePointAt(c, firstBound_->t, eval, p)) overlay.firstBound = QPointF(p.x, p.y);
+        overlay.split = splitOf(c.kind);
         overlay.areaText = QStringLiteral("Area: a bound at %1=%2; A on the trace marks the other")
                                .arg(fromCp437(letterOf(curves[firstBound_->curve].kind)),
                                     fromCp437(displayText(firstBound_->t)));
@@ -223,9 +235,7 @@ void GraphInstruments::refresh() {
     if (area_ && area_->curve < curves.size()) {
         const Curve& c = curves[area_->curve];
         overlay.areaText = fromCp437(areaReadOut());
-        overlay.split = c.kind == EntryKind::YOfX   ? InstrumentOverlay::Split::AlongXAxis
-                        : c.kind == EntryKind::XOfY ? InstrumentOverlay::Split::AlongYAxis
-                                                    : InstrumentOverlay::Split::Swept;
+        overlay.split = splitOf(c.kind);
         if (area_->area.outcome == AreaOutcome::Value) {
             const double lo = std::min(area_->from, area_->to);
             const double hi = std::max(area_->from, area_->to);

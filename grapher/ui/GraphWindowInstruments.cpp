@@ -95,9 +95,21 @@ void GraphWindow::paintInstrumentOverlays(QPainter& painter) {
         painter.restore();
     }
     if (instruments_.firstBound) {
+        // Across the variable the bound is in: upright at an x, level at a y, along the ray at
+        // an angle.
         const QPointF at = fromPlane(*instruments_.firstBound);
         painter.setPen(QPen(kBoundColour, 1.5, Qt::DashLine));
-        painter.drawLine(QPointF(at.x(), 0), QPointF(at.x(), height()));
+        switch (instruments_.split) {
+            case InstrumentOverlay::Split::AlongXAxis:
+                painter.drawLine(QPointF(at.x(), 0), QPointF(at.x(), height()));
+                break;
+            case InstrumentOverlay::Split::AlongYAxis:
+                painter.drawLine(QPointF(0, at.y()), QPointF(width(), at.y()));
+                break;
+            case InstrumentOverlay::Split::Swept:
+                painter.drawLine(fromPlane(QPointF(0, 0)), at);
+                break;
+        }
         painter.setBrush(kBoundColour);
         painter.drawEllipse(at, 3.0, 3.0);
     }
