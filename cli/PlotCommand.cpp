@@ -16,6 +16,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Options.h"
+#include "cli/PlotMeasures.h"
 #include "cli/PlotTable.h"
 #include "engine/Cp437.h"
 #include "engine/Limits.h"
@@ -41,6 +42,7 @@ constexpr const char* kUsage =
     "Usage: curvimetry-cli plot [options] --out FILE < equations\n"
     "       curvimetry-cli plot [options] --points [--out FILE] < equations\n"
     "       curvimetry-cli plot [options] --table FROM,TO,STEP [--out FILE] < equations\n"
+    "       curvimetry-cli plot [options] --slope X | --integral A,B [--out FILE] < equations\n"
     "\n"
     "Reads the graphing page's text from standard input (UTF-8, one equation a line: y=, x=,\n"
     "r= in \xCE\x98, or an implicit equation in x and y; a restriction may follow a comma;\n"
@@ -76,12 +78,20 @@ constexpr const char* kUsage =
     "  --equal-scale           widen the x or the y range about its centre so that a unit\n"
     "                          is as long across as down on a picture of --size\n"
     "  --points                print the points of interest of the y= and x= curves, one a\n"
-    "                          line: KIND EQUATION X Y (root, minimum, maximum, or\n"
-    "                          intersection with EQUATION as N,M); --out may then be left out\n"
+    "                          line: KIND EQUATION X Y (root, minimum, maximum,\n"
+    "                          inflection, or intersection with EQUATION as N,M);\n"
+    "                          --out may then be left out\n"
     "  --table FROM,TO,STEP    print the values of the y= curves as CSV: a header x,EQUATION...\n"
     "                          then a row for each x = FROM + k*STEP up to TO, an empty cell\n"
     "                          where a curve has no value (at most 100000 rows); --out may\n"
     "                          then be left out\n"
+    "  --slope X               print the slope of each y= curve at X, one a line:\n"
+    "                          slope EQUATION X Y DYDX (undefined where there is none,\n"
+    "                          vertical where the tangent stands upright)\n"
+    "  --integral A,B          print the signed integral of each y= curve from A to B,\n"
+    "                          one a line: integral EQUATION A B VALUE (undefined where it\n"
+    "                          does not converge, and the exit status is then 1)\n"
+    "  --derivative            draw the derivative of each y= curve into the graph too\n"
     "  --help                  this text\n"
     "\n"
     "Drawing operations (.txt), in user units with y growing downward (y is drawn at -y):\n"
@@ -97,8 +107,8 @@ constexpr const char* kUsage =
     "A plot that ends early (see the manual page) is written as far as it got, with\n"
     "its status text on standard error. Ctrl-C stops a plot as the window's Stop does.\n"
     "\n"
-    "Exit status: 0 graph written, 1 the graph could not be made or written,\n"
-    "2 usage error, 130 stopped by Ctrl-C.\n";
+    "Exit status: 0 graph written, 1 the graph could not be made or written or an\n"
+    "integral did not converge, 2 usage error, 130 stopped by Ctrl-C.\n";
 
 int usageError(std::string_view message) {
     std::cerr << "curvimetry-cli plot: " << visibleText(message) << "\n"
@@ -178,6 +188,9 @@ struct PlotOptions {
     std::string out;
     bool points = false;
     std::optional<TableRows> table;
+    std::optional<double> slopeAt;
+    std::optional<std::vector<double>> integral;  // from, to
+    bool derivative = false;
     bool allImplicitBranches = false;
     bool parametricCurves = false;
     bool equalScale = false;
@@ -253,25 +266,29 @@ int writeRecording(const std::string& out, const Picture& picture,
     return status;
 }
 
+// The curves the plot sampled; without them, the picture is plotted for its samples alone. An
+// exit status when that ends the command.
+std::optional<int> sampleCurves(const Picture& picture, std::optional<std::vector<Curve>>& sampled,
+                                const std::atomic<bool>& interrupt) {
+    if (sampled) return std::nullopt;
+    QuietHost host(interrupt);
+    RecordingSurface::Options quiet;
+    quiet.keepOps = false;
+    RecordingSurface surface(quiet);
+    CurveCollector collector;
+    const GraphOutcome outcome =
+        DrawPicture(OutputDevice::Screen, picture, surface, host, DrawExtras{.curves = &collector});
+    if (outcome == GraphOutcome::Aborted) return reportOutcome(outcome, host, interrupt);
+    if (outcome == GraphOutcome::Incomplete) reportOutcome(outcome, host, interrupt);
+    sampled = collector.take();
+    return std::nullopt;
+}
+
 // The points of interest, one a line, found on the curves the plot sampled and refined as the
-// window refines them. Without them, the picture is plotted for its samples alone.
-int writePoints(const Picture& picture, const std::optional<std::vector<Curve>>& sampled,
+// window refines them.
+int writePoints(const Picture& picture, const std::vector<Curve>& curves,
                 const std::atomic<bool>& interrupt) {
     QuietHost host(interrupt);
-    std::vector<Curve> curves;
-    if (sampled) {
-        curves = *sampled;
-    } else {
-        RecordingSurface::Options quiet;
-        quiet.keepOps = false;
-        RecordingSurface surface(quiet);
-        CurveCollector collector;
-        const GraphOutcome outcome = DrawPicture(OutputDevice::Screen, picture, surface, host,
-                                                 DrawExtras{.curves = &collector});
-        if (outcome == GraphOutcome::Aborted) return reportOutcome(outcome, host, interrupt);
-        if (outcome == GraphOutcome::Incomplete) reportOutcome(outcome, host, interrupt);
-        curves = collector.take();
-    }
     if (interrupt.load()) return kInterruptedStatus;
     const GraphBounds w = picture.range.GetGraphRange();
     const EvalContext eval{picture.settings};
@@ -293,6 +310,23 @@ int writePoints(const Picture& picture, const std::optional<std::vector<Curve>>&
     }
     if (!incomplete.empty()) std::cerr << "curvimetry-cli plot: " << incomplete << "\n";
     return 0;
+}
+
+// The lines of a measure on standard output and its notes on standard error; 1 when some curve
+// has no value and that fails the command.
+int writeMeasure(const MeasureLines& measure, bool undefinedFails) {
+    for (const std::string& note : measure.notes)
+        std::cerr << "curvimetry-cli plot: " << note << "\n";
+    errno = 0;
+    for (const std::string& line : measure.lines)
+        std::cout << line << "\n";
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "curvimetry-cli plot: could not write to standard output" << becauseOf(errno)
+                  << "\n";
+        return 1;
+    }
+    return undefinedFails && measure.undefined ? 1 : 0;
 }
 
 #ifdef CURVIMETRY_PLOT_IMAGES
@@ -391,6 +425,19 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
         .flag("--legend", [&] { options.looks.legend = true; })
         .flag("--grid", [&] { options.looks.grid = true; })
         .flag("--equal-scale", [&] { options.equalScale = true; })
+        .flag("--derivative", [&] { options.derivative = true; })
+        .value("--slope",
+               [&](std::string_view value) -> Problem {
+                   options.slopeAt = parseNumber(value);
+                   if (!options.slopeAt) return "--slope needs a number: X";
+                   return std::nullopt;
+               })
+        .value("--integral",
+               [&](std::string_view value) -> Problem {
+                   options.integral = parseList(value, 2);
+                   if (!options.integral) return "--integral needs two numbers: A,B";
+                   return std::nullopt;
+               })
         .value("--implicit",
                [&](std::string_view value) -> Problem {
                    if (value != "rows" && value != "all") return "--implicit needs rows or all";
@@ -416,14 +463,16 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
             return std::nullopt;
         });
     if (const auto status = parseOrExit(parser, args, kUsage, usageError)) return *status;
-    if (options.out.empty() && !options.points && !options.table) {
+    const bool lists = options.points || options.slopeAt || options.integral;
+    const char* list = options.points ? "--points" : options.slopeAt ? "--slope" : "--integral";
+    if (options.out.empty() && !lists && !options.table) {
         return usageError("--out FILE is required");
     }
-    if (options.points && options.out == "-") {
-        return usageError("--points and --out - would both write to standard output");
+    if (lists && options.out == "-") {
+        return usageError(std::string(list) + " and --out - would both write to standard output");
     }
-    if (options.table && (options.points || options.out == "-")) {
-        return usageError(std::string(options.points ? "--points" : "--out -") +
+    if (options.table && (lists || options.out == "-")) {
+        return usageError(std::string(lists ? list : "--out -") +
                           " and --table would both write to standard output");
     }
 
@@ -469,6 +518,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     drawn.options.allImplicitBranches = options.allImplicitBranches;
     drawn.options.parametricCurves = options.parametricCurves;
     drawn.options.looks = options.looks;
+    drawn.options.derivativeCurves = options.derivative;
     drawn.width = options.width;
     drawn.height = options.height;
     int status = 0;
@@ -486,8 +536,19 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     }
     if (status != 0) return status;
     if (options.table) return writeTable(drawn, *options.table, interrupt);
-    if (!options.points) return status;
-    return writePoints(drawn, sampled, interrupt);
+    if (!lists) return status;
+    if (const auto ended = sampleCurves(drawn, sampled, interrupt)) return *ended;
+    if (interrupt.load()) return kInterruptedStatus;
+    if (options.points) status = writePoints(drawn, *sampled, interrupt);
+    const EvalContext eval{drawn.settings};
+    if (status == 0 && options.slopeAt) {
+        status = writeMeasure(SlopeLines(*sampled, *options.slopeAt, eval), false);
+    }
+    if (status == 0 && options.integral) {
+        const std::vector<double>& bounds = *options.integral;
+        status = writeMeasure(IntegralLines(*sampled, bounds[0], bounds[1], eval), true);
+    }
+    return status;
 }
 
 }  // namespace curv::cli

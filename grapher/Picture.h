@@ -25,6 +25,8 @@ struct PictureOptions {
     bool parametricCurves = false;
     // A colour for each equation, a grid, a legend.
     PictureLooks looks{};
+    // The derivative f' of each y= curve drawn beside it, in a colour of its own.
+    bool derivativeCurves = false;
 
     bool operator==(const PictureOptions&) const = default;
 };

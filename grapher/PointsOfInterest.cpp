@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "grapher/ImplicitCurves.h"
+#include "grapher/Inflection.h"
 
 namespace curv {
 
@@ -390,6 +391,21 @@ public:
             lastSign = sign;
             lastStart = i;
         }
+        // Inflections: a change of the sign of the second derivative between samples (of a
+        // function of x or of y; y(t) of a parametric curve turning its bend is no inflection).
+        for (const InflectionAt& in :
+             isFunction(c) ? FindInflections(f, pts) : std::vector<InflectionAt>{}) {
+            // How bent the curve is at t: a short decimal where it is no more bent.
+            const auto bend = [&f, &in](double t, double& score) {
+                Curvature k;
+                if (!SecondDerivativeAt(f, t, in.step, k)) return false;
+                score = std::fabs(k.value);
+                return true;
+            };
+            const double t = shortDecimal(bend, in.t, in.uncertainty);
+            double v = 0.0;
+            if (f(t, v)) add(found, c, PointKind::Inflection, t, v);
+        }
         std::stable_sort(found.begin(), found.end(),
                          [](const Found& a, const Found& b) { return a.t < b.t; });
         return unique(found);
@@ -564,6 +580,8 @@ std::string_view PointKindName(PointKind kind) {
             return "maximum";
         case PointKind::Intersection:
             return "intersection";
+        case PointKind::Inflection:
+            return "inflection";
     }
     return "root";
 }

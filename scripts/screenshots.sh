@@ -161,6 +161,25 @@ convert "$WORK/main.png" -size 8x8 xc:'#e6e6e6' "$WORK/table.png" -background '#
 echo "screenshots.sh: $OUT/table.png"
 xdotool key Escape
 xdotool windowunmap "$TABLE"
+# The graph as an instrument: an area typed into its dialog (Shift+A), shaded above and below
+# the axis, and the tangent (L) at a traced point.
+xdotool key Escape p
+click $FIRST_SLOT
+xdotool key ctrl+a BackSpace
+xdotool type --delay 40 'y=x^3/8-x'
+click $LAST_SLOT
+sleep 1
+xdotool key shift+a
+sleep 0.8
+xdotool type --delay 40 -- '-3.5'
+xdotool key Tab ctrl+a
+xdotool type --delay 40 '3'
+xdotool key Return
+sleep 0.5
+xdotool mousemove --window "$WINDOW" 270 207  # on the curve near x=-2
+sleep 0.3
+xdotool key t l
+shoot instruments
 
 # The notation reference, on F1, filtered as a user looking up powers would.
 xdotool key F1

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/LineList.h"
 #include "grapher/CurveColours.h"
+#include "grapher/Area.h"
 #include "grapher/GraphIt.h"
 #include "grapher/GraphText.h"
 #include "grapher/Parametric.h"
@@ -18,6 +19,7 @@
 #include "grapher/RangeBoxTexts.h"
 #include "solver/EquationSystem.h"
 #include "solver/PageRoots.h"
+#include "grapher/Slope.h"
 #include "solver/Solver.h"
 #include "solver/VarList.h"
 
@@ -172,6 +174,17 @@ constexpr std::array kTopics{
           "always offers Print to File (PDF); the page's print button prints straight to the "
           "default printer.",
           GraphColours, "y=x^2\ny=±√(4-x²)\n'a note\nr=2"},
+    Topic{"Slope, tangent and area",
+          "On the graph, T traces a curve and its read-out gives the slope dy/dx there, taken in "
+          "the unit the curve is drawn in (degrees in degree mode): undefined at a corner, a jump "
+          "or outside the curve's domain, vertical where the tangent stands upright. L draws the "
+          "tangent, which follows the trace. A marks a bound on the traced curve and a second A "
+          "shades the signed area between the marks (Shift+A types the bounds): blue above the "
+          "axis, red below it, and undefined when the integral does not converge. D draws the "
+          "derivative of each y= curve; P marks inflections among the points of interest.",
+          GraphMeasure,
+          "y=x^3; slope 2|y=sin(x); slope 60|y=abs(x); slope 0|y=x^2; area 0,3|"
+          "y=√(4-x²); area -2,2|y=1/x; area -1,2"},
 };
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
@@ -417,6 +430,43 @@ std::string pointText(std::string_view name, double value) {
     return std::string(name) + "=" + displayText(value);
 }
 
+// "y=x^3; slope 2" or "y=x^2; area 0,3": the slope at one x, or the signed area between two.
+ExampleResult workGraphMeasure(std::string_view example) {
+    const ModeSettings settings;
+    const EvalContext ctx{settings, nullptr};
+    const std::size_t semicolon = example.find(';');
+    const ParsedEntry parsed = ParseRestriction(cp(example.substr(0, semicolon)));
+    const std::string_view ask =
+        semicolon == std::string_view::npos ? "" : trimmed(example.substr(semicolon + 1));
+    Curve curve;
+    curve.kind = KindOf(parsed.equation);
+    curve.text = parsed.equation;
+    curve.body = PrepareEquation(parsed.equation.substr(2)).text;
+    curve.restriction = parsed.restriction;
+    ExampleResult result;
+    if (ask.starts_with("slope ")) {
+        const double x = leadingNumber(ask.substr(6));
+        CurvePoint point;
+        const bool on = CurvePointAt(curve, x, ctx, point);
+        const Slope slope = on ? SlopeAt(curve, point, ctx) : Slope{};
+        // "undefined" and "vertical" are the tool's answers, not failures of the example.
+        result.text = "slope at " + pointText("x", x) + ": " + SlopeText(slope);
+    } else if (ask.starts_with("area ")) {
+        const std::string_view bounds = ask.substr(5);
+        const std::size_t comma = bounds.find(',');
+        const double from = leadingNumber(bounds.substr(0, comma));
+        const double to =
+            comma == std::string_view::npos ? 0.0 : leadingNumber(bounds.substr(comma + 1));
+        const Area area = SignedArea(curve, from, to, ctx);
+        result.text = "area from " + pointText("x", from) + " to " + pointText("x", to) + ": " +
+                      AreaText(area);
+    } else {
+        result.text = "(no slope or area asked for)";
+        result.failed = true;
+    }
+    return result;
+}
+
 ExampleResult workGraphKind(std::string_view example) {
     const ModeSettings settings;
     const EvalContext ctx{settings, nullptr};
@@ -591,6 +641,8 @@ ExampleResult workExample(ExampleKind kind, std::string_view example) {
             return workGraphRange();
         case GraphColours:
             return workGraphColours(example);
+        case GraphMeasure:
+            return workGraphMeasure(example);
     }
     return {};
 }

@@ -32,6 +32,8 @@ enum class ExampleKind {
     GraphRange,
     // The graphing page's text: the colour each curve gets with a colour per curve.
     GraphColours,
+    // One y= entry and what the graph measures on it: "y=x^3; slope 2", "y=x^2; area 0,3".
+    GraphMeasure,
 };
 
 struct Topic {

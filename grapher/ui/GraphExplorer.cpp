@@ -10,6 +10,7 @@
 #include "grapher/EqualScale.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/Trace.h"
+#include "grapher/ui/GraphInstruments.h"
 #include "grapher/ui/GraphLooks.h"
 #include "grapher/ui/GraphRange.h"
 #include "grapher/ui/GraphWindow.h"
@@ -69,6 +70,10 @@ GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     connect(&window_, &GraphWindow::tableRequested, this, &GraphExplorer::showTable);
     connect(&window_, &GraphWindow::equalScaleRequested, this, &GraphExplorer::equalScale);
     connect(&window_, &GraphWindow::looksChanged, this, &GraphExplorer::setLooks);
+    instruments_ = new GraphInstruments(commands_, window_, *this);
+    connect(instruments_, &GraphInstruments::redrawWanted, this, [this] {
+        if (commands_.pageHost().graphShown()) replot_.start();
+    });
     updateChecks();
 }
 
@@ -203,6 +208,7 @@ void GraphExplorer::replotNow() {
     options.allImplicitBranches = allBranches_;
     options.parametricCurves = parametric_;
     options.looks = looks_;
+    options.derivativeCurves = instruments_->derivativeCurves();
     // While a gesture goes on, a picture too slow for a frame is drawn without anti-aliasing.
     const bool quick = inGesture_ && commands_.lastPlotMs() > kFrameMs;
     roughShown_ = false;
@@ -297,6 +303,7 @@ void GraphExplorer::showOverlayColours() {
 
 void GraphExplorer::plotted(const std::optional<CurvePoint>& tracedWas) {
     updateTable();
+    instruments_->refresh();
     if (!found_->trace && !pointsShown_) return;
     const std::vector<Curve>& curves = commands_.shownCurves();
     // The marker stays on its curve, near where it stood.
@@ -328,10 +335,20 @@ std::optional<CurvePoint> GraphExplorer::tracedPoint() const {
     return curves[found_->trace->curve].points[found_->trace->point];
 }
 
+std::optional<std::size_t> GraphExplorer::tracedCurve() const {
+    if (!tracedPoint()) return std::nullopt;
+    return found_->trace->curve;
+}
+
+bool GraphExplorer::derivativeCurves() const {
+    return instruments_->derivativeCurves();
+}
+
 QString GraphExplorer::traceText() const {
     const std::optional<CurvePoint> p = tracedPoint();
     if (!p) return {};
-    return fromCp437(TraceText(commands_.shownCurves()[found_->trace->curve], *p));
+    const Curve& curve = commands_.shownCurves()[found_->trace->curve];
+    return fromCp437(TraceText(curve, *p) + "  " + instruments_->slopeReadOut(curve, *p));
 }
 
 void GraphExplorer::showTrace() {
@@ -340,11 +357,12 @@ void GraphExplorer::showTrace() {
         found_->trace.reset();
         showOverlayColours();
         window_.setTraceMarker(std::nullopt, {});
-        return;
+    } else {
+        showOverlayColours();
+        window_.setTraceMarker(QPointF(p->x, p->y), traceText());
+        if (table_) table_->followX(p->x);
     }
-    showOverlayColours();
-    window_.setTraceMarker(QPointF(p->x, p->y), traceText());
-    if (table_) table_->followX(p->x);
+    instruments_->refresh();
 }
 
 void GraphExplorer::startTrace(QPointF point) {

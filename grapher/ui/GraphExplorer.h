@@ -24,6 +24,7 @@ struct TracePosition;
 
 namespace curv::ui {
 
+class GraphInstruments;
 class GraphingCommands;
 class GraphWindow;
 class ValueTablePanel;
@@ -67,11 +68,15 @@ public:
     bool tracing() const;
     // The curves of the picture on screen, as its plot sampled them.
     const std::vector<Curve>& curves() const;
-    // Where the trace marker stands, nothing when nothing is traced.
+    // Where the trace marker stands, nothing when nothing is traced; the curve it is on.
     std::optional<CurvePoint> tracedPoint() const;
+    std::optional<std::size_t> tracedCurve() const;
+    // The slope, tangent, area and derivative curves on the picture.
+    GraphInstruments& instruments() { return *instruments_; }
+    bool derivativeCurves() const;
     const std::vector<PointOfInterest>& points() const;
     bool pointsShown() const { return pointsShown_; }
-    // The read-out of the traced point, empty when nothing is traced.
+    // The read-out of the traced point with its slope, empty when nothing is traced.
     QString traceText() const;
 
 public slots:
@@ -126,7 +131,8 @@ private:
     bool pointsShown_ = false;
     int selected_ = -1;
     struct Found;
-    std::unique_ptr<Found> found_;  // curves, trace position, points
+    std::unique_ptr<Found> found_;             // curves, trace position, points
+    GraphInstruments* instruments_ = nullptr;  // a child of this object
 };
 
 }  // namespace curv::ui

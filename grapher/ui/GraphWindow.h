@@ -10,6 +10,7 @@
 #include "engine/ModeSettings.h"
 #include "grapher/PictureLooks.h"
 #include "grapher/PlotRange.h"
+#include "grapher/ui/InstrumentOverlay.h"
 
 class QAction;
 class QLabel;
@@ -32,6 +33,10 @@ namespace curv::ui {
 // scale; the context menu also turns the colour per curve, its legend and the grid on and off.
 // V shows the table of values. The widget only turns input into requests (signals) and draws the
 // overlays it is given.
+// the points of interest; a click on a mark shows its coordinates. While tracing, L draws the
+// tangent and A marks a bound of an area (two marks shade it); Shift+A asks for the bounds, D
+// draws the derivative curves. The widget only turns input into requests (signals) and draws
+// the overlays it is given.
 class GraphWindow : public QWidget {
     Q_OBJECT
 public:
@@ -86,6 +91,12 @@ public:
     void setParametricCheck(bool parametricCurves) { parametric_ = parametricCurves; }
     // A drag is panning the picture or the wheel is turning.
     bool gestureUnderWay() const;
+    // The instruments' overlays (the area's read-out in AreaInfo) and what their context menu
+    // entries show as checked.
+    void setInstrumentOverlay(const InstrumentOverlay& overlay);
+    const InstrumentOverlay& instrumentOverlay() const { return instruments_; }
+    void setInstrumentChecks(bool tangent, bool derivative);
+    QLabel* areaInfo() { return areaInfo_; }
 
     // What the looks entries of the context menu show as checked.
     void setLooksChecks(const PictureLooks& looks);
@@ -120,6 +131,11 @@ signals:
     void parametricToggled(bool on);
     void equalScaleRequested();
     void looksChanged(curv::PictureLooks looks);
+    void tangentToggled();
+    void areaBoundRequested();
+    void areaDialogRequested();
+    void areaClearRequested();
+    void derivativeToggled(bool on);
     // The drag that panned the picture was let go.
     void gestureEnded();
 
@@ -151,6 +167,11 @@ private:
     bool handleExploreKey(QKeyEvent* event);
     int pointMarkAt(QPointF position) const;
     void placeInfoLabels();
+    void createInstrumentLabel();
+    void placeInstrumentLabel(int top);
+    void paintInstrumentOverlays(QPainter& painter);
+    bool handleInstrumentKey(int key, bool shift);
+    void addInstrumentEntries(QMenu& menu);
 
     const PlotRange& range_;
     const ModeSettings& settings_;
@@ -187,6 +208,11 @@ private:
     std::optional<QColor> traceColour_;
     std::vector<QColor> markColours_;
     QString traceInfoStyle_;  // the read-out's own style, before any colour
+    // Instruments.
+    QLabel* areaInfo_ = nullptr;
+    InstrumentOverlay instruments_;
+    bool tangentShown_ = false;
+    bool derivativeShown_ = false;
 };
 
 }  // namespace curv::ui

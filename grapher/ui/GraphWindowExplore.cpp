@@ -52,6 +52,7 @@ void GraphWindow::createExploreLabels() {
     pointInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     pointInfo_->setStyleSheet(infoStyle());
     pointInfo_->hide();
+    createInstrumentLabel();
 }
 
 void GraphWindow::placeInfoLabels() {
@@ -61,6 +62,7 @@ void GraphWindow::placeInfoLabels() {
     pointInfo_->adjustSize();
     const int top = traceInfo_->isVisible() ? traceInfo_->geometry().bottom() + 4 : 4;
     pointInfo_->move(4, top);
+    placeInstrumentLabel(pointInfo_->isVisible() ? pointInfo_->geometry().bottom() + 4 : top);
 }
 
 QPointF GraphWindow::toPlane(QPointF position) const {
@@ -130,6 +132,7 @@ int GraphWindow::pointMarkAt(QPointF position) const {
 }
 
 void GraphWindow::paintExploreOverlays(QPainter& painter) {
+    paintInstrumentOverlays(painter);
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (std::size_t i = 0; i < pointMarks_.size(); ++i) {
         const QPointF at = fromPlane(pointMarks_[i]);
@@ -326,7 +329,7 @@ bool GraphWindow::handleExploreKey(QKeyEvent* event) {
             }
             return true;
         default:
-            return false;
+            return handleInstrumentKey(key, shift);
     }
 }
 
@@ -362,6 +365,7 @@ void GraphWindow::addExploreEntries(QMenu& menu) {
         QAction* copy = menu.addAction(QStringLiteral("Copy point coordinates"));
         connect(copy, &QAction::triggered, this, &GraphWindow::copyPointRequested);
     }
+    addInstrumentEntries(menu);
     QAction* branches = menu.addAction(QStringLiteral("Every branch of implicit curves"));
     branches->setCheckable(true);
     branches->setChecked(allBranches_);

@@ -126,6 +126,7 @@ Picture GraphingCommands::pagePicture(std::string_view GraphEqn, PictureSource s
     picture.options.allImplicitBranches = explorer_->allImplicitBranches();
     picture.options.parametricCurves = explorer_->parametricCurves();
     picture.options.looks = explorer_->looks();
+    picture.options.derivativeCurves = explorer_->derivativeCurves();
     picture.source = source;
     picture.width = window_->width();
     picture.height = window_->height();

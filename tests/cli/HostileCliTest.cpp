@@ -194,6 +194,15 @@ const Case kCases[] = {
      "\"$CLI\" plot --out g.txt --no-axes --eqn-acc 1E18",
      0, "", "curvimetry-cli plot: Graph incomplete: more than 1000000 evaluations in equation 1\n",
      -2},
+    // Values that are only rounding apart everywhere: no rule settles, and the subdivision that
+    // would split the interval a billion times stops at its evaluations.
+    {"IntegralThatNeverSettles", "printf 'y=sin(1E15x)\n' | \"$CLI\" plot --integral 0,1", 1,
+     "integral 1 0 1 undefined\n", "", -1},
+    {"IntegralBeyondDoubleSpans",
+     "printf 'y=x^2\ny=sin(x)\n' | \"$CLI\" plot --integral -1E308,1E308", 1,
+     "integral 1 -1E+308 1E+308 undefined\nintegral 2 -1E+308 1E+308 undefined\n", "", -1},
+    {"SlopeBeyondDoubleSteps", "printf 'y=x^2\n' | \"$CLI\" plot --slope 1E300", 0,
+     "slope 1 1E+300 undefined undefined\n", "", -1},
 };
 
 // Ctrl-C: the program reads its flag as the window's Stop button. Each script waits for a sign

@@ -252,10 +252,13 @@ INSTANTIATE_TEST_SUITE_P(
         PoiCase{"sine_in_degrees",
                 "y=10sin(20x)",
                 {{"root 1", -9, 0},
+                 {"inflection 1", -9, 0},
                  {"minimum 1", -4.5, -10},
                  {"root 1", 0, 0},
+                 {"inflection 1", 0, 0},
                  {"maximum 1", 4.5, 10},
-                 {"root 1", 9, 0}}}),
+                 {"root 1", 9, 0},
+                 {"inflection 1", 9, 0}}}),
     [](const auto& info) { return info.param.name; });
 
 // Where the answer is a short decimal, that is what is printed.
@@ -291,7 +294,7 @@ TEST(Points, ExtremaPlacedClosely) {
     const Sampled sine("y=sin(x)", false, PlotRange(), radian);
     int extrema = 0;
     for (const PointOfInterest& p : sine.points()) {
-        if (p.kind == PointKind::Root) continue;
+        if (p.kind == PointKind::Root || p.kind == PointKind::Inflection) continue;
         ++extrema;
         SCOPED_TRACE(PointLine(p));
         const double nearest = std::round(p.x / (std::numbers::pi / 2));

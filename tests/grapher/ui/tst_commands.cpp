@@ -622,11 +622,13 @@ void CommandsTest::pictureShortcutsAndMenu() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             window->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(window, &event);
-    QCOMPARE(entries,
-             (QStringList{"Save graph as\u2026 Ctrl+S", "Print graph\u2026 Ctrl+P",
-                          "Copy graph Ctrl+C", "Trace curve here T", "Points of interest P",
-                          "Table of values V", "Zoom in +", "Zoom out -", "Standard window Home",
-                          "Previous view Alt+Left", "Next view Alt+Right", "Equal scale E"}));
+    QCOMPARE(
+        entries,
+        (QStringList{"Save graph as\u2026 Ctrl+S", "Print graph\u2026 Ctrl+P", "Copy graph Ctrl+C",
+                     "Trace curve here T", "Points of interest P", "Tangent line L",
+                     "Mark area bound A", "Area between bounds\u2026 Shift+A", "Derivative curve D",
+                     "Table of values V", "Zoom in +", "Zoom out -", "Standard window Home",
+                     "Previous view Alt+Left", "Next view Alt+Right", "Equal scale E"}));
 
     // The keys reach the commands while the picture has the focus.
     commands.clickGraphPad(Commands::Graph);
