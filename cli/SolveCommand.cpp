@@ -1,13 +1,14 @@
 // curvimetry-cli solve: the solver page from a terminal.
 //
 //   curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME [--radian] [--eqn-acc TEXT]
-//                        [--show-work]
+//                        [--show-work] [--sweep NAME=FROM,TO,STEP] [--sensitivity]
 //
 // The variable list is built from EQUATION as Enter on the equation line builds it, each
 // NAME=VALUE is typed into its line, NAME of --for is selected ("eqn" for the value of a formula
 // without "=", "EQN" for the equation's own x) and "solve" runs. The list is printed afterwards,
 // one line each, the status text goes to standard error, and with --show-work the working lines of
-// every evaluation come first on standard output.
+// every evaluation come first on standard output. --sweep and --sensitivity are described in
+// cli/SweepCommand.h.
 
 #include <atomic>
 #include <iostream>
@@ -20,6 +21,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Options.h"
+#include "cli/SweepCommand.h"
 #include "engine/Cp437.h"
 #include "engine/LineList.h"
 #include "grapher/QuietHost.h"
@@ -31,7 +33,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME [--radian] "
-    "[--eqn-acc TEXT] [--show-work]\n";
+    "[--eqn-acc TEXT] [--show-work] [--sweep NAME=FROM,TO,STEP] [--sensitivity]\n";
 
 int usageError(std::string_view problem) {
     std::cerr << "curvimetry-cli solve: " << visibleText(problem) << "\n" << kUsage;
@@ -101,6 +103,8 @@ int runSolve(std::span<const std::string_view> args, const std::atomic<bool>& in
         .unknown([](std::string_view name, std::string_view) {
             return "unknown option " + std::string(name);
         });
+    ParameterOutput parameters;
+    parameters.addOptions(parser);
     if (const auto status = parseOrExit(parser, args, kUsage, usageError)) return *status;
     if (!equation) return usageError("no equation given");
     if (!target) return usageError("--for NAME is required");
@@ -120,14 +124,20 @@ int runSolve(std::span<const std::string_view> args, const std::atomic<bool>& in
     if (line < 0) return usageError("no variable named \"" + cp437::toUtf8(*target) + "\"");
     list.setCurrent(line);
     if (solverTarget(list) < 0) return usageError("the equation has nothing to solve for");
+    if (Problem p = parameters.check(list)) return usageError(*p);
 
     PrintTrace trace;
     const EvalContext ctx{parsed.settings, parsed.settings.showWork ? &trace : nullptr};
     QuietHost host(interrupt);
+    if (parameters.sweeps()) {
+        parameters.printSweep(list, ctx, host);
+        return interrupt.load() ? kInterruptedStatus : 0;
+    }
     SolveSelected(list, ctx, host);
 
     for (const std::string& text : list.lines())
         printLine(std::cout, text);
+    parameters.printSensitivities(list, ctx);
     printLine(std::cerr, host.status());
     return interrupt.load() ? kInterruptedStatus : 0;
 }

@@ -2,6 +2,8 @@
 
 #include <boost/math/differentiation/finite_difference.hpp>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "solver/VarList.h"
 
@@ -47,6 +49,13 @@ std::vector<Sensitivity> sensitivities(const LineList& list, int unknown, const 
         out.push_back(std::move(s));
     }
     return out;
+}
+
+double shownSensitivity(double value) {
+    if (!std::isfinite(value)) return value;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9e", value);
+    return std::strtod(text, nullptr);
 }
 
 }  // namespace curv

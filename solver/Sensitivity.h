@@ -30,4 +30,9 @@ std::optional<double> partialDerivative(const LineList& list, int line, const Ev
 // lines hold (the unknown's line holding its root).
 std::vector<Sensitivity> sensitivities(const LineList& list, int unknown, const EvalContext& ctx);
 
+// A sensitivity as it is shown: rounded to 10 significant digits. The finite differences of an
+// evaluator that rounds to 15 digits are good to about 12, so the last digits of the number text
+// form would only show their noise (3.00000000000315 for 3).
+double shownSensitivity(double value);
+
 }  // namespace curv

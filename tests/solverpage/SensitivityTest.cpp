@@ -124,5 +124,26 @@ TEST(PartialDerivative, FollowsTheEquationAlongOneLine) {
     EXPECT_NEAR(*partialDerivative(list, 3, ctx), -1, 1e-10);
 }
 
+struct RoundCase {
+    const char* name;
+    double value;
+    double shown;
+};
+
+class Shown : public testing::TestWithParam<RoundCase> {};
+
+TEST_P(Shown, KeepsTenDigits) {
+    EXPECT_EQ(shownSensitivity(GetParam().value), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sensitivity, Shown,
+                         testing::Values(RoundCase{"NoiseDropped", 3.00000000000315, 3},
+                                         RoundCase{"NegativeSmall", -2.46300000000012e-7,
+                                                   -2.463e-7},
+                                         RoundCase{"TenthDigitKept", 1.234567891, 1.234567891},
+                                         RoundCase{"EleventhRounded", 1.23456789149, 1.234567891},
+                                         RoundCase{"Zero", 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace curv
