@@ -44,6 +44,10 @@ public:
             });
     }
 
+    void outsideSteps(const std::function<void()>& change) override {
+        calc_.undo().applying(change);
+    }
+
     bool busy() const override { return calc_.busy(); }
     // The picture in the graphing page's place, on view, drawn from the solver page.
     bool solverGraphShown() const override {
@@ -110,7 +114,7 @@ ParameterPanel& attachParameterPanel(Calc& calc, ui::GraphingCommands& graphing)
     if (view) {
         view->addContextAction(open);
         const auto follow = [panel] {
-            if (panel->isVisible()) panel->syncWithList();
+            if (panel->isVisible()) panel->scheduleSync();
         };
         LineListModel& model = view->listModel();
         QObject::connect(&model, &QAbstractItemModel::modelReset, panel, follow);

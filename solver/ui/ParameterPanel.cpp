@@ -94,6 +94,15 @@ void ParameterPanel::syncWithList() {
     syncing_ = false;
 }
 
+void ParameterPanel::scheduleSync() {
+    if (syncScheduled_) return;
+    syncScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        syncScheduled_ = false;
+        if (isVisible()) syncWithList();
+    });
+}
+
 void ParameterPanel::rebuildRows(const Shape& shape) {
     animation_->stop();
     for (Row& row : rows_) {
@@ -263,7 +272,7 @@ void ParameterPanel::runPending() {
         pending_.reset();
         const bool ownStep = !changeOpen_;
         if (ownStep) beginChange();
-        apply(next);
+        host_.outsideSteps([&] { apply(next); });
         if (ownStep) endChange();
     }
     updating_ = false;
@@ -333,7 +342,7 @@ void ParameterPanel::endChange() {
     if (after == before_) return;
     const bool wasUpdating = updating_;
     updating_ = true;  // the list is only put back and forth here
-    list.assign(before_, beforeCurrent_);
+    host_.outsideSteps([&] { list.assign(before_, beforeCurrent_); });
     host_.asOneStep("Parameter", [&] { list.assign(std::move(after), current); });
     updating_ = wasUpdating;
 }

@@ -58,6 +58,9 @@ public slots:
     // Follows the variable list: new rows for a new equation or another unknown, the values of
     // the present rows otherwise.
     void syncWithList();
+    // The same once the events at hand are handled: the list is changed a line at a time (an
+    // undo, a new equation), and the rows follow only where the change ends.
+    void scheduleSync();
 
 signals:
     // An update is complete: solved, shown and, when the solver's graph is on view, drawn.
@@ -129,6 +132,7 @@ private:
     bool changeOpen_ = false;
     bool syncing_ = false;
     bool built_ = false;
+    bool syncScheduled_ = false;
     std::vector<std::string> before_;  // the list when the change began
     int beforeCurrent_ = -1;
     int updatesRun_ = 0;

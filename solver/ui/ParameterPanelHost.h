@@ -24,6 +24,8 @@ public:
     virtual const ModeSettings& settings() = 0;
     // Undo: `change` runs as one step called `name`, its changes of the variable list together.
     virtual void asOneStep(std::string_view name, const std::function<void()>& change) = 0;
+    // `change` makes no step: the moves of a drag, which the step at its end records as one.
+    virtual void outsideSteps(const std::function<void()>& change) = 0;
     // True while a search or a plot runs: no update may start inside one.
     virtual bool busy() const = 0;
     // True when the graph on view is the solver page's equation plotted over its unknown.
