@@ -50,7 +50,7 @@ ParameterPanel::ParameterPanel(ParameterPanelHost& host, QWidget* parent)
     auto* scroll = new QScrollArea;
     scroll->setWidget(rowsWidget_);
     scroll->setWidgetResizable(true);
-    scroll->setMinimumSize(640, 160);
+    scroll->setMinimumSize(760, 170);
     animation_ = new ParameterAnimation(*this, host_);
 
     auto* layout = new QVBoxLayout(this);
@@ -90,7 +90,13 @@ void ParameterPanel::syncWithList() {
     syncing_ = true;
     const Shape shape = shapeOfList();
     if (!built_ || !(shape == shape_)) rebuildRows(shape);
+    // A solve on the page or a value typed there: the next move starts from the answer in the
+    // line, and the rates of change are those at it.
+    if (shape_.unknown >= 1) {
+        if (const auto root = varLineNumber(host_.varList().line(shape_.unknown))) lastRoot_ = root;
+    }
     showValues();
+    showSensitivities();
     syncing_ = false;
 }
 
@@ -143,7 +149,7 @@ void ParameterPanel::addRow(int line, const std::string& name) {
     row.to = new QLineEdit;
     row.step = new QLineEdit;
     for (QLineEdit* box : {row.from, row.to, row.step}) {
-        box->setMaximumWidth(110);
+        box->setFixedWidth(78);
         box->setValidator(newCp437Validator(box));
         connect(box, &QLineEdit::editingFinished, this, [this, index] { editRange(index); });
     }
@@ -153,11 +159,11 @@ void ParameterPanel::addRow(int line, const std::string& name) {
     row.slider = new QSlider(Qt::Horizontal);
     row.slider->setObjectName(QStringLiteral("ParameterSlider_") + fromCp437(name));
     row.slider->setAccessibleName(fromCp437(name));
-    row.slider->setMinimumWidth(200);
+    row.slider->setMinimumWidth(130);
     row.value = new QLabel;
-    row.value->setMinimumWidth(110);
+    row.value->setMinimumWidth(90);
     row.sensitivity = new QLabel;
-    row.sensitivity->setMinimumWidth(150);
+    row.sensitivity->setMinimumWidth(140);
     connect(row.slider, &QSlider::valueChanged, this,
             [this, index](int position) { positionChanged(index, position); });
     connect(row.slider, &QSlider::sliderPressed, this, &ParameterPanel::startDrag);

@@ -64,6 +64,7 @@ private slots:
 
     void opensOnF6AndFromTheListsMenu();
     void aSliderForEveryHeldVariable();
+    void ratesFollowASolveOnThePage();
     void moveSolvesAndShowsSensitivities_data();
     void moveSolvesAndShowsSensitivities();
     void aDragIsOneUndoStep();
@@ -173,6 +174,9 @@ void ParameterPanelTest::aSliderForEveryHeldVariable() {
     QCOMPARE(panel_->rowName(0), QString("a"));
     QCOMPARE(panel_->rowName(1), QString("b"));
     QVERIFY2(panel_->heading().contains("c=0"), qPrintable(panel_->heading()));
+    // Solved while the panel was open: the rates of change are those at the answer.
+    QCOMPARE(panel_->sensitivityText(0), QString("dc/da = -4"));
+    QCOMPARE(panel_->sensitivityText(1), QString("dc/db = 0"));
     // Around each value: -10 to 10 for 0, twice the value to 0 for a negative one.
     QCOMPARE(panel_->range(0), (curv::ParameterRange{-10, 10, 0.2}));
     QCOMPARE(panel_->range(1), (curv::ParameterRange{-8, 0, 0.08}));
@@ -184,6 +188,21 @@ void ParameterPanelTest::aSliderForEveryHeldVariable() {
     QTRY_COMPARE(panel_->rowName(0), QString("b"));
     QCOMPARE(panel_->rowCount(), 2);
     QCOMPARE(panel_->rowName(1), QString("c"));
+}
+
+void ParameterPanelTest::ratesFollowASolveOnThePage() {
+    panel_->show();
+    curv::LineList& list = calc_->varList();
+    curv::ListVariables("a*b=c", list);
+    list.assign({"EQN:a*b=c", "a=2", "b=5", "c="}, 3);
+    QTRY_COMPARE(panel_->rowCount(), 2);
+    QVERIFY(panel_->sensitivityText(0).endsWith("undefined"));  // nothing solved yet
+    solve();
+    QTRY_COMPARE(panel_->sensitivityText(0), QString("dc/da = 5"));
+    QCOMPARE(panel_->sensitivityText(1), QString("dc/db = 2"));
+    // The next move starts from the answer the page found.
+    moveTo("a", 60);  // a = 2.4
+    QCOMPARE(lineOf(*calc_, "c"), QString("c=12"));
 }
 
 void ParameterPanelTest::moveSolvesAndShowsSensitivities_data() {
