@@ -68,6 +68,11 @@ void ParameterPanel::showEvent(QShowEvent* event) {
     syncWithList();
 }
 
+void ParameterPanel::hideEvent(QHideEvent* event) {
+    animation_->stop();
+    QWidget::hideEvent(event);
+}
+
 // ---- rows ----------------------------------------------------------------------------------
 
 ParameterPanel::Shape ParameterPanel::shapeOfList() const {
@@ -114,7 +119,9 @@ void ParameterPanel::rebuildRows(const Shape& shape) {
     for (Row& row : rows_) {
         for (QWidget* w : std::initializer_list<QWidget*>{row.label, row.from, row.slider, row.to,
                                                           row.step, row.value, row.sensitivity}) {
-            delete w;
+            // Later: the rows may be rebuilt while a slider of theirs is still held.
+            w->hide();
+            w->deleteLater();
         }
     }
     rows_.clear();
@@ -159,6 +166,9 @@ void ParameterPanel::addRow(int line, const std::string& name) {
     row.slider = new QSlider(Qt::Horizontal);
     row.slider->setObjectName(QStringLiteral("ParameterSlider_") + fromCp437(name));
     row.slider->setAccessibleName(fromCp437(name));
+    row.slider->setToolTip(QStringLiteral("%1: writes its value into its line as it moves, and the "
+                                          "selected variable is solved again")
+                               .arg(fromCp437(name)));
     row.slider->setMinimumWidth(130);
     row.value = new QLabel;
     row.value->setMinimumWidth(90);

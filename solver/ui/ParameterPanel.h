@@ -68,6 +68,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A closed panel plays no more.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct Row {

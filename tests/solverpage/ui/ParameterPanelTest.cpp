@@ -76,6 +76,7 @@ private slots:
     void badRangeIsRefused();
     void animationRunsOnceAndSavesFrames();
     void escapeStopsTheAnimation();
+    void closingThePanelStopsTheAnimation();
 
 private:
     // The ideal gas law with n = 1, R = 0.0821, V = 10, T = 300, solved for p.
@@ -414,6 +415,17 @@ void ParameterPanelTest::escapeStopsTheAnimation() {
     const double stoppedAt = valueOf(*calc_, "V");
     QTest::qWait(100);
     QCOMPARE(valueOf(*calc_, "V"), stoppedAt);
+}
+
+void ParameterPanelTest::closingThePanelStopsTheAnimation() {
+    enterIdealGas();
+    curv::ParameterAnimation& animation = panel_->animation();
+    animation.setRow(rowOf("T"));
+    animation.setMode(curv::ParameterAnimation::Mode::Loop);
+    animation.start();
+    QVERIFY(animation.playing());
+    panel_->close();
+    QVERIFY(!animation.playing());
 }
 
 QTEST_MAIN(ParameterPanelTest)
