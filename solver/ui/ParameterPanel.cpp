@@ -116,6 +116,12 @@ void ParameterPanel::scheduleSync() {
 
 void ParameterPanel::rebuildRows(const Shape& shape) {
     animation_->stop();
+    if (dragging_) {
+        // The held slider goes with its row and will tell of no release: the drag ends here.
+        dragging_ = false;
+        releasePending_ = false;
+        endChange();
+    }
     for (Row& row : rows_) {
         for (QWidget* w : std::initializer_list<QWidget*>{row.label, row.from, row.slider, row.to,
                                                           row.step, row.value, row.sensitivity}) {
