@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <iostream>
@@ -26,13 +27,13 @@ struct CliRun {
     std::string err;
 };
 
-CliRun solve(const std::vector<std::string_view>& args) {
+CliRun solve(const std::vector<std::string_view>& args, bool interrupted = false) {
     std::ostringstream out;
     std::ostringstream err;
     std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
     std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
     CliRun run;
-    const std::atomic<bool> interrupt{false};
+    const std::atomic<bool> interrupt{interrupted};
     run.status = runSolve(args, interrupt);
     std::cout.rdbuf(oldOut);
     std::cerr.rdbuf(oldErr);
@@ -98,6 +99,14 @@ TEST(SweepCli, SensitivitiesOfTheIdealGasLaw) {
         const double printed = std::stod(run.out.substr(at + 1 + prefix.size()));
         EXPECT_NEAR(printed, value, 1e-5 * std::abs(value)) << prefix;
     }
+}
+
+// Ctrl-C ends a sweep after the row under way, with the status of an interrupted program.
+TEST(SweepCli, InterruptEndsTheSweep) {
+    const CliRun run = solve({"u^2=a", "--for", "u", "--sweep", "a=1,100000,1"}, true);
+    EXPECT_EQ(run.status, kInterruptedStatus);
+    EXPECT_EQ(run.out.rfind("a,u\n1,", 0), 0u) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
 }
 
 struct UsageCase {
