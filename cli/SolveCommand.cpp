@@ -1,7 +1,7 @@
 // curvimetry-cli solve: the solver page from a terminal.
 //
 //   curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME [--radian] [--eqn-acc TEXT]
-//                        [--show-work]
+//                        [--show-work] [--sweep NAME=FROM,TO,STEP] [--sensitivity]
 //   curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME --all FROM,TO [--radian]
 //                        [--show-work]
 //   curvimetry-cli solve EQUATION --and EQUATION... [NAME=VALUE]... --for NAME,NAME...
@@ -17,6 +17,8 @@
 // each, ascending. With --and the equations form a system in the unknowns of --for (as many as
 // there are equations); a NAME=VALUE of an unknown is its start value, of any other name the value
 // it is held at, and one "NAME=VALUE" line per unknown is printed. Finding nothing is exit 1.
+//
+// --sweep and --sensitivity are described in cli/SweepCommand.h.
 
 #include <algorithm>
 #include <atomic>
@@ -31,6 +33,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Commands.h"
 #include "cli/Options.h"
+#include "cli/SweepCommand.h"
 #include "engine/Cp437.h"
 #include "engine/LineList.h"
 #include "grapher/QuietHost.h"
@@ -44,7 +47,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME [--radian] "
-    "[--eqn-acc TEXT] [--show-work]\n"
+    "[--eqn-acc TEXT] [--show-work] [--sweep NAME=FROM,TO,STEP] [--sensitivity]\n"
     "       curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME --all FROM,TO [--radian] "
     "[--show-work]\n"
     "       curvimetry-cli solve EQUATION --and EQUATION... [NAME=VALUE]... --for NAME,NAME... "
@@ -238,9 +241,15 @@ int runSolve(std::span<const std::string_view> args, const std::atomic<bool>& in
         .unknown([](std::string_view name, std::string_view) {
             return "unknown option " + std::string(name);
         });
+    ParameterOutput parameters;
+    parameters.addOptions(parser);
     if (const auto status = parseOrExit(parser, args, kUsage, usageError)) return *status;
     if (!equation) return usageError("no equation given");
     if (!target) return usageError("--for NAME is required");
+    if (parameters.any() && (allLimits || !alsoEquations.empty())) {
+        return usageError("--sweep and --sensitivity go with one equation solved once, not with " +
+                          std::string(allLimits ? "--all" : "--and"));
+    }
     if (const auto status =
             runBeyondSolve(parsed, *equation, *target, allLimits, alsoEquations, interrupt))
         return *status;
@@ -260,14 +269,20 @@ int runSolve(std::span<const std::string_view> args, const std::atomic<bool>& in
     if (line < 0) return usageError("no variable named \"" + cp437::toUtf8(*target) + "\"");
     list.setCurrent(line);
     if (solverTarget(list) < 0) return usageError("the equation has nothing to solve for");
+    if (Problem p = parameters.check(list)) return usageError(*p);
 
     PrintedWork trace;
     const EvalContext ctx{parsed.settings, parsed.settings.showWork ? &trace : nullptr};
     QuietHost host(interrupt);
+    if (parameters.sweeps()) {
+        parameters.printSweep(list, ctx, host);
+        return interrupt.load() ? kInterruptedStatus : 0;
+    }
     SolveSelected(list, ctx, host);
 
     for (const std::string& text : list.lines())
         printLine(std::cout, text);
+    parameters.printSensitivities(list, ctx);
     printLine(std::cerr, host.status());
     return interrupt.load() ? kInterruptedStatus : 0;
 }

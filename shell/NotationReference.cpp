@@ -128,6 +128,16 @@ constexpr std::array kTopics{
           "found go into the variable lines; when there is no solution the status line says why "
           "and nothing is written.",
           SolverPage, "x+y=3; and x-y=1; system x,y|u*v=6; and u+v=5; u=1; v=4; system u,v"},
+    Topic{"Solver page: parameters",
+          "F6 (or Parameters… on the list's right-button menu) opens a slider for every variable "
+          "but the selected one. Moving a slider writes its value into its line and solves the "
+          "selected variable again from its last answer; the graph of the solver page follows "
+          "when it is on view, and each slider shows how fast the answer changes with it. "
+          "Play runs one slider across its range. curvimetry-cli solve --sweep T=100,400,100 "
+          "prints such a run as CSV, --sensitivity the rates of change.",
+          SolverPage,
+          "p*V=n*R*T; n=1; R=0.0821; V=10; T=300; solve p|p*V=n*R*T; n=1; R=0.0821; V=10; "
+          "T=400; solve p"},
     Topic{"Graphing page: the equation list",
           "One equation a line: y= draws y of x, x= draws x of y, r= draws a polar curve, and "
           "anything else is an implicit equation. Blank lines are skipped, ' starts a comment, "

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unsupported/Eigen/NonLinearOptimization>
 
+#include "engine/ValueText.h"
 #include "solver/VarList.h"
 
 namespace curv {
@@ -162,10 +163,15 @@ void refine(const Residuals& r, Eigen::VectorXd& x) {
 // Values reach the equations as text with 15 significant digits, so the solution the program can
 // show is a point of that grid: of the grid points around the solver's answer (each value rounded
 // to 15 digits and one unit of the last digit either way) the one whose equations are nearest to
-// equal relative to the size of their sides.
+// equal relative to the size of their sides. Two points whose residuals differ by less than the
+// rounding of the sides' own fifteen digits straddle the solution alike, and the evaluator cannot
+// tell which is nearer: the shorter text is taken then (√2 shows as 1.4142135623731, the
+// rounding of 1.41421356237309505, not as its neighbour 1.41421356237309).
 // Beyond a few unknowns the grid is too large to be worth it and the rounded answer stays.
 void polish(const Residuals& r, Eigen::VectorXd& x) {
     constexpr Eigen::Index kMostUnknowns = 4;
+    // A relative residual below this much apart is the sides' fifteen-digit rounding.
+    constexpr double kRoundingOfSides = 2e-15;
     const Eigen::Index n = x.size();
     Eigen::VectorXd rounded(n);
     Eigen::VectorXd unit(n);
@@ -175,10 +181,17 @@ void polish(const Residuals& r, Eigen::VectorXd& x) {
                       ? 0
                       : std::pow(10.0, std::floor(std::log10(std::fabs(rounded[j]))) - 14);
     }
+    const auto textLength = [n](const Eigen::VectorXd& v) {
+        std::size_t length = 0;
+        for (Eigen::Index j = 0; j < n; ++j)
+            length += numberText(v[j]).size();
+        return length;
+    };
     Eigen::VectorXd f(n);
     if (!r.relative(rounded, f)) return;
     Eigen::VectorXd best = rounded;
     double bestResidual = largest(f);
+    std::size_t bestLength = textLength(rounded);
     int combinations = 1;
     for (Eigen::Index j = 0; j < n; ++j)
         combinations *= unit[j] == 0 ? 1 : 3;
@@ -191,10 +204,24 @@ void polish(const Residuals& r, Eigen::VectorXd& x) {
             code /= 3;
         }
         if (!r.relative(trial, f)) return;
-        if (largest(f) < bestResidual) {
-            bestResidual = largest(f);
+        const double residual = largest(f);
+        const std::size_t length = textLength(trial);
+        const bool alike = std::fabs(residual - bestResidual) <= kRoundingOfSides;
+        if (alike ? length < bestLength : residual < bestResidual) {
+            bestResidual = residual;
             best = trial;
+            bestLength = length;
         }
+    }
+    // Fewer digits where they hold the equations as well: (1, 2, 3) rather than
+    // (.999999999999996, 2.00000000000001, 3), which a unit of the last digit cannot reach.
+    for (int digits = 14; digits >= 6; --digits) {
+        Eigen::VectorXd shorter(n);
+        for (Eigen::Index j = 0; j < n; ++j)
+            shorter[j] = roundSignificant(best[j], digits);
+        if (!r.relative(shorter, f) || largest(f) > bestResidual + kRoundingOfSides) break;
+        bestResidual = std::min(bestResidual, largest(f));
+        best = shorter;
     }
     x = best;
 }

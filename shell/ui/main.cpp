@@ -9,6 +9,7 @@
 #include "shell/session/ui/SessionCommands.h"
 #include "shell/ui/Calc.h"
 #include "shell/ui/GraphPageAdapter.h"
+#include "shell/ui/ParameterPanelAdapter.h"
 #include "shell/ui/SolverPageAdapter.h"
 #include "shell/ui/StartUp.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
         calc = std::make_unique<curv::Calc>();
         curv::ui::GraphingCommands& graphing = curv::attachGraphingCommands(*calc);
         curv::attachSolverController(*calc, graphing);
+        curv::attachParameterPanel(*calc, graphing);
         auto* commands = new curv::SessionCommands(*calc, graphing.rangeModel(), startFolder);
         // A range dialog already made shows the loaded boxes at once.
         commands->setAfterLoad([&graphing] {

@@ -103,7 +103,7 @@ const Case kCases[] = {
     {"SolveControlCharacterRefused", "\"$CLI\" solve \"$(printf 'a=\\033b')\" --for a", 2, "",
      "curvimetry-cli solve: the control character U+001B has no place in the notation\n"
      "usage: curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME [--radian] "
-     "[--eqn-acc TEXT] [--show-work]\n"
+     "[--eqn-acc TEXT] [--show-work] [--sweep NAME=FROM,TO,STEP] [--sensitivity]\n"
      "       curvimetry-cli solve EQUATION [NAME=VALUE]... --for NAME --all FROM,TO [--radian] "
      "[--show-work]\n"
      "       curvimetry-cli solve EQUATION --and EQUATION... [NAME=VALUE]... --for NAME,NAME... "

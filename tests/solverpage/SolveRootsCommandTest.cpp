@@ -90,9 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
         RootsCliCase{"SystemCircleAndLine",
                      {"x\xC2\xB2+y\xC2\xB2=4", "--and", "y=x", "--for", "x,y", "x=1", "y=1"},
                      0,
-                     // The last digit is what the evaluator's 15-digit arithmetic gives.
-                     "x=1.41421356237309\ny=1.41421356237309\n",
-                     "Warning: Left-Right=1.99840144432528E-14\n"},
+                     // 1.41421356237309 and 1.4142135623731 hold the equations alike in
+                     // 15-digit arithmetic (√2 lies between them): the shorter is shown.
+                     "x=1.4142135623731\ny=1.4142135623731\n",
+                     "Warning: Left-Right=2.04281036531029E-14\n"},
+        RootsCliCase{"SystemOfThreeShowsWholeNumbers",
+                     {"x^2+y^2+z^2=14", "--and", "x+y+z=6", "--and", "x*y*z=6", "--for", "x,y,z",
+                      "x=0.5", "y=2.2", "z=3.5"},
+                     0,
+                     "x=1\ny=2\nz=3\n",
+                     "Done\n"},
         RootsCliCase{"SystemLinearHeld",
                      {"a*u+v=7", "--and", "u-v=1", "--for", "u,v", "a=3"},
                      0,
