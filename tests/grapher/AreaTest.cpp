@@ -12,6 +12,7 @@
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 #include "tests/RowNames.h"
+#include "tests/grapher/PlottedCurves.h"
 
 namespace curv {
 namespace {
@@ -21,16 +22,7 @@ using curv::test::PrintTo;
 constexpr double kPi = std::numbers::pi;
 const std::string kRoot(1, glyph::Root);
 
-Curve plottedCurve(const std::string& text, const ModeSettings& settings) {
-    Picture picture;
-    picture.text = text;
-    picture.settings = settings;
-    RecordingSurface surface;
-    QuietHost host;
-    CurveCollector collector;
-    DrawPicture(OutputDevice::Screen, picture, surface, host, DrawExtras{.curves = &collector});
-    return collector.take().at(0);
-}
+using curv::test::plottedCurve;
 
 struct AreaCase {
     const char* name;

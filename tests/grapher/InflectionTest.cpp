@@ -14,6 +14,7 @@
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 #include "tests/RowNames.h"
+#include "tests/grapher/PlottedCurves.h"
 
 namespace curv {
 namespace {
@@ -27,12 +28,8 @@ std::vector<PointOfInterest> inflections(const std::string& text, bool radian = 
     Picture picture;
     picture.text = text;
     picture.settings = settings;
-    RecordingSurface surface;
-    QuietHost host;
-    CurveCollector collector;
-    DrawPicture(OutputDevice::Screen, picture, surface, host, DrawExtras{.curves = &collector});
-    const std::vector<PointOfInterest> all =
-        FindPointsOfInterest(collector.curves(), ViewBox{-10, 10, -10, 10}, EvalContext{settings});
+    const std::vector<PointOfInterest> all = FindPointsOfInterest(
+        test::plottedCurves(picture), ViewBox{-10, 10, -10, 10}, EvalContext{settings});
     std::vector<PointOfInterest> out;
     for (const PointOfInterest& p : all) {
         if (p.kind == PointKind::Inflection) out.push_back(p);

@@ -14,6 +14,7 @@
 #include "grapher/RecordingSurface.h"
 #include "grapher/Slope.h"
 #include "tests/RowNames.h"
+#include "tests/grapher/PlottedCurves.h"
 
 namespace curv {
 namespace {
@@ -22,17 +23,8 @@ using curv::test::PrintTo;
 
 constexpr double kPi = std::numbers::pi;
 
-// The first curve a plot of the text samples.
-Curve plottedCurve(const std::string& text, const ModeSettings& settings) {
-    Picture picture;
-    picture.text = text;
-    picture.settings = settings;
-    RecordingSurface surface;
-    QuietHost host;
-    CurveCollector collector;
-    DrawPicture(OutputDevice::Screen, picture, surface, host, DrawExtras{.curves = &collector});
-    return collector.take().at(0);
-}
+using curv::test::plottedCurve;
+using curv::test::plottedCurves;
 
 ModeSettings radianMode() {
     ModeSettings s;
@@ -192,11 +184,7 @@ TEST_P(ParametricSlope, IsTheRatioOfTheRates) {
     picture.text = c.text;
     picture.settings = c.radian ? radianMode() : ModeSettings();
     picture.options.parametricCurves = true;
-    RecordingSurface surface;
-    QuietHost host;
-    CurveCollector collector;
-    DrawPicture(OutputDevice::Screen, picture, surface, host, DrawExtras{.curves = &collector});
-    const Curve curve = collector.take().at(0);
+    const Curve curve = plottedCurves(picture).at(0);
     ASSERT_EQ(curve.kind, EntryKind::Parametric);
     const EvalContext eval{picture.settings};
     CurvePoint point;

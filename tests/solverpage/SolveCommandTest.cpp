@@ -12,32 +12,12 @@
 
 #include "cli/Commands.h"
 #include "tests/RowNames.h"
+#include "tests/solverpage/SolveRun.h"
 
 namespace curv::cli {
 namespace {
 
 using curv::test::PrintTo;
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CliRun runSolveWith(const std::vector<std::string_view>& args) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
-    CliRun run;
-    const std::atomic<bool> interrupt{false};
-    run.status = runSolve(args, interrupt);
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 struct CliCase {
     const char* name;
@@ -50,7 +30,7 @@ class SolveCli : public testing::TestWithParam<CliCase> {};
 
 TEST_P(SolveCli, PrintsListAndStatus) {
     const CliCase& c = GetParam();
-    const CliRun run = runSolveWith(c.args);
+    const CliRun run = runSolveCommand(c.args);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
@@ -85,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SolveCli, ShowWorkPrintsWorkingBeforeTheList) {
-    const CliRun run = runSolveWith({"a*b=c", "a=2", "b=3", "--for", "c", "--show-work"});
+    const CliRun run = runSolveCommand({"a*b=c", "a=2", "b=3", "--for", "c", "--show-work"});
     EXPECT_EQ(run.status, 0);
     const std::string list = "EQN:a*b=c\na=2\nb=3\nc=6\n";
     ASSERT_GT(run.out.size(), list.size());
@@ -103,7 +83,7 @@ class SolveCliUsage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(SolveCliUsage, RefusesWithStatus2) {
     const UsageCase& c = GetParam();
-    const CliRun run = runSolveWith(c.args);
+    const CliRun run = runSolveCommand(c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;

@@ -14,32 +14,12 @@
 #include "cli/Commands.h"
 #include "engine/Engine.h"
 #include "tests/RowNames.h"
+#include "tests/solverpage/SolveRun.h"
 
 namespace curv::cli {
 namespace {
 
 using curv::test::PrintTo;
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CliRun runWith(const std::vector<std::string_view>& args, bool interrupted = false) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
-    CliRun run;
-    const std::atomic<bool> interrupt{interrupted};
-    run.status = runSolve(args, interrupt);
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 struct RootsCliCase {
     const char* name;
@@ -53,7 +33,7 @@ class SolveRootsCli : public testing::TestWithParam<RootsCliCase> {};
 
 TEST_P(SolveRootsCli, PrintsOneLinePerValue) {
     const RootsCliCase& c = GetParam();
-    const CliRun run = runWith(c.args);
+    const CliRun run = runSolveCommand(c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
@@ -118,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SolveRootsCli, SineHas637Roots) {
-    const CliRun run = runWith({"sin(x)=0", "--radian", "--for", "x", "--all", "-1000,1000"});
+    const CliRun run =
+        runSolveCommand({"sin(x)=0", "--radian", "--for", "x", "--all", "-1000,1000"});
     EXPECT_EQ(run.status, 0);
     std::istringstream lines(run.out);
     std::string line;
@@ -132,9 +113,9 @@ TEST(SolveRootsCli, SineHas637Roots) {
 }
 
 TEST(SolveRootsCli, InterruptedIs130) {
-    EXPECT_EQ(runWith({"sin(x)=0", "--for", "x", "--all", "-1000,1000"}, true).status,
+    EXPECT_EQ(runSolveCommand({"sin(x)=0", "--for", "x", "--all", "-1000,1000"}, true).status,
               kInterruptedStatus);
-    EXPECT_EQ(runWith({"x+y=3", "--and", "x-y=1", "--for", "x,y"}, true).status,
+    EXPECT_EQ(runSolveCommand({"x+y=3", "--and", "x-y=1", "--for", "x,y"}, true).status,
               kInterruptedStatus);
 }
 
@@ -148,7 +129,7 @@ class SolveRootsCliUsage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(SolveRootsCliUsage, RefusesWithStatus2) {
     const UsageCase& c = GetParam();
-    const CliRun run = runWith(c.args);
+    const CliRun run = runSolveCommand(c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;

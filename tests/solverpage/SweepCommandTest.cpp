@@ -15,32 +15,12 @@
 
 #include "cli/Commands.h"
 #include "tests/RowNames.h"
+#include "tests/solverpage/SolveRun.h"
 
 namespace curv::cli {
 namespace {
 
 using curv::test::PrintTo;
-
-struct CliRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CliRun solve(const std::vector<std::string_view>& args, bool interrupted = false) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
-    CliRun run;
-    const std::atomic<bool> interrupt{interrupted};
-    run.status = runSolve(args, interrupt);
-    std::cout.rdbuf(oldOut);
-    std::cerr.rdbuf(oldErr);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
-}
 
 struct OutputCase {
     const char* name;
@@ -52,7 +32,7 @@ class SweepCli : public testing::TestWithParam<OutputCase> {};
 
 TEST_P(SweepCli, PrintsWhatItShould) {
     const OutputCase& c = GetParam();
-    const CliRun run = solve(c.args);
+    const CliRun run = runSolveCommand(c.args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.out);
 }
@@ -85,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The printed sensitivities of p*V=n*R*T solved for T against the closed forms.
 TEST(SweepCli, SensitivitiesOfTheIdealGasLaw) {
-    const CliRun run = solve(
+    const CliRun run = runSolveCommand(
         {"p*V=n*R*T", "p=101325", "V=0.0224", "n=1", "R=8.314", "--for", "T", "--sensitivity"});
     ASSERT_EQ(run.status, 0) << run.err;
     const double t = 101325 * 0.0224 / 8.314;
@@ -103,7 +83,7 @@ TEST(SweepCli, SensitivitiesOfTheIdealGasLaw) {
 
 // Ctrl-C ends a sweep after the row under way, with the status of an interrupted program.
 TEST(SweepCli, InterruptEndsTheSweep) {
-    const CliRun run = solve({"u^2=a", "--for", "u", "--sweep", "a=1,100000,1"}, true);
+    const CliRun run = runSolveCommand({"u^2=a", "--for", "u", "--sweep", "a=1,100000,1"}, true);
     EXPECT_EQ(run.status, kInterruptedStatus);
     EXPECT_EQ(run.out.rfind("a,u\n1,", 0), 0u) << run.out;
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
@@ -119,7 +99,7 @@ class SweepCliUsage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(SweepCliUsage, RefusesWithStatus2AndPrintsNothing) {
     const UsageCase& c = GetParam();
-    const CliRun run = solve(c.args);
+    const CliRun run = runSolveCommand(c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
