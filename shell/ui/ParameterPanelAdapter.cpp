@@ -9,7 +9,7 @@
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
-#include "shell/ui/undo/EditSteps.h"
+#include "shell/ui/SolverPageAdapter.h"
 #include "shell/ui/undo/SessionUndo.h"
 #include "solver/VarList.h"
 #include "solver/ui/ParameterPanel.h"
@@ -33,15 +33,7 @@ public:
     const ModeSettings& settings() override { return calc_.settings(); }
 
     void asOneStep(std::string_view name, const std::function<void()>& change) override {
-        LineList& list = calc_.varList();
-        const std::vector<std::string> before = list.lines();
-        const int current = list.current();
-        SessionUndo& undo = calc_.undo();
-        undo.step(
-            Calc::SolverPage, QString::fromUtf8(name.data(), static_cast<int>(name.size())), [&] {
-                change();
-                ListEditStep::between(list, Calc::SolverPage, before, current, undo.openStep());
-            });
+        varListStep(calc_, name, change);
     }
 
     void outsideSteps(const std::function<void()>& change) override {

@@ -45,15 +45,7 @@ public:
     }
 
     void asOneStep(std::string_view name, const std::function<void()>& change) override {
-        LineList& list = calc_.varList();
-        const std::vector<std::string> before = list.lines();
-        const int current = list.current();
-        SessionUndo& undo = calc_.undo();
-        undo.step(
-            Calc::SolverPage, QString::fromUtf8(name.data(), static_cast<int>(name.size())), [&] {
-                change();
-                ListEditStep::between(list, Calc::SolverPage, before, current, undo.openStep());
-            });
+        varListStep(calc_, name, change);
     }
 
     void asShownValue(const std::function<void()>& change) override {
@@ -115,6 +107,17 @@ SolverPageController& attachSolverController(Calc& calc, ui::GraphingCommands& g
                                       graphing.rangeModel().plotRange().GetGraphRange();
                                   return std::pair<double, double>(bounds.xMin, bounds.xMax);
                               }});
+}
+
+void varListStep(Calc& calc, std::string_view name, const std::function<void()>& change) {
+    LineList& list = calc.varList();
+    const std::vector<std::string> before = list.lines();
+    const int current = list.current();
+    SessionUndo& undo = calc.undo();
+    undo.step(Calc::SolverPage, QString::fromUtf8(name.data(), static_cast<int>(name.size())), [&] {
+        change();
+        ListEditStep::between(list, Calc::SolverPage, before, current, undo.openStep());
+    });
 }
 
 }  // namespace curv

@@ -32,4 +32,8 @@ SolverPageController& attachSolverController(Calc& calc, SolverPageLinks links);
 // As the program joins them: "graph" and "range" go to the graphing page's commands.
 SolverPageController& attachSolverController(Calc& calc, ui::GraphingCommands& graphing);
 
+// Runs `change` as one step of the window's undo named `name`: whatever it does to the variable
+// list is undone and redone at once.
+void varListStep(Calc& calc, std::string_view name, const std::function<void()>& change);
+
 }  // namespace curv
