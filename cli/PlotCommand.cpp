@@ -62,6 +62,9 @@ constexpr const char* kUsage =
     "                          at most 4096x4096 in all\n"
     "  --implicit rows|all     implicit equations: one root a row from the last (default),\n"
     "                          or every branch inside the window\n"
+    "  --faithful              draw every pixel a curve passes through and only those,\n"
+    "                          proved with interval arithmetic; pixels that could not be\n"
+    "                          decided are tinted light red\n"
     "  --points                print the points of interest of the y= and x= curves, one a\n"
     "                          line: KIND EQUATION X Y (root, minimum, maximum, or\n"
     "                          intersection with EQUATION as N,M); --out may then be left out\n"
@@ -74,6 +77,7 @@ constexpr const char* kUsage =
     "  Line X1 Y1 X2 Y2 #RRGGBB      segment\n"
     "  LineTo X Y #RRGGBB            segment from the current position\n"
     "  PSet X Y #RRGGBB              one point\n"
+    "  Box X1 Y1 X2 Y2 #RRGGBB       filled box (--faithful: one run of pixels)\n"
     "  Move X Y                      current position moved without drawing\n"
     "  Print TEXT                    text at the current position\n"
     "\n"
@@ -161,6 +165,7 @@ struct PlotOptions {
     std::string out;
     bool points = false;
     bool allImplicitBranches = false;
+    bool faithful = false;
     int width = 882;
     int height = 534;
 };
@@ -245,8 +250,11 @@ int writePoints(const Picture& picture, const std::optional<std::vector<Curve>>&
         quiet.keepOps = false;
         RecordingSurface surface(quiet);
         CurveCollector collector;
-        const GraphOutcome outcome = DrawPicture(OutputDevice::Screen, picture, surface, host,
-                                                 DrawExtras{.curves = &collector});
+        // The points lie on the sampled curves, also for a faithful picture.
+        Picture sampledPicture = picture;
+        sampledPicture.options.faithful = false;
+        const GraphOutcome outcome = DrawPicture(OutputDevice::Screen, sampledPicture, surface,
+                                                 host, DrawExtras{.curves = &collector});
         if (outcome == GraphOutcome::Aborted) return reportOutcome(outcome, host, interrupt);
         if (outcome == GraphOutcome::Incomplete) reportOutcome(outcome, host, interrupt);
         curves = collector.take();
@@ -354,6 +362,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
                    return std::nullopt;
                })
         .flag("--points", [&] { options.points = true; })
+        .flag("--faithful", [&] { options.faithful = true; })
         .value("--implicit",
                [&](std::string_view value) -> Problem {
                    if (value != "rows" && value != "all") return "--implicit needs rows or all";
@@ -405,6 +414,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     drawn.range = range.plotRange();
     drawn.settings = settings;
     drawn.options.allImplicitBranches = options.allImplicitBranches;
+    drawn.options.faithful = options.faithful;
     drawn.width = options.width;
     drawn.height = options.height;
     int status = 0;
@@ -412,7 +422,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     if (recording) {
         CurveCollector collector;
         status = writeRecording(options.out, drawn, interrupt, collector);
-        sampled = collector.take();
+        if (!options.faithful) sampled = collector.take();
     } else if (picture) {
 #ifdef CURVIMETRY_PLOT_IMAGES
         status = writePicture(options, drawn, interrupt);

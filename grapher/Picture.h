@@ -9,6 +9,7 @@
 #include "engine/ModeSettings.h"
 #include "grapher/GraphIt.h"
 #include "grapher/PlotRange.h"
+#include "grapher/faithful/FaithfulPlot.h"
 
 namespace curv {
 
@@ -20,6 +21,9 @@ enum class PictureSource { GraphingPage, SolverPage };
 struct PictureOptions {
     // Implicit equations with every branch inside the window.
     bool allImplicitBranches = false;
+    // Every pixel a curve passes through, and only those (the faithful plot) instead of the
+    // sampled and joined curves.
+    bool faithful = false;
 
     bool operator==(const PictureOptions&) const = default;
 };
@@ -40,6 +44,8 @@ struct DrawExtras {
     TraceSink* trace = nullptr;
     CurveListener* curves = nullptr;
     GraphStats* stats = nullptr;
+    // A faithful picture's counts of drawn and undecided pixels.
+    FaithfulResult* faithful = nullptr;
 };
 
 // Draws the picture on the surface with the plot routine: for the Screen device the surface is

@@ -430,11 +430,9 @@ void prepareDevice(OutputDevice device, const FaithfulEnvironment& env) {
     }
 }
 
-// Each row's runs of one state as one line through the middle of the row, from the left edge
-// of the run's first pixel to the right edge of its last.
+// Each row's runs of one state as one box, from the run's first pixel to its last.
 void drawRuns(Surface& device, const PixelGrid& grid, PixelState state, Color color) {
     for (int r = 0; r < grid.rows(); ++r) {
-        const float y = static_cast<float>(-(grid.top(r) + grid.bottom(r)) / 2);
         int c = 0;
         while (c < grid.columns()) {
             if (grid.at(c, r) != state) {
@@ -444,8 +442,9 @@ void drawRuns(Surface& device, const PixelGrid& grid, PixelState state, Color co
             const int first = c;
             while (c < grid.columns() && grid.at(c, r) == state)
                 ++c;
-            device.line(static_cast<float>(grid.left(first)), y, static_cast<float>(grid.left(c)),
-                        y, color);
+            device.box(static_cast<float>(grid.left(first)), static_cast<float>(-grid.top(r)),
+                       static_cast<float>(grid.left(c)), static_cast<float>(-grid.bottom(r)),
+                       color);
         }
     }
 }

@@ -47,7 +47,7 @@ struct FaithfulGrid {
 };
 FaithfulGrid ProveFaithfulPixels(std::string_view GraphEqn, const FaithfulEnvironment& env);
 
-// The whole plot: axes, then each row's runs of drawn and of tinted pixels as one line each,
+// The whole plot: axes, then each row's runs of drawn and of tinted pixels as one box each,
 // the status line as the plot routine sets it ("Done", "Graph aborted", "Graph incomplete: ...").
 FaithfulResult FaithfulGraphIt(OutputDevice OutputDevice, std::string_view GraphEqn,
                                const FaithfulEnvironment& env);

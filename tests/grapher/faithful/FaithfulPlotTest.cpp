@@ -245,8 +245,8 @@ TEST(FaithfulPlot, OscillationStaysInItsBand) {
     EXPECT_GT(decided, (band.last - band.first) / 2);
 }
 
-// The drawing: each row's run of drawn pixels is one line through the row's middle, in the
-// curve's colour; tinted runs in the light tint; the status as the plot routine gives it.
+// The drawing: each row's run of drawn pixels is one box, in the curve's colour; tinted runs in the
+// light tint; the status as the plot routine gives it.
 TEST(FaithfulPlot, DrawsRunsAndSaysDone) {
     PlotSetup s;
     s.columns = 40;
@@ -257,16 +257,18 @@ TEST(FaithfulPlot, DrawsRunsAndSaysDone) {
     const FaithfulResult result = FaithfulGraphIt(OutputDevice::Screen, "y=0.1", env);
     EXPECT_EQ(result.outcome, GraphOutcome::Done);
     EXPECT_EQ(s.host.status, "Done");
-    int lines = 0;
+    int boxes = 0;
     for (const RecordingSurface::Op& op : surface.ops()) {
-        if (op.kind != RecordingSurface::OpKind::Line) continue;
-        ++lines;
+        EXPECT_NE(op.kind, RecordingSurface::OpKind::Line);
+        if (op.kind != RecordingSurface::OpKind::Box) continue;
+        ++boxes;
         EXPECT_EQ(op.color, kBlack);
         EXPECT_FLOAT_EQ(op.x1, -10.0f);
         EXPECT_FLOAT_EQ(op.x2, 10.0f);
-        EXPECT_NEAR(-op.y1, 0.5, 1e-6);  // the middle of the row from 0 to 1
+        EXPECT_NEAR(-op.y1, 1.0, 1e-6);  // the row from 0 to 1, drawn at -y
+        EXPECT_NEAR(-op.y2, 0.0, 1e-6);
     }
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(boxes, 1);
     EXPECT_EQ(result.on, 40);
     EXPECT_EQ(result.undecided, 0);
 }
