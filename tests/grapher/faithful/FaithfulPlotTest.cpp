@@ -284,8 +284,7 @@ TEST(FaithfulPlot, TextItCannotFollowIsTintedNotHidden) {
     EXPECT_EQ(result.undecided, 200);
     bool tinted = false;
     for (const RecordingSurface::Op& op : surface.ops())
-        tinted =
-            tinted || (op.kind == RecordingSurface::OpKind::Line && op.color == kUndecidedTint);
+        tinted = tinted || (op.kind == RecordingSurface::OpKind::Box && op.color == kUndecidedTint);
     EXPECT_TRUE(tinted);
 }
 
