@@ -222,8 +222,12 @@ private:
             return;
         }
         if (!r.someDefined) return;
-        const IndexSpan candidates = valueSpan(across, bi::lower(r.value), bi::upper(r.value));
-        if (candidates.empty()) return;
+        // The pixels the piece's values may meet: on both sides of a pole's gap, if any.
+        const double vlo = bi::lower(r.value), vhi = bi::upper(r.value);
+        const bool gap = r.gapLow < r.gapHigh;
+        const IndexSpan spans[2] = {valueSpan(across, vlo, gap ? r.gapLow : vhi),
+                                    gap ? valueSpan(across, r.gapHigh, vhi) : IndexSpan{}};
+        if (spans[0].empty() && spans[1].empty()) return;
         // The ends, and the middle: each value the evaluator gives is a point of the curve.
         // A piece across 0 is cut at 0, where 1/x, sin(1/x) and ln(abs(x)) jump: each side of
         // it then has an interval of its own.
@@ -236,12 +240,14 @@ private:
         if (r.continuous && a && b)
             markRange(across, line, std::min(*a, *b), std::max(*a, *b), PixelState::On);
         bool open = false;
-        for (int k = candidates.first; k <= candidates.last && !open; ++k)
-            open = state(across, line, k) != PixelState::On;
+        for (const IndexSpan& s : spans)
+            for (int k = s.first; k <= s.last && !open; ++k)
+                open = state(across, line, k) != PixelState::On;
         if (!open) return;
         if (depth >= kExplicitDepth || !(lo < mid && mid < hi)) {
-            for (int k = candidates.first; k <= candidates.last; ++k)
-                raise(across, line, k, PixelState::Undecided);
+            for (const IndexSpan& s : spans)
+                for (int k = s.first; k <= s.last; ++k)
+                    raise(across, line, k, PixelState::Undecided);
             return;
         }
         explicitPiece(e, across, line, lo, mid, depth + 1);

@@ -81,6 +81,13 @@ Piece tanOf(const Interval& x) {
         // value of a double and jumps.
         Piece p = Piece::of(Interval(-kMax, kMax));
         p.jump = true;
+        // Across one pole tan rises from tan(lo) to the pole and again from beyond it to
+        // tan(hi): nothing between tan(hi) and tan(lo) is taken. A pole just outside leaves
+        // tan(lo) below tan(hi) and so no gap.
+        if (hi - lo < kPi / 2 && std::fabs(lo) <= 1e15 && std::fabs(hi) <= 1e15) {
+            p.gapLow = above(std::tan(hi));
+            p.gapHigh = below(std::tan(lo));
+        }
         return p;
     }
     return Piece::of(libraryHull(std::tan(lo), std::tan(hi)));
@@ -241,12 +248,24 @@ Piece divide(const Interval& a, const Interval& b) {
     p.someFail = true;
     p.jump = true;
     bool any = false;
+    Interval positive;
     if (hi > 0) {
-        p.value = a / Interval(std::max(lo, kTiny), hi);
+        positive = a / Interval(std::max(lo, kTiny), hi);
+        p.value = positive;
         any = true;
     }
     if (lo < 0) {
         const Interval q = a / Interval(lo, std::min(hi, -kTiny));
+        if (any) {
+            // The quotients of the two sides of 0 may lie apart: 1/x leaves out (-1/b, 1/b).
+            if (bi::upper(q) < bi::lower(positive)) {
+                p.gapLow = bi::upper(q);
+                p.gapHigh = bi::lower(positive);
+            } else if (bi::upper(positive) < bi::lower(q)) {
+                p.gapLow = bi::upper(positive);
+                p.gapHigh = bi::lower(q);
+            }
+        }
         p.value = any ? bi::hull(p.value, q) : q;
     }
     return keepFinite(p);

@@ -16,6 +16,11 @@ struct Piece {
     bool someFail = false;     // some operands end the evaluation with a code
     bool allFail = false;      // every operand does: `value` means nothing
     bool jump = false;         // the value may jump (or the domain end) inside the operands
+    // Across one pole (of tan, or of a division by an interval around 0) the values leave out
+    // the open range between the two sides: (gapLow, gapHigh), when gapLow < gapHigh.
+    double gapLow = 0.0;
+    double gapHigh = 0.0;
+    bool hasGap() const { return gapLow < gapHigh; }
 
     static Piece of(const Interval& v) { return Piece{v, false, false, false}; }
     static Piece failing() { return Piece{Interval(0.0, 0.0), true, true, false}; }

@@ -78,6 +78,17 @@ struct Placeholder {
     Interval value;  // magnitude; signed when a Sign token stands before it
     bool signedValue = false;
     int emission = 0;
+    bool writtenNegative = false;  // written as "-" and its magnitude
+    // The range its values leave out, as signed values (empty: none).
+    double gapLow = 0.0;
+    double gapHigh = 0.0;
+};
+
+// A value with the range it leaves out, if any.
+struct Value {
+    Interval v;
+    double gapLow = 0.0;
+    double gapHigh = 0.0;
 };
 
 class Run {
@@ -85,7 +96,7 @@ public:
     Run(std::span<const Interval> box, bool radian, std::vector<std::int8_t>& signs)
         : box_(box), radian_(radian), signs_(signs) {}
 
-    Interval frame(Tokens t) {
+    Value frame(Tokens t) {
         parentheses(t);
         functions(t);
         rootsAndSquares(t);
@@ -196,12 +207,29 @@ private:
         }
         const double lo = bi::lower(v), hi = bi::upper(v);
         const int index = static_cast<int>(slots_.size());
+        struct GapOnExit {
+            std::vector<Placeholder>& slots;
+            std::size_t index;
+            double low, high;
+            ~GapOnExit() {
+                if (index < slots.size() && low < high) {
+                    slots[index].gapLow = low;
+                    slots[index].gapHigh = high;
+                }
+            }
+        };
+        // The rounding of the text may move the values into the gap's edges.
+        GapOnExit gap{slots_, static_cast<std::size_t>(index), 0.0, 0.0};
+        if (p.hasGap()) {
+            gap.low = bi::upper(widenForText(Interval(p.gapLow)));
+            gap.high = bi::lower(widenForText(Interval(p.gapHigh)));
+        }
         if (lo >= 0) {
             slots_.push_back({v, false, -1});
             return {Token{Token::Number, 0, index}};
         }
         if (hi < 0) {
-            slots_.push_back({-v, false, -1});
+            slots_.push_back({-v, false, -1, true});
             return {charToken('-'), Token{Token::Number, 0, index}};
         }
         const int emission = emissions_++;
@@ -211,7 +239,7 @@ private:
                 slots_.push_back({Interval(0.0, hi), false, emission});
                 return {Token{Token::Number, 0, index}};
             case 1:
-                slots_.push_back({Interval(kTiny, -lo), false, emission});
+                slots_.push_back({Interval(kTiny, -lo), false, emission, true});
                 return {charToken('-'), Token{Token::Number, 0, index}};
             default:
                 slots_.push_back({v, true, emission});
@@ -259,7 +287,10 @@ private:
                 if (close == t.size()) throw CannotFollow{};
                 Tokens inner(t.begin() + static_cast<std::ptrdiff_t>(open + 1),
                              t.begin() + static_cast<std::ptrdiff_t>(close));
-                value = Piece::of(frame(std::move(inner)));
+                const Value inside = frame(std::move(inner));
+                value = Piece::of(inside.v);
+                value.gapLow = inside.gapLow;
+                value.gapHigh = inside.gapHigh;
             }
             Tokens with;
             if (open > 0 && isDigitOrPoint(t[open - 1])) {
@@ -417,11 +448,20 @@ private:
     }
 
     // The leading number of what is left.
-    Interval finalValue(const Tokens& t) {
-        if (t.empty()) return Interval(0.0);
+    Value finalValue(const Tokens& t) {
+        if (t.empty()) return {Interval(0.0)};
         std::size_t end = 0;
         if (isSignChar(t[0]) || t[0].kind == Token::Sign) end = 1;
-        if (end < t.size() && t[end].kind == Token::Number) return read(t, 0, end + 1);
+        if (end < t.size() && t[end].kind == Token::Number) {
+            const Placeholder& s = slots_[t[end].index];
+            Value v{read(t, 0, end + 1)};
+            // The gap is kept only where the text is the number as written.
+            if (end == 0 || t[0].kind == Token::Sign || (isChar(t[0], '-') && s.writtenNegative)) {
+                v.gapLow = s.gapLow;
+                v.gapHigh = s.gapHigh;
+            }
+            return v;
+        }
         std::string s;
         for (const Token& k : t) {
             if (k.kind != Token::Char) {
@@ -435,7 +475,7 @@ private:
         }
         const double v = leadingNumber(s);
         if (!std::isfinite(v)) throw CannotFollow{};
-        return Interval(v);
+        return {Interval(v)};
     }
 
     std::span<const Interval> box_;
@@ -490,7 +530,10 @@ IntervalResult IntervalExpression::evaluate(std::span<const Interval> box, bool 
         if (runs >= kMaxRuns) return IntervalResult{Interval(-1.0, 1.0), true, false, false, false};
         Run run(box, radian, signs);
         try {
-            const Interval v = run.frame(tokens_);
+            const Value value = run.frame(tokens_);
+            const Interval& v = value.v;
+            result.gapLow = value.gapLow;
+            result.gapHigh = value.gapHigh;
             result.value = anyValue ? bi::hull(result.value, v) : v;
             anyValue = true;
             if (run.someFail) result.allDefined = false;
@@ -515,6 +558,7 @@ IntervalResult IntervalExpression::evaluate(std::span<const Interval> box, bool 
     }
     result.someDefined = anyValue;
     result.continuous = result.allDefined && !jump && worlds == 1;
+    if (worlds != 1) result.gapLow = result.gapHigh = 0.0;
     return result;
 }
 

@@ -24,6 +24,10 @@ struct IntervalResult {
     bool someDefined = true;   // false: surely no point of the box computes
     bool allDefined = false;   // every point of the box computes
     bool continuous = false;   // the values have no jump: every point computes, in one way
+    // No point's value lies strictly between these two (a pole inside the box), when
+    // gapLow < gapHigh.
+    double gapLow = 0.0;
+    double gapHigh = 0.0;
     // False when the evaluation could not follow the text (too many sign cases, or a number
     // run together with another): nothing is known about the box.
     bool known = true;

@@ -34,8 +34,8 @@ IntervalResult boxValue(const std::string& prepared, Interval x, Interval y, boo
     return e->evaluate(box, radian);
 }
 
-// Every point value lies inside the box's interval; a point that fails leaves the box not
-// surely defined. Reports what went wrong, or nothing.
+// Every point value lies inside the box's interval and outside its gap; a point that fails
+// leaves the box not surely defined. Reports what went wrong, or nothing.
 std::string checkBox(const std::string& prepared, Interval x, Interval y, bool radian,
                      const std::vector<std::pair<double, double>>& points) {
     const IntervalResult r = boxValue(prepared, x, y, radian);
@@ -48,6 +48,10 @@ std::string checkBox(const std::string& prepared, Interval x, Interval y, bool r
                        " but the box is said to compute everywhere";
             }
             continue;
+        }
+        if (r.gapLow < r.gapHigh && e.value > r.gapLow && e.value < r.gapHigh) {
+            return "value " + numberText(e.value) + " at " + numberText(px) + " inside the gap (" +
+                   numberText(r.gapLow) + ", " + numberText(r.gapHigh) + ")";
         }
         if (!r.someDefined || !bi::in(e.value, r.value)) {
             return "value " + numberText(e.value) + " at " + numberText(px) + "," + numberText(py) +
@@ -169,6 +173,14 @@ TEST(IntervalFlags, DefinednessAndContinuity) {
     EXPECT_FALSE(flags("\xFB(x)", -3, -1).someDefined);
     EXPECT_TRUE(flags("\xFB(x)", 1, 3).allDefined);
     EXPECT_FALSE(flags("arccos(x)", 2, 3).someDefined);
+    // Across one pole the values leave out the range between its sides.
+    const IntervalResult tan = flags("tan(x)", 89, 91);
+    EXPECT_LT(tan.gapLow, -50);
+    EXPECT_GT(tan.gapHigh, 50);
+    const IntervalResult reciprocal = flags("1/x", -0.5, 0.25);
+    EXPECT_NEAR(reciprocal.gapLow, -2, 1e-12);
+    EXPECT_NEAR(reciprocal.gapHigh, 4, 1e-12);
+    EXPECT_FALSE(flags("tan(x)", 10, 20).gapLow < flags("tan(x)", 10, 20).gapHigh);
 }
 
 TEST(IntervalCompile, RefusesWhatItCannotFollow) {
