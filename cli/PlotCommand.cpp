@@ -250,11 +250,8 @@ int writePoints(const Picture& picture, const std::optional<std::vector<Curve>>&
         quiet.keepOps = false;
         RecordingSurface surface(quiet);
         CurveCollector collector;
-        // The points lie on the sampled curves, also for a faithful picture.
-        Picture sampledPicture = picture;
-        sampledPicture.options.faithful = false;
-        const GraphOutcome outcome = DrawPicture(OutputDevice::Screen, sampledPicture, surface,
-                                                 host, DrawExtras{.curves = &collector});
+        const GraphOutcome outcome = DrawPicture(OutputDevice::Screen, picture, surface, host,
+                                                 DrawExtras{.curves = &collector});
         if (outcome == GraphOutcome::Aborted) return reportOutcome(outcome, host, interrupt);
         if (outcome == GraphOutcome::Incomplete) reportOutcome(outcome, host, interrupt);
         curves = collector.take();
@@ -422,7 +419,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     if (recording) {
         CurveCollector collector;
         status = writeRecording(options.out, drawn, interrupt, collector);
-        if (!options.faithful) sampled = collector.take();
+        sampled = collector.take();
     } else if (picture) {
 #ifdef CURVIMETRY_PLOT_IMAGES
         status = writePicture(options, drawn, interrupt);

@@ -1,5 +1,7 @@
 #include "grapher/Picture.h"
 
+#include "grapher/RecordingSurface.h"
+
 namespace curv {
 
 GraphOutcome DrawPicture(OutputDevice device, const Picture& picture, Surface& surface,
@@ -7,7 +9,20 @@ GraphOutcome DrawPicture(OutputDevice device, const Picture& picture, Surface& s
     if (device == OutputDevice::Printer) surface.setScale(picture.range.printerScale());
     const EvalContext eval{picture.settings, extras.trace};
     if (picture.options.faithful) {
-        // Proofs need no trace, no samples and no statistics of the sampled plot.
+        // Trace and points of interest read the sampled curves: they are sampled as for the
+        // designed picture, unseen, before the pixels are proved and drawn.
+        if (extras.curves) {
+            RecordingSurface::Options unseen;
+            unseen.keepOps = false;
+            RecordingSurface sampled(unseen);
+            const EvalContext quiet{picture.settings};
+            GraphEnvironment env{sampled, picture.range, quiet, host};
+            env.curves = extras.curves;
+            env.allImplicitBranches = picture.options.allImplicitBranches;
+            env.parallel = true;
+            const GraphOutcome outcome = GraphIt(OutputDevice::Screen, picture.text, env);
+            if (outcome == GraphOutcome::Aborted) return outcome;
+        }
         const FaithfulEnvironment faithful{surface, picture.range, eval,
                                            host,    picture.width, picture.height};
         const FaithfulResult result = FaithfulGraphIt(device, picture.text, faithful);

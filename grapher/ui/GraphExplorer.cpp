@@ -36,6 +36,7 @@ struct GraphExplorer::Found {
 GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     : QObject(&commands), commands_(commands), window_(window), found_(std::make_unique<Found>()) {
     allBranches_ = QSettings().value(QLatin1String(kAllBranchesKey), false).toBool();
+    faithful_ = QSettings().value(QLatin1String(kFaithfulKey), false).toBool();
     replot_.setSingleShot(true);
     replot_.setInterval(0);
     connect(&replot_, &QTimer::timeout, this, &GraphExplorer::replotNow);
@@ -60,6 +61,7 @@ GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     connect(&window_, &GraphWindow::copyPointRequested, this, &GraphExplorer::copySelectedPoint);
     connect(&window_, &GraphWindow::allBranchesToggled, this,
             &GraphExplorer::setAllImplicitBranches);
+    connect(&window_, &GraphWindow::faithfulToggled, this, &GraphExplorer::setFaithful);
     updateChecks();
 }
 
@@ -181,6 +183,7 @@ void GraphExplorer::replotNow() {
     const PlotRange range = wanted_ ? *wanted_ : shown->range;
     PictureOptions options = shown->options;
     options.allImplicitBranches = allBranches_;
+    options.faithful = faithful_;
     // While a gesture goes on, a picture too slow for a frame is drawn without anti-aliasing.
     const bool quick = inGesture_ && commands_.lastPlotMs() > kFrameMs;
     roughShown_ = false;
@@ -210,8 +213,19 @@ void GraphExplorer::setAllImplicitBranches(bool on) {
     if (commands_.pageHost().graphShown()) replot_.start();
 }
 
+void GraphExplorer::setFaithful(bool on) {
+    if (on == faithful_) return;
+    faithful_ = on;
+    QSettings().setValue(QLatin1String(kFaithfulKey), on);
+    updateChecks();
+    const auto& shown = commands_.shownPicture();
+    if (!shown || shown->options.faithful != on) commands_.setGraphDirty(true);
+    if (commands_.pageHost().graphShown()) replot_.start();
+}
+
 void GraphExplorer::updateChecks() {
     window_.setExploreChecks(pointsShown_, allBranches_);
+    window_.setFaithfulCheck(faithful_);
 }
 
 void GraphExplorer::plotted(const std::optional<CurvePoint>& tracedWas) {

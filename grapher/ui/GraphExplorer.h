@@ -33,6 +33,8 @@ public:
 
     // The QSettings key of the option that draws every branch of implicit curves.
     static constexpr const char* kAllBranchesKey = "graph/everyBranchOfImplicitCurves";
+    // The QSettings key of the faithful graph option.
+    static constexpr const char* kFaithfulKey = "graph/faithfulGraph";
 
     GraphExplorer(GraphingCommands& commands, GraphWindow& window);
     ~GraphExplorer() override;
@@ -46,6 +48,10 @@ public:
     // Implicit equations with every branch inside the window (remembered between runs).
     bool allImplicitBranches() const { return allBranches_; }
     void setAllImplicitBranches(bool on);
+    // Every pixel a curve passes through proved, instead of the sampled curves (remembered
+    // between runs).
+    bool faithful() const { return faithful_; }
+    void setFaithful(bool on);
 
     // The picture was plotted anew: the trace and the points follow the new curves (the marker
     // stays on its curve near the point it was on).
@@ -100,6 +106,7 @@ private:
     bool roughShown_ = false;  // the picture on screen was drawn without anti-aliasing
     bool searching_ = false;   // the points of interest are being looked for
     bool allBranches_ = false;
+    bool faithful_ = false;
     bool pointsShown_ = false;
     int selected_ = -1;
     struct Found;

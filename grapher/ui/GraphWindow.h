@@ -78,6 +78,11 @@ public:
     bool tracing() const { return marker_.has_value(); }
     // What the explore entries of the context menu show as checked.
     void setExploreChecks(bool pointsShown, bool allBranches);
+    void setFaithfulCheck(bool faithful) { faithful_ = faithful; }
+    // The read-out of a faithful picture (FaithfulInfo): how many pixels stayed undecided;
+    // empty text hides it.
+    void setFaithfulReadOut(const QString& text);
+    QLabel* faithfulInfo() { return faithfulInfo_; }
     // A drag is panning the picture or the wheel is turning.
     bool gestureUnderWay() const;
 
@@ -102,6 +107,7 @@ signals:
     void pointClicked(int index);
     void copyPointRequested();
     void allBranchesToggled(bool on);
+    void faithfulToggled(bool on);
     // The drag that panned the picture was let go.
     void gestureEnded();
 
@@ -147,11 +153,13 @@ private:
     enum class Drag { None, Pan, Box };
     QLabel* traceInfo_ = nullptr;
     QLabel* pointInfo_ = nullptr;
+    QLabel* faithfulInfo_ = nullptr;
     std::optional<QPointF> marker_;
     std::vector<QPointF> pointMarks_;
     int selectedPoint_ = -1;
     bool pointsShown_ = false;
     bool allBranches_ = false;
+    bool faithful_ = false;
     Drag drag_ = Drag::None;
     Qt::MouseButton dragButton_ = Qt::NoButton;
     QPointF pressAt_;

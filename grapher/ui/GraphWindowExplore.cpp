@@ -52,6 +52,19 @@ void GraphWindow::createExploreLabels() {
     pointInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     pointInfo_->setStyleSheet(infoStyle());
     pointInfo_->hide();
+
+    faithfulInfo_ = new QLabel(this);
+    faithfulInfo_->setObjectName(QStringLiteral("FaithfulInfo"));
+    faithfulInfo_->setAccessibleName(QStringLiteral("Faithful graph"));
+    faithfulInfo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    faithfulInfo_->setStyleSheet(infoStyle());
+    faithfulInfo_->hide();
+}
+
+void GraphWindow::setFaithfulReadOut(const QString& text) {
+    faithfulInfo_->setText(text);
+    faithfulInfo_->setVisible(!text.isEmpty());
+    placeInfoLabels();
 }
 
 void GraphWindow::placeInfoLabels() {
@@ -61,6 +74,8 @@ void GraphWindow::placeInfoLabels() {
     pointInfo_->adjustSize();
     const int top = traceInfo_->isVisible() ? traceInfo_->geometry().bottom() + 4 : 4;
     pointInfo_->move(4, top);
+    faithfulInfo_->adjustSize();
+    faithfulInfo_->move(4, height() - faithfulInfo_->height() - 4);
 }
 
 QPointF GraphWindow::toPlane(QPointF position) const {
@@ -291,6 +306,9 @@ bool GraphWindow::handleExploreKey(QKeyEvent* event) {
         case Qt::Key_P:
             emit pointsToggled();
             return true;
+        case Qt::Key_F:
+            emit faithfulToggled(!faithful_);
+            return true;
         case Qt::Key_Escape:
             if (!tracing()) return false;
             emit traceEndRequested();
@@ -356,6 +374,11 @@ void GraphWindow::addExploreEntries(QMenu& menu) {
     branches->setCheckable(true);
     branches->setChecked(allBranches_);
     connect(branches, &QAction::toggled, this, &GraphWindow::allBranchesToggled);
+    QAction* faithful = menu.addAction(QStringLiteral("Faithful graph (every pixel proved)"));
+    faithful->setCheckable(true);
+    faithful->setChecked(faithful_);
+    faithful->setShortcut(QKeySequence(Qt::Key_F));
+    connect(faithful, &QAction::toggled, this, &GraphWindow::faithfulToggled);
 
     menu.addSeparator();
     QAction* zoomIn = menu.addAction(QStringLiteral("Zoom in"));

@@ -123,6 +123,7 @@ Picture GraphingCommands::pagePicture(std::string_view GraphEqn, PictureSource s
     picture.range = range_.plotRange();
     picture.settings = host_.evalContext().settings;
     picture.options.allImplicitBranches = explorer_->allImplicitBranches();
+    picture.options.faithful = explorer_->faithful();
     picture.source = source;
     picture.width = window_->width();
     picture.height = window_->height();
@@ -186,8 +187,15 @@ GraphOutcome GraphingCommands::drawOnScreen(Picture picture, bool offScreen, boo
         superseded_ = false;
         QElapsedTimer clock;
         clock.start();
+        FaithfulResult faithful;
         outcome = DrawPicture(OutputDevice::Screen, picture, surface, host_,
-                              DrawExtras{host_.evalContext().trace, &curves});
+                              DrawExtras{host_.evalContext().trace, &curves, nullptr, &faithful});
+        window_->setFaithfulReadOut(
+            !picture.options.faithful ? QString()
+            : faithful.undecided == 0
+                ? QStringLiteral("Faithful graph: every pixel proved")
+                : QStringLiteral("Faithful graph: %1 pixels undecided (tinted)")
+                      .arg(faithful.undecided));
         surface.finish();
         running_ = false;
         const bool dropped = superseded_ && offScreen;
