@@ -619,11 +619,11 @@ void CommandsTest::pictureShortcutsAndMenu() {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10),
                             window->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(window, &event);
-    QCOMPARE(
-        entries,
-        (QStringList{"Save graph as\u2026 Ctrl+S", "Print graph Ctrl+P", "Copy graph Ctrl+C",
-                     "Trace curve here T", "Points of interest P", "Zoom in +", "Zoom out -",
-                     "Standard window Home", "Previous view Alt+Left", "Next view Alt+Right"}));
+    QCOMPARE(entries, (QStringList{"Save graph as\u2026 Ctrl+S", "Print graph Ctrl+P",
+                                   "Copy graph Ctrl+C", "Trace curve here T",
+                                   "Points of interest P", "Faithful graph (every pixel proved) F",
+                                   "Zoom in +", "Zoom out -", "Standard window Home",
+                                   "Previous view Alt+Left", "Next view Alt+Right"}));
 
     // The keys reach the commands while the picture has the focus.
     commands.clickGraphPad(Commands::Graph);
