@@ -32,6 +32,10 @@ using Tokens = std::vector<Token>;
 constexpr double kTiny = std::numeric_limits<double>::denorm_min();
 // Evaluations of one box, one for each combination of signs asked for.
 constexpr int kMaxRuns = 64;
+// Longer or deeper texts are not followed: every part of the text is copied once for each
+// parenthesis around it, and a box is evaluated many times over.
+constexpr std::size_t kMaxLength = 1000;
+constexpr int kMaxDepth = 64;
 
 struct Name {
     std::string_view text;
@@ -502,10 +506,12 @@ std::optional<IntervalExpression> IntervalExpression::compile(std::string_view p
     if (text.find("dif(") != std::string::npos || text.find("fnInt") != std::string::npos ||
         text.find(',') != std::string::npos)
         return std::nullopt;
+    if (text.size() > kMaxLength) return std::nullopt;
     int depth = 0;
     IntervalExpression e;
     for (const char c : text) {
         if (c == '(') ++depth;
+        if (depth > kMaxDepth) return std::nullopt;
         if (c == ')' && depth > 0) --depth;
         const std::size_t letter = letters.find(c);
         if (letter != std::string_view::npos) {

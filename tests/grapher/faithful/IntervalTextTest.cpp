@@ -187,6 +187,11 @@ TEST(IntervalCompile, RefusesWhatItCannotFollow) {
     EXPECT_FALSE(IntervalExpression::compile("2+dif(t^2,t)", "x"));
     EXPECT_FALSE(IntervalExpression::compile("fnInt(x)", "x"));
     EXPECT_FALSE(IntervalExpression::compile("(1,2)", "x"));
+    EXPECT_FALSE(
+        IntervalExpression::compile(std::string(65, '(') + "x" + std::string(65, ')'), "x"));
+    EXPECT_TRUE(
+        IntervalExpression::compile(std::string(64, '(') + "x" + std::string(64, ')'), "x"));
+    EXPECT_FALSE(IntervalExpression::compile("x" + std::string(1000, '+'), "x"));
     EXPECT_TRUE(IntervalExpression::compile("2x+1", "x"));
 }
 
