@@ -52,6 +52,8 @@ constexpr int kImplicitDepth = 6;
 constexpr int kPolarDepth = 40;
 
 struct Halt {};
+// The entry can be decided no further (what is left of it is tinted).
+struct EntryEnds {};
 
 // The closed ranges of x and y a restriction lets through.
 struct Allowed {
@@ -118,7 +120,10 @@ public:
                 break;
             case EntryKind::Polar:
                 letter_ = glyph::Theta;
-                polar();
+                try {
+                    polar();
+                } catch (const EntryEnds&) {
+                }
                 break;
             case EntryKind::Implicit:
                 implicitCurve();
@@ -261,9 +266,8 @@ private:
         double lo = env_.range.thetaMin(), hi = env_.range.thetaMax();
         if (lo > hi) std::swap(lo, hi);
         if (!e) {
-            for (int c = 0; c < grid_.columns(); ++c)
-                for (int r = 0; r < grid_.rows(); ++r)
-                    grid_.raise(c, r, PixelState::Undecided);
+            // A text the interval evaluator cannot follow: nothing proved off.
+            fill(0, grid_.columns(), 0, grid_.rows(), PixelState::Undecided);
             return;
         }
         polarPiece(*e, lo, hi, 0);
@@ -288,15 +292,16 @@ private:
         const Interval box[1] = {Interval(lo, hi)};
         const IntervalResult r = over(e, box);
         if (r.known && !r.someDefined) return;
+        if (!r.known) {
+            // Nothing is known of the radius: any pixel may be met, and halving cannot help.
+            fill(0, grid_.columns(), 0, grid_.rows(), PixelState::Undecided);
+            throw EntryEnds{};
+        }
         Interval angle = Interval(lo, hi) * Interval(kDegree);
         const auto cosine = faithful::applyFunction(faithful::Function::Cos, angle, true);
         const auto sine = faithful::applyFunction(faithful::Function::Sin, angle, true);
-        const Interval radius = r.known ? r.value : Interval(-kInf, kInf);
-        double xlo = -kInf, xhi = kInf, ylo = -kInf, yhi = kInf;
-        if (r.known) {
-            const Interval x = radius * cosine.value, y = radius * sine.value;
-            xlo = bi::lower(x), xhi = bi::upper(x), ylo = bi::lower(y), yhi = bi::upper(y);
-        }
+        const Interval x = r.value * cosine.value, y = r.value * sine.value;
+        double xlo = bi::lower(x), xhi = bi::upper(x), ylo = bi::lower(y), yhi = bi::upper(y);
         if (!clip(xlo, xhi, allowed_.xLo, allowed_.xHi) ||
             !clip(ylo, yhi, allowed_.yLo, allowed_.yHi))
             return;
@@ -315,7 +320,8 @@ private:
             for (int rr = rs.first; rr <= rs.last && !open; ++rr)
                 open = grid_.at(c, rr) != PixelState::On;
         if (!open) return;
-        // Small enough: a box of at most two pixels a side that no point has proved.
+        // A piece far smaller than a pixel whose box still meets pixels that no point has
+        // proved: the curve runs along their edges; they stay undecided.
         const bool small = cs.last - cs.first <= 1 && rs.last - rs.first <= 1;
         if (depth >= kPolarDepth || !(lo < mid && mid < hi) ||
             (small && depth >= kPolarDepth / 2 && r.continuous)) {
@@ -333,9 +339,8 @@ private:
     void implicitCurve() {
         const auto e = IntervalExpression::compile(body_, "xy");
         if (!e) {
-            for (int c = 0; c < grid_.columns(); ++c)
-                for (int r = 0; r < grid_.rows(); ++r)
-                    grid_.raise(c, r, PixelState::Undecided);
+            // A text the interval evaluator cannot follow: nothing proved off.
+            fill(0, grid_.columns(), 0, grid_.rows(), PixelState::Undecided);
             return;
         }
         implicitBlock(*e, 0, grid_.columns(), 0, grid_.rows());
@@ -360,7 +365,12 @@ private:
     void implicitBlock(const IntervalExpression& e, int c0, int c1, int r0, int r1) {
         Interval box[2];
         if (!blockBox(c0, c1, r0, r1, box)) return;
-        if (!mayBeZero(over(e, box))) return;
+        const IntervalResult r = over(e, box);
+        if (!r.known) {
+            fill(c0, c1, r0, r1, PixelState::Undecided);
+            return;
+        }
+        if (!mayBeZero(r)) return;
         if (c1 - c0 == 1 && r1 - r0 == 1) {
             implicitPixel(e, c0, r0, box, 0);
             return;
@@ -403,7 +413,8 @@ private:
             grid_.raise(c, r, PixelState::On);
             return true;
         }
-        if (depth >= kImplicitDepth) {
+        // Halving helps only where the intervals say something.
+        if (depth >= kImplicitDepth || !whole.known) {
             grid_.raise(c, r, PixelState::Undecided);
             return false;
         }
@@ -415,6 +426,12 @@ private:
                 if (implicitPixel(e, c, r, sub, depth + 1)) return true;
             }
         return false;
+    }
+
+    void fill(int c0, int c1, int r0, int r1, PixelState s) {
+        for (int c = c0; c < c1; ++c)
+            for (int r = r0; r < r1; ++r)
+                grid_.raise(c, r, s);
     }
 
     const FaithfulEnvironment& env_;
