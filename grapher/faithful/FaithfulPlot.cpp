@@ -20,6 +20,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ValueText.h"
 #include "grapher/Axes.h"
@@ -101,9 +102,13 @@ public:
 
     bool stopped = false;
     bool budgetSpent = false;
+    // Which of how many entries is proved, for the progress told at each yield.
+    int entryIndex = 0;
+    int entryCount = 1;
     long long evaluations = 0;
 
     void entry(const std::string& text) {
+        part_ = 0.0;
         const ParsedEntry parsed = ParseRestriction(text);
         const EntryKind kind = KindOf(parsed.equation);
         const std::string_view eq = parsed.equation;
@@ -141,6 +146,7 @@ private:
             throw Halt{};
         }
         if (evaluations % kPollEvery == 0) {
+            env_.host.plotProgress((entryIndex + part_) / entryCount);
             env_.host.yieldToEvents();
             if (env_.host.stopFlag()) {
                 stopped = true;
@@ -177,6 +183,7 @@ private:
         const auto e = IntervalExpression::compile(body_, std::string(1, letter_));
         const int lines = across ? grid_.rows() : grid_.columns();
         for (int i = 0; i < lines; ++i) {
+            part_ = static_cast<double>(i) / lines;
             double lo = across ? grid_.bottom(i) : grid_.left(i);
             double hi = across ? grid_.top(i) : grid_.left(i + 1);
             const bool inside = across ? clip(lo, hi, allowed_.yLo, allowed_.yHi)
@@ -436,6 +443,7 @@ private:
 
     const FaithfulEnvironment& env_;
     PixelGrid& grid_;
+    double part_ = 0.0;  // of the entry proved so far (y= and x= curves; 0 for the others)
     std::string body_;
     char letter_ = 'x';
     Allowed allowed_;
@@ -478,10 +486,16 @@ FaithfulGrid ProveFaithfulPixels(std::string_view GraphEqn, const FaithfulEnviro
     FaithfulGrid out{
         PixelGrid(env.range.GetGraphRange(), std::max(env.columns, 1), std::max(env.rows, 1))};
     Prover prover(env, out.grid);
+    std::vector<std::string> entries;
+    for (const std::string& entry : SplitGraphText(GraphEqn)) {
+        if (IsEndEntry(entry)) break;
+        if (!entry.empty()) entries.push_back(entry);
+    }
+    prover.entryCount = std::max<int>(1, static_cast<int>(entries.size()));
     try {
-        for (const std::string& entry : SplitGraphText(GraphEqn)) {
-            if (IsEndEntry(entry)) break;
-            if (!entry.empty()) prover.entry(entry);
+        for (const std::string& entry : entries) {
+            prover.entry(entry);
+            ++prover.entryIndex;
         }
     } catch (const Halt&) {
     }

@@ -25,7 +25,9 @@ public:
         if (yields == stopAtYield) stop = true;
     }
     bool stopFlag() const override { return stop; }
+    void plotProgress(double fraction) override { progress.push_back(fraction); }
 
+    std::vector<double> progress;
     int stopAtYield = -1;
     int yields = 0;
     bool stop = true;
@@ -299,6 +301,21 @@ TEST(FaithfulPlot, StopKeepsWhatIsDrawn) {
     EXPECT_EQ(result.outcome, GraphOutcome::Aborted);
     EXPECT_EQ(s.host.status, "Graph aborted");
     EXPECT_EQ(s.host.yields, 3);
+}
+
+// Before each yield the plot tells how far it has got: rising, from the first entry to the last.
+TEST(FaithfulPlot, ProgressIsToldAtEachYield) {
+    PlotSetup s;
+    s.settings.radian = true;
+    s.prove("y=sin(1/x)\ny=tan(x)");
+    ASSERT_EQ(static_cast<int>(s.host.progress.size()), s.host.yields);
+    ASSERT_GT(s.host.yields, 4);
+    for (std::size_t i = 1; i < s.host.progress.size(); ++i)
+        EXPECT_GE(s.host.progress[i], s.host.progress[i - 1]);
+    EXPECT_GE(s.host.progress.front(), 0.0);
+    EXPECT_LT(s.host.progress.front(), 0.5);
+    EXPECT_GT(s.host.progress.back(), 0.5);
+    EXPECT_LE(s.host.progress.back(), 1.0);
 }
 
 TEST(FaithfulPlot, BudgetEndsThePlotAndSaysWhy) {
