@@ -48,7 +48,7 @@ constexpr long long kPollEvery = 256;
 // millionth of a pixel.
 constexpr int kExplicitDepth = 20;
 // Halvings of one pixel of an implicit equation.
-constexpr int kImplicitDepth = 6;
+constexpr int kImplicitDepth = 3;
 // Halvings of the whole Θ range of a polar curve.
 constexpr int kPolarDepth = 40;
 
