@@ -469,9 +469,9 @@ private:
         std::string s;
         for (const Token& k : t) {
             if (k.kind != Token::Char) {
-                // A number run into a placeholder: not a text the evaluator writes.
-                if (!s.empty() &&
-                    std::string_view("+-.0123456789E").find(s.back()) != std::string_view::npos)
+                // A number run into a placeholder ("-" before it, or digits), which the
+                // evaluator never writes; a letter before the placeholder ends the number.
+                if (s.find_first_not_of("+-.0123456789E") == std::string::npos)
                     throw CannotFollow{};
                 break;
             }
@@ -488,6 +488,17 @@ private:
     std::vector<Placeholder> slots_;
     int emissions_ = 0;
 };
+
+// Nothing known of a box.
+IntervalResult unknown() {
+    IntervalResult r;
+    r.value = Interval(-1.0, 1.0);
+    r.someDefined = true;
+    r.allDefined = false;
+    r.continuous = false;
+    r.known = false;
+    return r;
+}
 
 // "a=b" -> "a-(b)", "a=b=c" -> "a-(b-(c))".
 std::string rewriteEquation(std::string_view text) {
@@ -533,7 +544,7 @@ IntervalResult IntervalExpression::evaluate(std::span<const Interval> box, bool 
     int worlds = 0;
     std::vector<std::int8_t> signs;
     for (int runs = 0;; ++runs) {
-        if (runs >= kMaxRuns) return IntervalResult{Interval(-1.0, 1.0), true, false, false, false};
+        if (runs >= kMaxRuns) return unknown();
         Run run(box, radian, signs);
         try {
             const Value value = run.frame(tokens_);
@@ -550,7 +561,7 @@ IntervalResult IntervalExpression::evaluate(std::span<const Interval> box, bool 
         } catch (const AllFail&) {
             result.allDefined = false;
         } catch (const CannotFollow&) {
-            return IntervalResult{Interval(-1.0, 1.0), true, false, false, false};
+            return unknown();
         }
         ++worlds;
         // The next combination of signs: the last one asked for that ran as the positive part

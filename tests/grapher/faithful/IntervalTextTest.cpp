@@ -126,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(Notation, PointBoxTest,
                                            PointRow{"DoubleSign", "2--x", 3, false},
                                            PointRow{"SignAfterProduct", "2*-x", 3, false},
                                            PointRow{"UnknownLetters", "2a+x", 3, false},
+                                           PointRow{"LetterBeforeNegativeResult", "2@=16x\xFD=16",
+                                                    -50, false},
                                            PointRow{"ProductMinusGroup", "2^-(x)", 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -156,7 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Boxes, WideBoxTest,
                                            BoxRow{"LogBothSigns", "ln(x)", -1, 1},
                                            BoxRow{"PowerBothSigns", "x^x", -2, 2},
                                            BoxRow{"ProductSignBothSigns", "3*-sin(x)", -90, 90},
-                                           BoxRow{"ArcsinEdges", "arcsin(x)", -1.5, 1.5}),
+                                           BoxRow{"ArcsinEdges", "arcsin(x)", -1.5, 1.5},
+                                           BoxRow{"LetterBeforeNegativeResult", "2@=16x\xFD=16",
+                                                  -50, -49.99}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IntervalFlags, DefinednessAndContinuity) {
