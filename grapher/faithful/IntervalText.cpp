@@ -514,7 +514,8 @@ std::string rewriteEquation(std::string_view text) {
 std::optional<IntervalExpression> IntervalExpression::compile(std::string_view prepared,
                                                               std::string_view letters) {
     const std::string text = rewriteEquation(prepared);
-    if (text.find("dif(") != std::string::npos || text.find("fnInt") != std::string::npos ||
+    // "dif" before a letter becomes "dif(" once the letter's value is put in, in parentheses.
+    if (text.find("dif") != std::string::npos || text.find("fnInt") != std::string::npos ||
         text.find(',') != std::string::npos)
         return std::nullopt;
     if (text.size() > kMaxLength) return std::nullopt;

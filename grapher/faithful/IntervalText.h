@@ -37,7 +37,7 @@ class IntervalExpression {
 public:
     // `prepared`: expression text as PrepareEquation gives it; `letters`: the variables, one
     // character each, in the order of the values given to evaluate(). No value when the text
-    // holds what this evaluator does not follow: "dif(", "fnInt", a comma, a "(" that never
+    // holds what this evaluator does not follow: "dif", "fnInt", a comma, a "(" that never
     // closes, more than 1000 characters or parentheses nested more than 64 deep.
     static std::optional<IntervalExpression> compile(std::string_view prepared,
                                                      std::string_view letters);

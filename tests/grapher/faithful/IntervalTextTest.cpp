@@ -190,6 +190,8 @@ TEST(IntervalFlags, DefinednessAndContinuity) {
 TEST(IntervalCompile, RefusesWhatItCannotFollow) {
     EXPECT_FALSE(IntervalExpression::compile("2+dif(t^2,t)", "x"));
     EXPECT_FALSE(IntervalExpression::compile("fnInt(x)", "x"));
+    // "difx" reads "dif(3)" once x is put in, and the evaluator removes it.
+    EXPECT_FALSE(IntervalExpression::compile("difx+1", "x"));
     EXPECT_FALSE(IntervalExpression::compile("(1,2)", "x"));
     EXPECT_FALSE(
         IntervalExpression::compile(std::string(65, '(') + "x" + std::string(65, ')'), "x"));
