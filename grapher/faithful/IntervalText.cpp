@@ -457,6 +457,9 @@ private:
         std::size_t end = 0;
         if (isSignChar(t[0]) || t[0].kind == Token::Sign) end = 1;
         if (end < t.size() && t[end].kind == Token::Number) {
+            // "(e)E(e)" reads "2.71828182845904E2.71828182845904": an exponent mark against a
+            // placeholder joins its number to the next.
+            if (end + 1 < t.size() && isNumberChar(t[end + 1])) throw CannotFollow{};
             const Placeholder& s = slots_[t[end].index];
             Value v{read(t, 0, end + 1)};
             // The gap is kept only where the text is the number as written.

@@ -185,6 +185,10 @@ TEST(IntervalFlags, DefinednessAndContinuity) {
     EXPECT_NEAR(reciprocal.gapLow, -2, 1e-12);
     EXPECT_NEAR(reciprocal.gapHigh, 4, 1e-12);
     EXPECT_FALSE(flags("tan(x)", 10, 20).gapLow < flags("tan(x)", 10, 20).gapHigh);
+    // An exponent mark against a value joins two numbers into one the evaluator reads as
+    // 271.8 for "(e)E(e)": nothing is claimed.
+    EXPECT_FALSE(flags("(x)E(x)+1", 2.7, 2.8).known);
+    EXPECT_FALSE(flags("2E(x)", 2.7, 2.8).known);
 }
 
 TEST(IntervalCompile, RefusesWhatItCannotFollow) {
