@@ -77,6 +77,9 @@ constexpr const char* kUsage =
     "  --grid                  light lines at the tick spacings, under the curves\n"
     "  --equal-scale           widen the x or the y range about its centre so that a unit\n"
     "                          is as long across as down on a picture of --size\n"
+    "  --faithful              draw every pixel a curve passes through and only those,\n"
+    "                          proved with interval arithmetic; pixels that could not be\n"
+    "                          decided are tinted light red\n"
     "  --points                print the points of interest of the y= and x= curves, one a\n"
     "                          line: KIND EQUATION X Y (root, minimum, maximum,\n"
     "                          inflection, or intersection with EQUATION as N,M);\n"
@@ -101,6 +104,7 @@ constexpr const char* kUsage =
     "  Line X1 Y1 X2 Y2 #RRGGBB      segment\n"
     "  LineTo X Y #RRGGBB            segment from the current position\n"
     "  PSet X Y #RRGGBB              one point\n"
+    "  Box X1 Y1 X2 Y2 #RRGGBB       filled box (--faithful: one run of pixels)\n"
     "  Move X Y                      current position moved without drawing\n"
     "  Print TEXT                    text at the current position\n"
     "\n"
@@ -195,6 +199,7 @@ struct PlotOptions {
     bool parametricCurves = false;
     bool equalScale = false;
     PictureLooks looks;
+    bool faithful = false;
     int width = 882;
     int height = 534;
 };
@@ -438,6 +443,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
                    if (!options.integral) return "--integral needs two numbers: A,B";
                    return std::nullopt;
                })
+        .flag("--faithful", [&] { options.faithful = true; })
         .value("--implicit",
                [&](std::string_view value) -> Problem {
                    if (value != "rows" && value != "all") return "--implicit needs rows or all";
@@ -519,6 +525,7 @@ int runPlot(std::span<const std::string_view> args, const std::atomic<bool>& int
     drawn.options.parametricCurves = options.parametricCurves;
     drawn.options.looks = options.looks;
     drawn.options.derivativeCurves = options.derivative;
+    drawn.options.faithful = options.faithful;
     drawn.width = options.width;
     drawn.height = options.height;
     int status = 0;

@@ -1,6 +1,7 @@
 #include "grapher/Picture.h"
 
 #include "grapher/DerivativeCurves.h"
+#include "grapher/RecordingSurface.h"
 
 namespace curv {
 
@@ -18,6 +19,28 @@ GraphOutcome DrawPicture(OutputDevice device, const Picture& picture, Surface& s
         env.parallel = true;
         return GraphIt(device, picture.text, env);
     };
+    if (picture.options.faithful) {
+        // Trace and points of interest read the sampled curves: they are sampled as for the
+        // designed picture, unseen, before the pixels are proved and drawn.
+        if (extras.curves) {
+            RecordingSurface::Options unseen;
+            unseen.keepOps = false;
+            RecordingSurface sampled(unseen);
+            const EvalContext quiet{picture.settings};
+            GraphEnvironment env{sampled, picture.range, quiet, host};
+            env.curves = extras.curves;
+            env.allImplicitBranches = picture.options.allImplicitBranches;
+            env.parametricCurves = picture.options.parametricCurves;
+            env.parallel = true;
+            const GraphOutcome outcome = GraphIt(OutputDevice::Screen, picture.text, env);
+            if (outcome == GraphOutcome::Aborted) return outcome;
+        }
+        const FaithfulEnvironment faithful{surface, picture.range, eval,
+                                           host,    picture.width, picture.height};
+        const FaithfulResult result = FaithfulGraphIt(device, picture.text, faithful);
+        if (extras.faithful) *extras.faithful = result;
+        return result.outcome;
+    }
     if (!picture.options.derivativeCurves) return plot(surface, extras.curves);
     // The derivatives are worked out without the trace of "Show all work".
     const EvalContext quiet{picture.settings};

@@ -10,6 +10,7 @@
 #include "grapher/GraphIt.h"
 #include "grapher/PictureLooks.h"
 #include "grapher/PlotRange.h"
+#include "grapher/faithful/FaithfulPlot.h"
 
 namespace curv {
 
@@ -27,6 +28,9 @@ struct PictureOptions {
     PictureLooks looks{};
     // The derivative f' of each y= curve drawn beside it, in a colour of its own.
     bool derivativeCurves = false;
+    // Every pixel a curve passes through, and only those (the faithful plot) instead of the
+    // sampled and joined curves.
+    bool faithful = false;
 
     bool operator==(const PictureOptions&) const = default;
 };
@@ -47,6 +51,8 @@ struct DrawExtras {
     TraceSink* trace = nullptr;
     CurveListener* curves = nullptr;
     GraphStats* stats = nullptr;
+    // A faithful picture's counts of drawn and undecided pixels.
+    FaithfulResult* faithful = nullptr;
 };
 
 // Draws the picture on the surface with the plot routine: for the Screen device the surface is

@@ -53,6 +53,9 @@ std::string RecordingSurface::lineOf(const Op& op) const {
             return "LineTo " + num(op.x2) + " " + num(op.y2) + " " + colour(op.color);
         case OpKind::PSet:
             return "PSet " + num(op.x2) + " " + num(op.y2) + " " + colour(op.color);
+        case OpKind::Box:
+            return "Box " + num(op.x1) + " " + num(op.y1) + " " + num(op.x2) + " " + num(op.y2) +
+                   " " + colour(op.color);
         case OpKind::Move:
             return "Move " + num(op.x2) + " " + num(op.y2);
         case OpKind::Print:
@@ -137,6 +140,13 @@ void RecordingSurface::pset(float x, float y, Color color) {
         currentX_ = x;
         currentY_ = y;
     }
+}
+
+void RecordingSurface::box(float x1, float y1, float x2, float y2, Color color) {
+    Op op = makeOp(OpKind::Box, x2, y2, color);
+    op.x1 = x1;
+    op.y1 = y1;
+    record(std::move(op));
 }
 
 void RecordingSurface::moveTo(float x, float y) {

@@ -9,6 +9,7 @@
 //   Line <x1> <y1> <x2> <y2> #RRGGBB      segment with its start
 //   LineTo <x> <y> #RRGGBB                segment from the current position
 //   PSet <x> <y> #RRGGBB                  one point
+//   Box <x1> <y1> <x2> <y2> #RRGGBB       filled box between two corners
 //   Move <x> <y>                          current position moved without drawing
 //   Print <text>                          text (code page 437) at the current position
 //   Refresh                               picture shown (recorded only when asked for)
@@ -35,6 +36,7 @@ public:
         Line,
         LineTo,
         PSet,
+        Box,
         Move,
         Print,
         Refresh,
@@ -84,6 +86,7 @@ public:
     void line(float x1, float y1, float x2, float y2, Color color) override;
     void lineTo(float x, float y, Color color) override;
     void pset(float x, float y, Color color) override;
+    void box(float x1, float y1, float x2, float y2, Color color) override;
     void moveTo(float x, float y) override;
     float currentX() const override { return currentX_; }
     float currentY() const override { return currentY_; }

@@ -64,6 +64,13 @@ public:
     virtual void lineTo(float x, float y, Color color) = 0;
     // One point; the current position becomes (x, y).
     virtual void pset(float x, float y, Color color) = 0;
+    // A filled box with corners (x1, y1) and (x2, y2), the faithful plot's run of pixels; the
+    // current position does not move. A device without boxes draws a line along its middle.
+    virtual void box(float x1, float y1, float x2, float y2, Color color) {
+        const float x = currentX(), y = currentY();
+        line(x1, (y1 + y2) / 2, x2, (y1 + y2) / 2, color);
+        moveTo(x, y);
+    }
     // Moves the current position without drawing.
     virtual void moveTo(float x, float y) = 0;
     virtual float currentX() const = 0;

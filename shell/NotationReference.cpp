@@ -167,6 +167,13 @@ constexpr std::array kTopics{
           "polar angle, t follows the angle mode. A restriction may follow the first comma. "
           "Unchecked, the line is an x= curve as before.",
           GraphKind, "x=cos(t); y=sin(t)|x=t^2; y=t^3, x<9"},
+    Topic{"Faithful graphs",
+          "F on the graph picture (or Faithful graph in its right-button menu) draws every "
+          "pixel a curve passes through, and only those, each proved with interval arithmetic: "
+          "a pole or a jump is never joined, an implicit curve is drawn whole and a lone point "
+          "where it holds is drawn too. A pixel that cannot be decided in time is tinted light "
+          "red, and the read-out in the picture's corner tells how many.",
+          GraphKind, "y=tan(x)|x²+y²=0"},
     Topic{"Graphing range",
           "range opens the Graphing Range dialog: the window (standard: x and y from -10 to 10), "
           "the spacing of the axis ticks (1) and the Θ range of polar curves (0 to 360 by 1); "

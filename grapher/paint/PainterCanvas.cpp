@@ -177,6 +177,15 @@ void PainterCanvas::fillBox(float x, float y, float width, float height, QColor 
     if (finite(box.topLeft()) && finite(box.bottomRight())) painter_.fillRect(box, color);
 }
 
+void PainterCanvas::box(float x1, float y1, float x2, float y2, QColor color) {
+    flush();
+    const QPointF a = map(x1, y1), b = map(x2, y2);
+    if (!finite(a) || !finite(b)) return;
+    const QRectF r = QRectF(a, b).normalized().intersected(lineBounds_);
+    if (r.isEmpty()) return;
+    painter_.fillRect(r, color);
+}
+
 void PainterCanvas::moveTo(float x, float y) {
     curX_ = x;
     curY_ = y;

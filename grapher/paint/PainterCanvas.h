@@ -61,6 +61,8 @@ public:
     void flush();
     void line(float x1, float y1, float x2, float y2, QColor color);
     void lineTo(float x2, float y2, QColor color);
+    // A filled box between two corners, edges on the device's pixels when the corners map there.
+    void box(float x1, float y1, float x2, float y2, QColor color);
     void point(float x, float y, QColor color);
     void moveTo(float x, float y);
     // A box in user units, filled without an outline.

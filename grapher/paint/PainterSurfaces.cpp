@@ -102,6 +102,10 @@ void PainterSurface::pset(float x, float y, Color color) {
     if (PainterCanvas* c = canvas()) c->point(x, y, qColor(color));
 }
 
+void PainterSurface::box(float x1, float y1, float x2, float y2, Color color) {
+    if (PainterCanvas* c = canvas()) c->box(x1, y1, x2, y2, qColor(color));
+}
+
 void PainterSurface::moveTo(float x, float y) {
     curX_ = x;
     curY_ = y;

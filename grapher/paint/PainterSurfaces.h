@@ -41,6 +41,7 @@ public:
     void line(float x1, float y1, float x2, float y2, Color color) override;
     void lineTo(float x, float y, Color color) override;
     void pset(float x, float y, Color color) override;
+    void box(float x1, float y1, float x2, float y2, Color color) override;
     void moveTo(float x, float y) override;
     float currentX() const override { return curX_; }
     float currentY() const override { return curY_; }

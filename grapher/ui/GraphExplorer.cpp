@@ -42,6 +42,7 @@ GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     allBranches_ = QSettings().value(QLatin1String(kAllBranchesKey), false).toBool();
     parametric_ = QSettings().value(QLatin1String(kParametricKey), false).toBool();
     looks_ = loadLooks();
+    faithful_ = QSettings().value(QLatin1String(kFaithfulKey), false).toBool();
     replot_.setSingleShot(true);
     replot_.setInterval(0);
     connect(&replot_, &QTimer::timeout, this, &GraphExplorer::replotNow);
@@ -74,6 +75,7 @@ GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
     connect(instruments_, &GraphInstruments::redrawWanted, this, [this] {
         if (commands_.pageHost().graphShown()) replot_.start();
     });
+    connect(&window_, &GraphWindow::faithfulToggled, this, &GraphExplorer::setFaithful);
     updateChecks();
 }
 
@@ -209,6 +211,7 @@ void GraphExplorer::replotNow() {
     options.parametricCurves = parametric_;
     options.looks = looks_;
     options.derivativeCurves = instruments_->derivativeCurves();
+    options.faithful = faithful_;
     // While a gesture goes on, a picture too slow for a frame is drawn without anti-aliasing.
     const bool quick = inGesture_ && commands_.lastPlotMs() > kFrameMs;
     roughShown_ = false;
@@ -259,8 +262,19 @@ void GraphExplorer::setLooks(const PictureLooks& looks) {
     if (commands_.pageHost().graphShown()) replot_.start();
 }
 
+void GraphExplorer::setFaithful(bool on) {
+    if (on == faithful_) return;
+    faithful_ = on;
+    QSettings().setValue(QLatin1String(kFaithfulKey), on);
+    updateChecks();
+    const auto& shown = commands_.shownPicture();
+    if (!shown || shown->options.faithful != on) commands_.setGraphDirty(true);
+    if (commands_.pageHost().graphShown()) replot_.start();
+}
+
 void GraphExplorer::updateChecks() {
     window_.setExploreChecks(pointsShown_, allBranches_);
+    window_.setFaithfulCheck(faithful_);
     window_.setParametricCheck(parametric_);
     window_.setLooksChecks(looks_);
 }

@@ -39,6 +39,8 @@ public:
     static constexpr const char* kAllBranchesKey = "graph/everyBranchOfImplicitCurves";
     // The QSettings key of the option that reads x=F(t); y=G(t) as parametric curves.
     static constexpr const char* kParametricKey = "graph/parametricCurves";
+    // The QSettings key of the faithful graph option.
+    static constexpr const char* kFaithfulKey = "graph/faithfulGraph";
 
     GraphExplorer(GraphingCommands& commands, GraphWindow& window);
     ~GraphExplorer() override;
@@ -60,6 +62,10 @@ public:
     // A colour per curve, its legend, the grid (remembered between runs).
     const PictureLooks& looks() const { return looks_; }
     void setLooks(const PictureLooks& looks);
+    // Every pixel a curve passes through proved, instead of the sampled curves (remembered
+    // between runs).
+    bool faithful() const { return faithful_; }
+    void setFaithful(bool on);
 
     // The picture was plotted anew: the trace and the points follow the new curves (the marker
     // stays on its curve near the point it was on).
@@ -128,6 +134,7 @@ private:
     // Owned by the main window it stands beside, which may go first.
     QPointer<ValueTablePanel> table_;
     PictureLooks looks_;
+    bool faithful_ = false;
     bool pointsShown_ = false;
     int selected_ = -1;
     struct Found;

@@ -89,6 +89,11 @@ public:
     // What the explore entries of the context menu show as checked.
     void setExploreChecks(bool pointsShown, bool allBranches);
     void setParametricCheck(bool parametricCurves) { parametric_ = parametricCurves; }
+    void setFaithfulCheck(bool faithful) { faithful_ = faithful; }
+    // The read-out of a faithful picture (FaithfulInfo): how many pixels stayed undecided;
+    // empty text hides it.
+    void setFaithfulReadOut(const QString& text);
+    QLabel* faithfulInfo() { return faithfulInfo_; }
     // A drag is panning the picture or the wheel is turning.
     bool gestureUnderWay() const;
     // The instruments' overlays (the area's read-out in AreaInfo) and what their context menu
@@ -136,6 +141,7 @@ signals:
     void areaDialogRequested();
     void areaClearRequested();
     void derivativeToggled(bool on);
+    void faithfulToggled(bool on);
     // The drag that panned the picture was let go.
     void gestureEnded();
 
@@ -188,12 +194,14 @@ private:
     enum class Drag { None, Pan, Box };
     QLabel* traceInfo_ = nullptr;
     QLabel* pointInfo_ = nullptr;
+    QLabel* faithfulInfo_ = nullptr;
     std::optional<QPointF> marker_;
     std::vector<QPointF> pointMarks_;
     int selectedPoint_ = -1;
     bool pointsShown_ = false;
     bool allBranches_ = false;
     bool parametric_ = false;
+    bool faithful_ = false;
     Drag drag_ = Drag::None;
     Qt::MouseButton dragButton_ = Qt::NoButton;
     QPointF pressAt_;

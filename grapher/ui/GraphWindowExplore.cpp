@@ -53,6 +53,19 @@ void GraphWindow::createExploreLabels() {
     pointInfo_->setStyleSheet(infoStyle());
     pointInfo_->hide();
     createInstrumentLabel();
+
+    faithfulInfo_ = new QLabel(this);
+    faithfulInfo_->setObjectName(QStringLiteral("FaithfulInfo"));
+    faithfulInfo_->setAccessibleName(QStringLiteral("Faithful graph"));
+    faithfulInfo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    faithfulInfo_->setStyleSheet(infoStyle());
+    faithfulInfo_->hide();
+}
+
+void GraphWindow::setFaithfulReadOut(const QString& text) {
+    faithfulInfo_->setText(text);
+    faithfulInfo_->setVisible(!text.isEmpty());
+    placeInfoLabels();
 }
 
 void GraphWindow::placeInfoLabels() {
@@ -63,6 +76,8 @@ void GraphWindow::placeInfoLabels() {
     const int top = traceInfo_->isVisible() ? traceInfo_->geometry().bottom() + 4 : 4;
     pointInfo_->move(4, top);
     placeInstrumentLabel(pointInfo_->isVisible() ? pointInfo_->geometry().bottom() + 4 : top);
+    faithfulInfo_->adjustSize();
+    faithfulInfo_->move(4, height() - faithfulInfo_->height() - 4);
 }
 
 QPointF GraphWindow::toPlane(QPointF position) const {
@@ -303,6 +318,9 @@ bool GraphWindow::handleExploreKey(QKeyEvent* event) {
         case Qt::Key_E:
             emit equalScaleRequested();
             return true;
+        case Qt::Key_F:
+            emit faithfulToggled(!faithful_);
+            return true;
         case Qt::Key_Escape:
             if (!tracing()) return false;
             emit traceEndRequested();
@@ -370,6 +388,11 @@ void GraphWindow::addExploreEntries(QMenu& menu) {
     branches->setCheckable(true);
     branches->setChecked(allBranches_);
     connect(branches, &QAction::toggled, this, &GraphWindow::allBranchesToggled);
+    QAction* faithful = menu.addAction(QStringLiteral("Faithful graph (every pixel proved)"));
+    faithful->setCheckable(true);
+    faithful->setChecked(faithful_);
+    faithful->setShortcut(QKeySequence(Qt::Key_F));
+    connect(faithful, &QAction::toggled, this, &GraphWindow::faithfulToggled);
     QAction* parametric = menu.addAction(QStringLiteral("Parametric curves x=F(t); y=G(t)"));
     parametric->setCheckable(true);
     parametric->setChecked(parametric_);

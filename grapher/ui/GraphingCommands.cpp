@@ -127,6 +127,7 @@ Picture GraphingCommands::pagePicture(std::string_view GraphEqn, PictureSource s
     picture.options.parametricCurves = explorer_->parametricCurves();
     picture.options.looks = explorer_->looks();
     picture.options.derivativeCurves = explorer_->derivativeCurves();
+    picture.options.faithful = explorer_->faithful();
     picture.source = source;
     picture.width = window_->width();
     picture.height = window_->height();
@@ -190,8 +191,15 @@ GraphOutcome GraphingCommands::drawOnScreen(Picture picture, bool offScreen, boo
         superseded_ = false;
         QElapsedTimer clock;
         clock.start();
+        FaithfulResult faithful;
         outcome = DrawPicture(OutputDevice::Screen, picture, surface, host_,
-                              DrawExtras{host_.evalContext().trace, &curves});
+                              DrawExtras{host_.evalContext().trace, &curves, nullptr, &faithful});
+        window_->setFaithfulReadOut(
+            !picture.options.faithful ? QString()
+            : faithful.undecided == 0
+                ? QStringLiteral("Faithful graph: every pixel proved")
+                : QStringLiteral("Faithful graph: %1 pixels undecided (tinted)")
+                      .arg(faithful.undecided));
         surface.finish();
         running_ = false;
         const bool dropped = superseded_ && offScreen;

@@ -627,8 +627,9 @@ void CommandsTest::pictureShortcutsAndMenu() {
         (QStringList{"Save graph as\u2026 Ctrl+S", "Print graph\u2026 Ctrl+P", "Copy graph Ctrl+C",
                      "Trace curve here T", "Points of interest P", "Tangent line L",
                      "Mark area bound A", "Area between bounds\u2026 Shift+A", "Derivative curve D",
-                     "Table of values V", "Zoom in +", "Zoom out -", "Standard window Home",
-                     "Previous view Alt+Left", "Next view Alt+Right", "Equal scale E"}));
+                     "Faithful graph (every pixel proved) F", "Table of values V", "Zoom in +",
+                     "Zoom out -", "Standard window Home", "Previous view Alt+Left",
+                     "Next view Alt+Right", "Equal scale E"}));
 
     // The keys reach the commands while the picture has the focus.
     commands.clickGraphPad(Commands::Graph);

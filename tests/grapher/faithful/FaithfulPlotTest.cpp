@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "grapher/GraphRangeModel.h"
+#include "grapher/RecordingSurface.h"
+#include "grapher/faithful/FaithfulPlot.h"
+
+namespace curv {
+namespace {
+
+using faithful::PixelGrid;
+using faithful::PixelState;
+
+class FakeHost : public GraphHost {
+public:
+    void enterGraphBusy() override { stop = false; }
+    void leaveGraphBusy() override { stop = true; }
+    void setStatus(std::string_view text) override { status = text; }
+    void yieldToEvents() override {
+        ++yields;
+        if (yields == stopAtYield) stop = true;
+    }
+    bool stopFlag() const override { return stop; }
+    void plotProgress(double fraction) override { progress.push_back(fraction); }
+
+    std::vector<double> progress;
+    int stopAtYield = -1;
+    int yields = 0;
+    bool stop = true;
+    std::string status;
+};
+
+// The standard window (-10 to 10 on both axes) at the picture's usual 882 by 534 pixels, or
+// another size or window.
+struct PlotSetup {
+    ModeSettings settings;
+    PlotRange range;
+    FakeHost host;
+    int columns = 882;
+    int rows = 534;
+
+    PlotSetup() { settings.axesFlag = false; }
+
+    FaithfulGrid prove(const std::string& text) {
+        host.stop = false;
+        const EvalContext eval{settings};
+        RecordingSurface surface;
+        const FaithfulEnvironment env{surface, range, eval, host, columns, rows};
+        return ProveFaithfulPixels(text, env);
+    }
+};
+
+// The pixels in a state, as (column, row).
+std::vector<std::pair<int, int>> pixels(const PixelGrid& g, PixelState s) {
+    std::vector<std::pair<int, int>> out;
+    for (int c = 0; c < g.columns(); ++c)
+        for (int r = 0; r < g.rows(); ++r)
+            if (g.at(c, r) == s) out.emplace_back(c, r);
+    return out;
+}
+
+double centreX(const PixelGrid& g, int c) {
+    return (g.left(c) + g.left(c + 1)) / 2;
+}
+double centreY(const PixelGrid& g, int r) {
+    return (g.top(r) + g.bottom(r)) / 2;
+}
+
+// Drawn pixels of y=tan(x) in radians: outside the columns that hold a pole, each lies in the
+// rows that tan takes across its column (tan rises within such a column), so no run joins the
+// two sides of a pole; the columns beside a pole are not filled from top to bottom.
+TEST(FaithfulPlot, TanNeverJoinsAcrossAPole) {
+    PlotSetup s;
+    s.settings.radian = true;
+    const FaithfulGrid f = s.prove("y=tan(x)");
+    const PixelGrid& g = f.grid;
+    ASSERT_GT(g.count(PixelState::On), 1000);
+    auto holdsPole = [&](int c) {
+        const double k0 = std::ceil((g.left(c) - std::numbers::pi / 2) / std::numbers::pi);
+        return k0 * std::numbers::pi + std::numbers::pi / 2 <= g.left(c + 1);
+    };
+    int poleColumns = 0;
+    for (const auto& [c, r] : pixels(g, PixelState::On)) {
+        if (holdsPole(c)) continue;
+        const double lo = std::tan(g.left(c)), hi = std::tan(g.left(c + 1));
+        const double slack = 1e-9;
+        EXPECT_TRUE(g.bottom(r) <= hi + slack && g.top(r) >= lo - slack)
+            << "column " << c << " row " << r;
+    }
+    for (int c = 0; c < g.columns(); ++c) {
+        if (!holdsPole(c)) continue;
+        ++poleColumns;
+        for (int side : {-1, 1}) {
+            int filled = 0;
+            for (int r = 0; r < g.rows(); ++r)
+                filled += g.at(c + side, r) == PixelState::On;
+            EXPECT_LT(filled, g.rows() / 2) << "beside the pole in column " << c;
+        }
+    }
+    EXPECT_EQ(poleColumns, 6);  // ±π/2, ±3π/2, ±5π/2 inside ±10
+}
+
+// y=1/x: the columns at x=0 hold values beyond ±44 only, so nothing is drawn there, neither
+// when 0 is a column's edge nor when it lies inside one; every drawn pixel holds a value of 1/x.
+TEST(FaithfulPlot, ReciprocalDrawsNothingAtZero) {
+    for (int columns : {882, 881}) {
+        PlotSetup s;
+        s.columns = columns;
+        const FaithfulGrid f = s.prove("y=1/x");
+        const PixelGrid& g = f.grid;
+        const faithful::IndexSpan zero = g.columnsOf(0.0, 0.0);
+        for (int c = zero.first; c <= zero.last; ++c)
+            for (int r = 0; r < g.rows(); ++r)
+                EXPECT_EQ(g.at(c, r), PixelState::Off) << columns << " columns: " << c << "," << r;
+        for (const auto& [c, r] : pixels(g, PixelState::On)) {
+            const double a = 1 / g.left(c), b = 1 / g.left(c + 1);
+            EXPECT_TRUE(g.bottom(r) <= std::max(a, b) + 1e-9 && g.top(r) >= std::min(a, b) - 1e-9);
+        }
+        EXPECT_GT(g.count(PixelState::On), 500);
+    }
+}
+
+// x²+y²=16: both halves of the circle in every column inside it, and no pixel away from it.
+TEST(FaithfulPlot, CircleDrawnWhole) {
+    PlotSetup s;
+    const FaithfulGrid f = s.prove("x\xFD+y\xFD=16");
+    const PixelGrid& g = f.grid;
+    const double diagonal = std::hypot(g.left(1) - g.left(0), g.top(0) - g.top(1));
+    for (int c = 0; c < g.columns(); ++c) {
+        const double x = centreX(g, c);
+        if (std::fabs(x) >= 3.9) continue;
+        const double y = std::sqrt(16 - x * x);
+        for (double v : {y, -y}) {
+            const faithful::IndexSpan rs = g.rowsOf(v, v);
+            bool on = false;
+            for (int r = rs.first; r <= rs.last; ++r)
+                on = on || g.at(c, r) == PixelState::On;
+            EXPECT_TRUE(on) << "x " << x << " y " << v;
+        }
+    }
+    for (const auto& [c, r] : pixels(g, PixelState::On))
+        EXPECT_LE(std::fabs(std::hypot(centreX(g, c), centreY(g, r)) - 4), diagonal);
+    EXPECT_EQ(g.count(PixelState::Undecided), 0);
+}
+
+// x²+y²=0 holds at the origin alone: the pixels there are drawn, no other.
+TEST(FaithfulPlot, IsolatedPointDrawn) {
+    for (int columns : {882, 881}) {
+        PlotSetup s;
+        s.columns = columns;
+        const FaithfulGrid f = s.prove("x\xFD+y\xFD=0");
+        const std::vector<std::pair<int, int>> on = pixels(f.grid, PixelState::On);
+        ASSERT_FALSE(on.empty()) << columns;
+        for (const auto& [c, r] : on) {
+            EXPECT_LE(f.grid.left(c), 0.0);
+            EXPECT_GE(f.grid.left(c + 1), 0.0);
+            EXPECT_GE(f.grid.top(r), 0.0);
+            EXPECT_LE(f.grid.bottom(r), 0.0);
+        }
+    }
+}
+
+// r=Θ/36 over three turns: points of the spiral are drawn, and every drawn pixel lies within
+// a pixel's diagonal of it.
+TEST(FaithfulPlot, PolarSpiral) {
+    PlotSetup s;
+    GraphRangeModel model;
+    model.setText(RangeBox::tMax, "1080");
+    s.range = model.plotRange();
+    const FaithfulGrid f = s.prove("r=\xE9/36");
+    const PixelGrid& g = f.grid;
+    const double diagonal = std::hypot(g.left(1) - g.left(0), g.top(0) - g.top(1));
+    for (double theta = 0; theta <= 1080; theta += 7.5) {
+        const double r = theta / 36;
+        const double x = std::cos(theta * std::numbers::pi / 180) * r;
+        const double y = std::sin(theta * std::numbers::pi / 180) * r;
+        if (std::fabs(x) > 9.9 || std::fabs(y) > 9.9) continue;
+        const faithful::IndexSpan cs = g.columnsOf(x, x), rs = g.rowsOf(y, y);
+        bool on = false;
+        for (int c = cs.first; c <= cs.last; ++c)
+            for (int rr = rs.first; rr <= rs.last; ++rr)
+                on = on || g.at(c, rr) == PixelState::On;
+        EXPECT_TRUE(on) << "theta " << theta;
+    }
+    for (const auto& [c, r] : pixels(g, PixelState::On)) {
+        const double x = centreX(g, c), y = centreY(g, r);
+        const double rho = std::hypot(x, y);
+        double phi = std::atan2(y, x) * 180 / std::numbers::pi;
+        if (phi < 0) phi += 360;
+        double nearest = 1e9;
+        for (int k = 0; k < 3; ++k)
+            nearest = std::min(nearest, std::fabs(rho - (phi + 360 * k) / 36));
+        if (rho < 1) {
+            // Near the origin a pixel is wide against the radius: measure to points of the
+            // spiral's first degrees instead.
+            for (double t = 0; t <= 40; t += 0.002) {
+                const double a = t * std::numbers::pi / 180;
+                nearest = std::min(nearest,
+                                   std::hypot(x - std::cos(a) * t / 36, y - std::sin(a) * t / 36));
+            }
+        }
+        EXPECT_LE(nearest, diagonal) << c << "," << r;
+    }
+}
+
+// x= curves run down the rows; restrictions cut every kind.
+TEST(FaithfulPlot, XOfYAndRestrictions) {
+    PlotSetup s;
+    const FaithfulGrid parabola = s.prove("x=y^2/4, y>0");
+    for (const auto& [c, r] : pixels(parabola.grid, PixelState::On)) {
+        EXPECT_GE(parabola.grid.top(r), 0.0);
+        const double y0 = parabola.grid.bottom(r), y1 = parabola.grid.top(r);
+        const double lo = std::max(y0, 0.0) * std::max(y0, 0.0) / 4, hi = y1 * y1 / 4;
+        EXPECT_TRUE(parabola.grid.left(c) <= hi + 1e-9 && parabola.grid.left(c + 1) >= lo - 1e-9);
+    }
+    EXPECT_GT(parabola.grid.count(PixelState::On), 200);
+    const FaithfulGrid line = s.prove("y=x, -2<x<3");
+    for (const auto& [c, r] : pixels(line.grid, PixelState::On)) {
+        EXPECT_GE(line.grid.left(c + 1), -2.0);
+        EXPECT_LE(line.grid.left(c), 3.0);
+    }
+    const FaithfulGrid disc = s.prove("x\xFD+y\xFD=16, x<0");
+    for (const auto& [c, r] : pixels(disc.grid, PixelState::On))
+        EXPECT_LE(disc.grid.left(c), 0.0);
+}
+
+// y=sin(1/x) near 0 takes every value of [-1, 1] in each column: those pixels are drawn or,
+// where time ran out, tinted, but nothing outside [-1, 1] is.
+TEST(FaithfulPlot, OscillationStaysInItsBand) {
+    PlotSetup s;
+    s.settings.radian = true;
+    const FaithfulGrid f = s.prove("y=sin(1/x)");
+    for (PixelState state : {PixelState::On, PixelState::Undecided})
+        for (const auto& [c, r] : pixels(f.grid, state)) {
+            EXPECT_LE(f.grid.bottom(r), 1.0);
+            EXPECT_GE(f.grid.top(r), -1.0);
+        }
+    const faithful::IndexSpan zero = f.grid.columnsOf(0.01, 0.01);
+    const faithful::IndexSpan band = f.grid.rowsOf(-0.9, 0.9);
+    int decided = 0;
+    for (int r = band.first; r <= band.last; ++r)
+        decided += f.grid.at(zero.first, r) == PixelState::On;
+    EXPECT_GT(decided, (band.last - band.first) / 2);
+}
+
+// The drawing: each row's run of drawn pixels is one box, in the curve's colour; tinted runs in the
+// light tint; the status as the plot routine gives it.
+TEST(FaithfulPlot, DrawsRunsAndSaysDone) {
+    PlotSetup s;
+    s.columns = 40;
+    s.rows = 20;
+    const EvalContext eval{s.settings};
+    RecordingSurface surface;
+    const FaithfulEnvironment env{surface, s.range, eval, s.host, s.columns, s.rows};
+    const FaithfulResult result = FaithfulGraphIt(OutputDevice::Screen, "y=0.1", env);
+    EXPECT_EQ(result.outcome, GraphOutcome::Done);
+    EXPECT_EQ(s.host.status, "Done");
+    int boxes = 0;
+    for (const RecordingSurface::Op& op : surface.ops()) {
+        EXPECT_NE(op.kind, RecordingSurface::OpKind::Line);
+        if (op.kind != RecordingSurface::OpKind::Box) continue;
+        ++boxes;
+        EXPECT_EQ(op.color, kBlack);
+        EXPECT_FLOAT_EQ(op.x1, -10.0f);
+        EXPECT_FLOAT_EQ(op.x2, 10.0f);
+        EXPECT_NEAR(-op.y1, 1.0, 1e-6);  // the row from 0 to 1, drawn at -y
+        EXPECT_NEAR(-op.y2, 0.0, 1e-6);
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(result.on, 40);
+    EXPECT_EQ(result.undecided, 0);
+}
+
+TEST(FaithfulPlot, TextItCannotFollowIsTintedNotHidden) {
+    PlotSetup s;
+    s.columns = 20;
+    s.rows = 10;
+    const EvalContext eval{s.settings};
+    RecordingSurface surface;
+    const FaithfulEnvironment env{surface, s.range, eval, s.host, s.columns, s.rows};
+    const FaithfulResult result = FaithfulGraphIt(OutputDevice::Screen, "y=dif(x,x)+1", env);
+    EXPECT_EQ(result.undecided, 200);
+    bool tinted = false;
+    for (const RecordingSurface::Op& op : surface.ops())
+        tinted = tinted || (op.kind == RecordingSurface::OpKind::Box && op.color == kUndecidedTint);
+    EXPECT_TRUE(tinted);
+}
+
+// Esc: the plot ends at the next poll, keeps what it proved and says so.
+TEST(FaithfulPlot, StopKeepsWhatIsDrawn) {
+    PlotSetup s;
+    s.host.stopAtYield = 3;
+    const EvalContext eval{s.settings};
+    RecordingSurface surface;
+    const FaithfulEnvironment env{surface, s.range, eval, s.host, s.columns, s.rows};
+    const FaithfulResult result = FaithfulGraphIt(OutputDevice::Screen, "x\xFD+y\xFD=16", env);
+    EXPECT_EQ(result.outcome, GraphOutcome::Aborted);
+    EXPECT_EQ(s.host.status, "Graph aborted");
+    EXPECT_EQ(s.host.yields, 3);
+}
+
+// Before each yield the plot tells how far it has got: rising, from the first entry to the last.
+TEST(FaithfulPlot, ProgressIsToldAtEachYield) {
+    PlotSetup s;
+    s.settings.radian = true;
+    s.prove("y=sin(1/x)\ny=tan(x)");
+    ASSERT_EQ(static_cast<int>(s.host.progress.size()), s.host.yields);
+    ASSERT_GT(s.host.yields, 4);
+    for (std::size_t i = 1; i < s.host.progress.size(); ++i)
+        EXPECT_GE(s.host.progress[i], s.host.progress[i - 1]);
+    EXPECT_GE(s.host.progress.front(), 0.0);
+    EXPECT_LT(s.host.progress.front(), 0.5);
+    EXPECT_GT(s.host.progress.back(), 0.5);
+    EXPECT_LE(s.host.progress.back(), 1.0);
+}
+
+TEST(FaithfulPlot, BudgetEndsThePlotAndSaysWhy) {
+    PlotSetup s;
+    const EvalContext eval{s.settings};
+    RecordingSurface surface;
+    FaithfulEnvironment env{surface, s.range, eval, s.host, s.columns, s.rows};
+    env.budget = 500;
+    const FaithfulResult result = FaithfulGraphIt(OutputDevice::Screen, "y=x^2", env);
+    EXPECT_EQ(result.outcome, GraphOutcome::Incomplete);
+    EXPECT_EQ(s.host.status, "Graph incomplete: more than 500 evaluations");
+    EXPECT_EQ(result.evaluations, 500);
+}
+
+}  // namespace
+}  // namespace curv
