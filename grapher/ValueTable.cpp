@@ -1,5 +1,6 @@
 #include "grapher/ValueTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace curv {
@@ -9,6 +10,10 @@ namespace {
 // A whole number of steps that misses the end by less than this part of a step reaches it: the
 // steps people type (0.1, 1/3 written out) are not exact in binary.
 constexpr double kReachesEnd = 1e-9;
+
+// A sum smaller than this part of its larger term is left over from rounding (a double holds
+// about 16 digits; a number typed in the program's 15 cannot give so small a sum).
+constexpr double kCancelled = 1e-14;
 
 }  // namespace
 
@@ -68,7 +73,12 @@ double TableRows::x(std::size_t k) const {
 }
 
 double TableX(double start, double step, long long k) {
-    return start + static_cast<double>(k) * step;
+    const double offset = static_cast<double>(k) * step;
+    const double x = start + offset;
+    // The steps people type are not exact in binary: -0.3 + 3 * 0.1 is 5.55E-17. A row whose two
+    // terms cancel to their rounding is the 0 the user typed them to reach.
+    if (std::fabs(x) <= kCancelled * std::max(std::fabs(start), std::fabs(offset))) return 0.0;
+    return x;
 }
 
 TableColumns ValueTableColumns(std::string_view graphText) {

@@ -83,6 +83,21 @@ TEST(TableRowsTest, OpenEndedRowsCountFromTheStart) {
     EXPECT_EQ(displayText(TableX(0, 0.1, 70001)), "7000.1");
 }
 
+TEST(TableRowsTest, RowsCrossingZeroReadZero) {
+    // -0.3 + 3 * 0.1 is 5.55E-17 in doubles: a row the user typed as 0 must be 0, or 1/x there
+    // reads 1.8E+16 where it has no value.
+    const TableRows rows(-0.3, 0.3, 0.1);
+    ASSERT_EQ(rows.count(), 7u);
+    EXPECT_EQ(rows.x(3), 0.0);
+    EXPECT_EQ(TableX(-0.3, 0.1, 3), 0.0);
+    EXPECT_EQ(TableX(0.7, -0.1, 7), 0.0);
+    EXPECT_EQ(TableX(-1e-5, 1e-6, 10), 0.0);
+    // A value the numbers give, however small, stays as it is.
+    EXPECT_EQ(TableX(1e-20, 1, 0), 1e-20);
+    EXPECT_DOUBLE_EQ(TableX(-1e-20, 1e-20, 3), 2e-20);
+    EXPECT_NE(TableX(-1, 0.1000000000001, 10), 0.0);
+}
+
 TEST(TableProblemTextTest, EveryProblemSaysWhy) {
     EXPECT_EQ(TableProblemText(TableProblem::None), "");
     for (TableProblem p : {TableProblem::NotANumber, TableProblem::ZeroStep,
