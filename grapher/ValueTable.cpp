@@ -47,7 +47,9 @@ TableRows::TableRows(double from, double to, double step) : from_(from), to_(to)
         endsOnTo_ = true;
         return;
     }
-    const double steps = (to - from) / step;  // may overflow to infinity: too many rows
+    // A span beyond doubles (-1E+308 to 1E+308) is measured in steps term by term.
+    const double span = to - from;
+    const double steps = std::isfinite(span) ? span / step : to / step - from / step;
     if (!(steps > 0.0)) {
         problem_ = TableProblem::WrongSign;
         return;

@@ -54,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"MostRows", 0, 99999, 1, TableProblem::None, 100000, "0", "99999"},
         RowsCase{"OneRowTooMany", 0, 100000, 1, TableProblem::TooManyRows, 0, "", ""},
         RowsCase{"SpanBeyondDoubles", -1e308, 1e308, 1, TableProblem::TooManyRows, 0, "", ""},
+        // The span is beyond doubles, the rows are not: three of them.
+        RowsCase{"HugeStepsOverASpanBeyondDoubles", -1e308, 1e308, 1e308, TableProblem::None, 3,
+                 "-1E+308", "1E+308"},
         RowsCase{"ZeroStep", 0, 1, 0, TableProblem::ZeroStep, 0, "", ""},
         RowsCase{"ZeroStepFromIsTo", 1, 1, 0, TableProblem::ZeroStep, 0, "", ""},
         RowsCase{"StepAwayFromTheEnd", 0, 1, -1, TableProblem::WrongSign, 0, "", ""},
