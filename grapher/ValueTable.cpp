@@ -79,7 +79,9 @@ double TableX(double start, double step, long long k) {
     const double x = start + offset;
     // The steps people type are not exact in binary: -0.3 + 3 * 0.1 is 5.55E-17. A row whose two
     // terms cancel to their rounding is the 0 the user typed them to reach.
-    if (std::fabs(x) <= kCancelled * std::max(std::fabs(start), std::fabs(offset))) return 0.0;
+    if (std::isfinite(x) &&
+        std::fabs(x) <= kCancelled * std::max(std::fabs(start), std::fabs(offset)))
+        return 0.0;
     return x;
 }
 
@@ -102,6 +104,7 @@ TableColumns ValueTableColumns(std::string_view graphText) {
 }
 
 std::optional<double> TableValue(const TableColumn& column, double x, const EvalContext& eval) {
+    if (!std::isfinite(x)) return std::nullopt;
     const Evaluation e = EvaluateSubstituted(column.body, 'x', x, eval);
     if (e.error != CalcError::None || !std::isfinite(e.value)) return std::nullopt;
     if (!PointAllowed(column.restriction, x, e.value)) return std::nullopt;
@@ -110,6 +113,10 @@ std::optional<double> TableValue(const TableColumn& column, double x, const Eval
 
 std::string TableCellText(const std::optional<double>& value) {
     return value ? displayText(*value) : std::string();
+}
+
+std::string TableXText(double x) {
+    return TableCellText(std::isfinite(x) ? std::optional<double>(x) : std::nullopt);
 }
 
 std::string CsvField(std::string_view text) {
@@ -132,7 +139,7 @@ std::string TableCsvHeader(const std::vector<TableColumn>& columns) {
 
 std::string TableCsvRow(double x, const std::vector<TableColumn>& columns,
                         const EvalContext& eval) {
-    std::string line = displayText(x);
+    std::string line = TableXText(x);
     for (const TableColumn& c : columns)
         line += "," + TableCellText(TableValue(c, x, eval));
     return line;

@@ -99,6 +99,8 @@ TEST(TableRowsTest, RowsCrossingZeroReadZero) {
     EXPECT_EQ(TableX(1e-20, 1, 0), 1e-20);
     EXPECT_DOUBLE_EQ(TableX(-1e-20, 1e-20, 3), 2e-20);
     EXPECT_NE(TableX(-1, 0.1000000000001, 10), 0.0);
+    // Beyond the doubles is no 0 either.
+    EXPECT_EQ(TableX(1e308, 1e308, 1), kInf);
 }
 
 TEST(TableProblemTextTest, EveryProblemSaysWhy) {
@@ -173,7 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"InsideTheRestrictionOnX", "y=x^2, x>0", 2, false, true, 4},
                       ValueCase{"OutsideTheRestrictionOnY", "y=2x, y<3", 5, false, false, 0},
                       ValueCase{"InsideTheRestrictionOnY", "y=2x, y<3", 1, false, true, 2},
-                      ValueCase{"TooLargeHasNone", "y=10^x", 400, false, false, 0}),
+                      ValueCase{"TooLargeHasNone", "y=10^x", 400, false, false, 0},
+                      // A row beyond the doubles (1E+308 and a step of 1E+308) has no x at all.
+                      ValueCase{"BeyondDoublesHasNone", "y=x^2, x>0", kInf, false, false, 0},
+                      ValueCase{"BeyondDoublesBelowHasNone", "y=x", -kInf, false, false, 0},
+                      ValueCase{"NotANumberHasNone", "y=1", kNaN, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableCellTextTest, FifteenDigitsAndEmptyForNone) {
@@ -214,6 +220,18 @@ TEST(TableCsvTest, HeaderAndRows) {
     EXPECT_EQ(TableCsvRow(-2, t.columns, eval), "-2,4,-3,");
     EXPECT_EQ(TableCsvRow(0.25, t.columns, eval), "0.25,0.0625,1.5,0.5");
     EXPECT_EQ(TableCsvRow(2, t.columns, eval), "2,4,5,");
+}
+
+TEST(TableCsvTest, RowBeyondDoublesIsEmpty) {
+    // "inf" is no number of the program's; the row has neither an x nor a value.
+    const ModeSettings settings;
+    const EvalContext eval{settings};
+    const TableColumns t = ValueTableColumns("y=x^2, x>0\r\ny=x");
+    EXPECT_EQ(TableCsvRow(kInf, t.columns, eval), ",,");
+    EXPECT_EQ(TableCsvRow(-kInf, t.columns, eval), ",,");
+    EXPECT_EQ(TableXText(kInf), "");
+    EXPECT_EQ(TableXText(1e308), "1E+308");
+    EXPECT_EQ(TableXText(-0.5), "-0.5");
 }
 
 TEST(TableCsvTest, NoColumnsGivesXAlone) {
