@@ -1,5 +1,6 @@
 #include "grapher/ValueTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace curv {
@@ -9,6 +10,10 @@ namespace {
 // A whole number of steps that misses the end by less than this part of a step reaches it: the
 // steps people type (0.1, 1/3 written out) are not exact in binary.
 constexpr double kReachesEnd = 1e-9;
+
+// A sum smaller than this part of its larger term is left over from rounding (a double holds
+// about 16 digits; a number typed in the program's 15 cannot give so small a sum).
+constexpr double kCancelled = 1e-14;
 
 }  // namespace
 
@@ -42,7 +47,9 @@ TableRows::TableRows(double from, double to, double step) : from_(from), to_(to)
         endsOnTo_ = true;
         return;
     }
-    const double steps = (to - from) / step;  // may overflow to infinity: too many rows
+    // A span beyond doubles (-1E+308 to 1E+308) is measured in steps term by term.
+    const double span = to - from;
+    const double steps = std::isfinite(span) ? span / step : to / step - from / step;
     if (!(steps > 0.0)) {
         problem_ = TableProblem::WrongSign;
         return;
@@ -68,7 +75,14 @@ double TableRows::x(std::size_t k) const {
 }
 
 double TableX(double start, double step, long long k) {
-    return start + static_cast<double>(k) * step;
+    const double offset = static_cast<double>(k) * step;
+    const double x = start + offset;
+    // The steps people type are not exact in binary: -0.3 + 3 * 0.1 is 5.55E-17. A row whose two
+    // terms cancel to their rounding is the 0 the user typed them to reach.
+    if (std::isfinite(x) &&
+        std::fabs(x) <= kCancelled * std::max(std::fabs(start), std::fabs(offset)))
+        return 0.0;
+    return x;
 }
 
 TableColumns ValueTableColumns(std::string_view graphText) {
@@ -90,6 +104,7 @@ TableColumns ValueTableColumns(std::string_view graphText) {
 }
 
 std::optional<double> TableValue(const TableColumn& column, double x, const EvalContext& eval) {
+    if (!std::isfinite(x)) return std::nullopt;
     const Evaluation e = EvaluateSubstituted(column.body, 'x', x, eval);
     if (e.error != CalcError::None || !std::isfinite(e.value)) return std::nullopt;
     if (!PointAllowed(column.restriction, x, e.value)) return std::nullopt;
@@ -98,6 +113,10 @@ std::optional<double> TableValue(const TableColumn& column, double x, const Eval
 
 std::string TableCellText(const std::optional<double>& value) {
     return value ? displayText(*value) : std::string();
+}
+
+std::string TableXText(double x) {
+    return TableCellText(std::isfinite(x) ? std::optional<double>(x) : std::nullopt);
 }
 
 std::string CsvField(std::string_view text) {
@@ -120,7 +139,7 @@ std::string TableCsvHeader(const std::vector<TableColumn>& columns) {
 
 std::string TableCsvRow(double x, const std::vector<TableColumn>& columns,
                         const EvalContext& eval) {
-    std::string line = displayText(x);
+    std::string line = TableXText(x);
     for (const TableColumn& c : columns)
         line += "," + TableCellText(TableValue(c, x, eval));
     return line;

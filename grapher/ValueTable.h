@@ -73,13 +73,17 @@ struct TableColumns {
 // the entry that ends the list).
 TableColumns ValueTableColumns(std::string_view graphText);
 
-// The value of the column at x; nothing where the curve has none (the equation fails there, the
-// value is not finite, or the restriction leaves the point out).
+// The value of the column at x; nothing where the curve has none (x or the value is not finite,
+// the equation fails there, or the restriction leaves the point out).
 std::optional<double> TableValue(const TableColumn& column, double x, const EvalContext& eval);
 
 // The text of a table cell: the number in display form (fifteen digits, a zero before the
 // point), empty for no value.
 std::string TableCellText(const std::optional<double>& value);
+
+// The text of a row's x: the number in display form, empty where the row lies beyond the
+// doubles (a start and a step near the largest number).
+std::string TableXText(double x);
 
 // One field of a CSV line: quoted, with its quotes doubled, when it holds a comma, a quote or a
 // line break.

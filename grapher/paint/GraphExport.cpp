@@ -1,8 +1,15 @@
 #include "grapher/paint/GraphExport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
+#include <cerrno>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "grapher/paint/PainterSurfaces.h"
 
@@ -32,6 +39,29 @@ ExportResult finishPlot(GraphOutcome outcome, PainterSurface& surface) {
     return result;
 }
 
+// A target that is not a regular file (a FIFO, a device) is written in place: a finished
+// picture renamed over it would put a plain file in its stead, and whoever reads it would never
+// get the picture. Opening a FIFO waits for its reader while the host lets work go on (the
+// command line until Ctrl-C; the window, where no plot runs yet, not at all).
+std::unique_ptr<QFile> openInPlace(const QString& fileName, GraphHost& host) {
+    const QByteArray path = QFile::encodeName(fileName);
+    while (true) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0) {
+            // Blocking again, so a full pipe waits for its reader instead of failing.
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            auto file = std::make_unique<QFile>();
+            if (file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) return file;
+            ::close(fd);
+            return nullptr;
+        }
+        if (errno != ENXIO && errno != EINTR) return nullptr;
+        host.yieldToEvents();
+        if (host.stopFlag()) return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 }  // namespace
 
 ExportResult exportGraph(const QString& fileName, const Picture& picture, GraphHost& host,
@@ -48,11 +78,19 @@ ExportResult exportGraph(const QString& fileName, const Picture& picture, GraphH
     }
     if (pixels.width() < 1 || pixels.height() < 1) pixels = kDefaultExportPixels;
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    std::unique_ptr<QFileDevice> target;
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile() && !info.isDir()) {
+        target = openInPlace(fileName, host);
+    } else {
+        auto saveFile = std::make_unique<QSaveFile>(fileName);
+        if (saveFile->open(QIODevice::WriteOnly)) target = std::move(saveFile);
+    }
+    if (!target) {
         result.error = QStringLiteral("Could not write the graph file");
         return result;
     }
+    QFileDevice& file = *target;
     switch (format) {
         case ExportFormat::Png: {
             QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -81,9 +119,13 @@ ExportResult exportGraph(const QString& fileName, const Picture& picture, GraphH
             break;
     }
     // Only a complete picture replaces the file; an aborted or failed one is dropped.
-    if (result.written && !file.commit()) result.written = false;
+    if (auto* saveFile = dynamic_cast<QSaveFile*>(&file)) {
+        if (result.written && !saveFile->commit()) result.written = false;
+        if (!result.written) saveFile->cancelWriting();
+    } else if (!file.flush() || file.error() != QFileDevice::NoError) {
+        result.written = false;  // a device that is full, a pipe whose reader went away
+    }
     if (!result.written) {
-        file.cancelWriting();
         if (result.error.isEmpty()) result.error = QStringLiteral("Could not write the graph file");
     }
     return result;

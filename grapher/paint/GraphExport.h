@@ -27,11 +27,12 @@ struct ExportResult {
 };
 
 // Draws the picture into fileName, in the busy state of `host` like any plot. A picture without
-// text plots nothing and writes no file. A PNG is written through QSaveFile, so a failed
-// export leaves an earlier file of that name as it was. pixelsPerTwip sizes text and lines (see
-// ImageSurface); 0 scales them with the picture as if it were the design picture of 441 pixels.
-// A PNG has `pixels`, an SVG that nominal size, and a PDF page shows the same picture at the
-// resolution that pixelsPerTwip gives (so text keeps its size in points).
+// text plots nothing and writes no file. A picture is written through QSaveFile, so a failed
+// export leaves an earlier file of that name as it was; a FIFO or a device is written in place
+// (a FIFO once its reader is there, while the host's stop flag is clear). pixelsPerTwip sizes text
+// and lines (see ImageSurface); 0 scales them with the picture as if it were the design picture of
+// 441 pixels. A PNG has `pixels`, an SVG that nominal size, and a PDF page shows the same picture
+// at the resolution that pixelsPerTwip gives (so text keeps its size in points).
 ExportResult exportGraph(const QString& fileName, const Picture& picture, GraphHost& host,
                          QSize pixels = kDefaultExportPixels, double pixelsPerTwip = 0.0);
 

@@ -74,7 +74,7 @@ QVariant ValueTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
     const double x = xAt(index.row());
-    if (index.column() == 0) return fromCp437(displayText(x));
+    if (index.column() == 0) return fromCp437(TableXText(x));
     const EvalContext eval{settings_};
     const TableColumn& c = columns_.columns[static_cast<std::size_t>(index.column() - 1)];
     return fromCp437(TableCellText(TableValue(c, x, eval)));

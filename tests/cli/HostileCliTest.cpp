@@ -269,6 +269,23 @@ const Case kInterruptCases[] = {
      "kill -INT $pid\n"
      "wait $pid\n",
      130, "", "", -2},
+    // A picture into a FIFO is written into it once a reader comes, not renamed over it; with
+    // no reader, Ctrl-C ends the wait and the FIFO is still there.
+    {"EndsTheWaitForAReaderOfAPicture",
+     "mkfifo pipe.png\n"
+     "printf 'y=x\\n' > in.txt\n"
+     "\"$CLI\" plot --out pipe.png < in.txt &\n"
+     "pid=$!\n"
+     "until grep -qs '^SigCgt:.*[2367abef]$' /proc/$pid/status || ! kill -0 $pid; do\n"
+     "  sleep 0.05\n"
+     "done\n"
+     "sleep 0.3\n"
+     "kill -INT $pid\n"
+     "wait $pid\n"
+     "status=$?\n"
+     "test -p pipe.png || status=99\n"
+     "exit $status\n",
+     130, "", std::nullopt, -2},
     {"StopsThePlot",
      "printf '" + slowImplicit() +
          "\\n' > in.txt\n"

@@ -54,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"MostRows", 0, 99999, 1, TableProblem::None, 100000, "0", "99999"},
         RowsCase{"OneRowTooMany", 0, 100000, 1, TableProblem::TooManyRows, 0, "", ""},
         RowsCase{"SpanBeyondDoubles", -1e308, 1e308, 1, TableProblem::TooManyRows, 0, "", ""},
+        // The span is beyond doubles, the rows are not: three of them.
+        RowsCase{"HugeStepsOverASpanBeyondDoubles", -1e308, 1e308, 1e308, TableProblem::None, 3,
+                 "-1E+308", "1E+308"},
         RowsCase{"ZeroStep", 0, 1, 0, TableProblem::ZeroStep, 0, "", ""},
         RowsCase{"ZeroStepFromIsTo", 1, 1, 0, TableProblem::ZeroStep, 0, "", ""},
         RowsCase{"StepAwayFromTheEnd", 0, 1, -1, TableProblem::WrongSign, 0, "", ""},
@@ -81,6 +84,23 @@ TEST(TableRowsTest, OpenEndedRowsCountFromTheStart) {
     EXPECT_EQ(TableX(-2, 0.5, 7), 1.5);
     EXPECT_EQ(TableX(-2, 0.5, -2), -3.0);
     EXPECT_EQ(displayText(TableX(0, 0.1, 70001)), "7000.1");
+}
+
+TEST(TableRowsTest, RowsCrossingZeroReadZero) {
+    // -0.3 + 3 * 0.1 is 5.55E-17 in doubles: a row the user typed as 0 must be 0, or 1/x there
+    // reads 1.8E+16 where it has no value.
+    const TableRows rows(-0.3, 0.3, 0.1);
+    ASSERT_EQ(rows.count(), 7u);
+    EXPECT_EQ(rows.x(3), 0.0);
+    EXPECT_EQ(TableX(-0.3, 0.1, 3), 0.0);
+    EXPECT_EQ(TableX(0.7, -0.1, 7), 0.0);
+    EXPECT_EQ(TableX(-1e-5, 1e-6, 10), 0.0);
+    // A value the numbers give, however small, stays as it is.
+    EXPECT_EQ(TableX(1e-20, 1, 0), 1e-20);
+    EXPECT_DOUBLE_EQ(TableX(-1e-20, 1e-20, 3), 2e-20);
+    EXPECT_NE(TableX(-1, 0.1000000000001, 10), 0.0);
+    // Beyond the doubles is no 0 either.
+    EXPECT_EQ(TableX(1e308, 1e308, 1), kInf);
 }
 
 TEST(TableProblemTextTest, EveryProblemSaysWhy) {
@@ -155,7 +175,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"InsideTheRestrictionOnX", "y=x^2, x>0", 2, false, true, 4},
                       ValueCase{"OutsideTheRestrictionOnY", "y=2x, y<3", 5, false, false, 0},
                       ValueCase{"InsideTheRestrictionOnY", "y=2x, y<3", 1, false, true, 2},
-                      ValueCase{"TooLargeHasNone", "y=10^x", 400, false, false, 0}),
+                      ValueCase{"TooLargeHasNone", "y=10^x", 400, false, false, 0},
+                      // A row beyond the doubles (1E+308 and a step of 1E+308) has no x at all.
+                      ValueCase{"BeyondDoublesHasNone", "y=x^2, x>0", kInf, false, false, 0},
+                      ValueCase{"BeyondDoublesBelowHasNone", "y=x", -kInf, false, false, 0},
+                      ValueCase{"NotANumberHasNone", "y=1", kNaN, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableCellTextTest, FifteenDigitsAndEmptyForNone) {
@@ -196,6 +220,18 @@ TEST(TableCsvTest, HeaderAndRows) {
     EXPECT_EQ(TableCsvRow(-2, t.columns, eval), "-2,4,-3,");
     EXPECT_EQ(TableCsvRow(0.25, t.columns, eval), "0.25,0.0625,1.5,0.5");
     EXPECT_EQ(TableCsvRow(2, t.columns, eval), "2,4,5,");
+}
+
+TEST(TableCsvTest, RowBeyondDoublesIsEmpty) {
+    // "inf" is no number of the program's; the row has neither an x nor a value.
+    const ModeSettings settings;
+    const EvalContext eval{settings};
+    const TableColumns t = ValueTableColumns("y=x^2, x>0\r\ny=x");
+    EXPECT_EQ(TableCsvRow(kInf, t.columns, eval), ",,");
+    EXPECT_EQ(TableCsvRow(-kInf, t.columns, eval), ",,");
+    EXPECT_EQ(TableXText(kInf), "");
+    EXPECT_EQ(TableXText(1e308), "1E+308");
+    EXPECT_EQ(TableXText(-0.5), "-0.5");
 }
 
 TEST(TableCsvTest, NoColumnsGivesXAlone) {

@@ -45,6 +45,10 @@ void CliTableTest::tableAsCsv_data() {
     QTest::newRow("downward by tenths, the end reached")
         << QStringList{"--table", "0.3,0,-0.1"} << QByteArray("y=10x\n")
         << QStringList{"x,y=10x", "0.3,3", "0.2,2", "0.1,1", "0,0"};
+    QTest::newRow("across 0 by tenths: 0 itself, where 1/x has no value")
+        << QStringList{"--table", "-0.3,0.3,0.1"} << QByteArray("y=1/x\n")
+        << QStringList{"x,y=1/x", "-0.3,-3.33333333333333", "-0.2,-5", "-0.1,-10", "0,", "0.1,10",
+                       "0.2,5",   "0.3,3.33333333333333"};
     QTest::newRow("plus-minus gives two columns")
         << QStringList{"--table", "2,2,1"} << QByteArray("y=\xC2\xB1x\n")
         << QStringList{"x,y=+x,y=-x", "2,2,-2"};

@@ -1,6 +1,9 @@
 // The QPainter surfaces: mapping of the user scale, drawing into the kept image, and export of a
 // graph to PNG, SVG and PDF files.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -55,6 +58,7 @@ private slots:
     void exportRefusesWhatItCannotWrite_data();
     void exportRefusesWhatItCannotWrite();
     void abortedExportKeepsTheOldFile();
+    void exportIntoAFifoReachesItsReader();
 };
 
 void SurfaceTest::canvasMapsUserScale_data() {
@@ -248,6 +252,33 @@ void SurfaceTest::abortedExportKeepsTheOldFile() {
     QCOMPARE(result.outcome, GraphOutcome::Aborted);
     QVERIFY(!result.written);
     QCOMPARE(readAll(path), QByteArray("old picture"));
+}
+
+void SurfaceTest::exportIntoAFifoReachesItsReader() {
+    // A FIFO named graph.png, its reader already there: the picture goes down the FIFO, which
+    // stays a FIFO (not a plain file renamed over it, with the reader left waiting).
+    QTemporaryDir dir;
+    const QString path = dir.filePath("graph.png");
+    const QByteArray name = QFile::encodeName(path);
+    QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    test::FakePage host;
+    PlotRange range;
+    // Small enough to fit the pipe's buffer, so it is read after the export returns.
+    const ui::ExportResult result =
+        ui::exportGraph(path, test::pictureOf("y=x^2", range, host.settings), host, QSize(120, 80));
+    QByteArray got;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+        got.append(buffer, static_cast<qsizetype>(n));
+    ::close(reader);
+    QVERIFY2(result.written, qPrintable(result.error));
+    struct stat info {};
+    QCOMPARE(::stat(name.constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
+    QVERIFY(got.startsWith("\x89PNG"));
+    QCOMPARE(QImage::fromData(got, "PNG").size(), QSize(120, 80));
 }
 
 QTEST_MAIN(SurfaceTest)

@@ -89,6 +89,7 @@ private slots:
     void followsTheTrace();
     void copiesAsCsv();
     void aStepOfZeroShowsNoRows();
+    void rowsBeyondDoublesAreEmpty();
     void startAndStepAreRemembered();
     void followsANewPicture();
     void parametricReadingIsAnOption();
@@ -240,6 +241,19 @@ void TableTest::aStepOfZeroShowsNoRows() {
     QCOMPARE(t.model().rowCount(), ui::ValueTableModel::kRows);
     QVERIFY(t.problemLabel()->isHidden());
     QCOMPARE(cell(t, 1, 0), QStringLiteral("3"));
+}
+
+void TableTest::rowsBeyondDoublesAreEmpty() {
+    // From 1E+308 by 1E+308 every row after the first lies beyond the doubles: no "inf" for x,
+    // and no value (x^2 read 0 there).
+    Page p("y=x^2, x>0\r\ny=x");
+    ui::ValueTablePanel& t = p.table("1E308", "1E308");
+    QCOMPARE(cell(t, 0, 0), QStringLiteral("1E+308"));
+    QCOMPARE(cell(t, 0, 2), QStringLiteral("1E+308"));
+    for (int row : {1, 2, ui::ValueTableModel::kRows - 1}) {
+        for (int column = 0; column < 3; ++column)
+            QCOMPARE(cell(t, row, column), QString());
+    }
 }
 
 void TableTest::startAndStepAreRemembered() {
