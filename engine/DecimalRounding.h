@@ -162,25 +162,13 @@ inline double scaledBack(std::uint64_t m, int e, int top) {
 
 double roundedValueSlow(double value);
 
-// A positive finite value rounded to 15 significant digits: the digits m (10^14 to 10^15, the
-// latter when the value rounds up to the next power of ten), the decimal exponent e of the value
-// and the double the digits read back as. False where the general formatter decides: beyond
-// 1E-8 to 1E+15, or at an exact half.
-//
-// Often the value already is the double nearest to its 15 digits (sums and products of short
-// decimals), and that needs no division to see: in units of 10^-s * 2^-shift the value is
-// `scaled`, its digits are m * 2^shift, and the two doubles next to the value lie 5^s units
-// away on either side (except below a power of two, where they are closer). So the value reads
-// back as itself exactly when its digits lie less than half of 5^s units from it.
-inline bool round15(double av, std::uint64_t& m, int& e, double& back) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(av);
-    const int binary = static_cast<int>(bits >> 52) - 1023;
-    if (binary < -27 || binary > 49) return false;
-    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
-    const int e10 = de.first + (mantissa >= de.nextAt ? 1 : 0);
+// round15 by exact integer arithmetic: in units of 10^-s * 2^-shift the value is `scaled`, its
+// digits are m * 2^shift, and the two doubles next to the value lie 5^s units away on either side
+// (except below a power of two, where they are closer). So the value reads back as itself
+// exactly when its digits lie less than half of 5^s units from it, and needs no division then.
+inline bool round15Exact(double av, int binary, std::uint64_t mantissa, int e10, std::uint64_t& m,
+                         int& e, double& back) {
     const int s = 14 - e10;
-    if (s < 0 || s > 22) return false;
     const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
     // shift is 3 to 57, so the fraction lies in the low word and the whole part straddles the
     // two: plain 64-bit shifts suffice.
@@ -198,6 +186,39 @@ inline bool round15(double av, std::uint64_t& m, int& e, double& back) {
     // Distance from the value to its digits, below 2^56.
     const std::uint64_t distance = up ? unit - fraction : fraction;
     back = 2 * distance < kPow5[s] && mantissa != (1ull << 52) ? av : scaledBack(m, e10, 14);
+    return true;
+}
+
+// A positive finite value rounded to 15 significant digits: the digits m (10^14 to 10^15, the
+// latter when the value rounds up to the next power of ten), the decimal exponent e of the value
+// and the double the digits read back as. False where the general formatter decides: beyond
+// 1E-8 to 1E+15, or at an exact half.
+//
+// The scaled value X = av * 10^s lies in [10^14, 10^15), below 2^50, and the product y of the two
+// exact doubles is X rounded once: |X - y| is at most half a unit of y, and a unit of y is 2^-6
+// to 2^-3. Rounding y to a whole number k is exact (adding and taking away 2^52), and so is
+// y - k, a multiple of y's unit no further than 1/2 from 0. Unless it is exactly 1/2, it is at
+// most 1/2 less one unit, so X lies less than 1/2 from k too and its digits are k. Only when y is
+// a half can X fall on either side of it (or on it), and the exact integer way decides. The
+// digits read back as k / 10^s, one division of two exact doubles, rounded once.
+inline bool round15(double av, std::uint64_t& m, int& e, double& back) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(av);
+    const int binary = static_cast<int>(bits >> 52) - 1023;
+    if (binary < -27 || binary > 49) return false;
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
+    const int e10 = de.first + (mantissa >= de.nextAt ? 1 : 0);
+    const int s = 14 - e10;
+    if (s < 0 || s > 22) return false;
+    const double power = kExactTenTo[s];
+    const double y = av * power;
+    constexpr double kWhole = 0x1p52;
+    const double k = (y + kWhole) - kWhole;
+    const double f = y - k;
+    if (f == 0.5 || f == -0.5) return round15Exact(av, binary, mantissa, e10, m, e, back);
+    m = static_cast<std::uint64_t>(k);
+    e = e10;
+    back = k / power;
     return true;
 }
 
