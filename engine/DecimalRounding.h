@@ -14,6 +14,7 @@
 // which is what a correctly rounding reader makes of the same digits.
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace curv::detail {
@@ -232,12 +233,42 @@ inline double rounded15(double value) {
     return value < 0 ? -magnitude : magnitude;
 }
 
+// rounded15 with the shape of the result, for a value whose digits the quick way of round15
+// decides: false for a zero, beyond 1E-8 to 1E+15 and where the scaled value lands on a half.
+// The shape is read off the digits (none of them is beyond 1E+290 or below 1E-290); the sign is
+// carried over bit for bit.
+inline bool quickRounded15(double value, std::uint8_t& shape, double& out) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude = bits & ~(1ull << 63);
+    const int binary = static_cast<int>(magnitude >> 52) - 1023;
+    if (static_cast<unsigned>(binary + 27) > 76u) return false;  // -27 to 49
+    const std::uint64_t mantissa = (magnitude & ((1ull << 52) - 1)) | (1ull << 52);
+    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
+    const int s = 14 - de.first - (mantissa >= de.nextAt ? 1 : 0);
+    if (static_cast<unsigned>(s) > 22u) return false;
+    const double power = kExactTenTo[s];
+    const double y = std::bit_cast<double>(magnitude) * power;
+    constexpr double kWhole = 0x1p52;
+    const double k = (y + kWhole) - kWhole;
+    const double f = y - k;
+    if (!(std::fabs(f) < 0.5)) return false;  // |f| is at most 1/2
+    const double back = k / power;
+    // The digits' first is at 10^(14 - s), in exponent form below 1E-4; when the value rounds up
+    // to 10^15 they read back one decade up.
+    auto form = static_cast<std::uint8_t>(s > 18 ? 4 : 0);
+    if (k >= 1e15) form = s == 0 || s > 19 ? 4 : 0;
+    shape = static_cast<std::uint8_t>((2 - (bits >> 63)) | form);
+    out = std::bit_cast<double>(std::bit_cast<std::uint64_t>(back) | (bits & (1ull << 63)));
+    return true;
+}
+
 // rounded15, and the shape of the result as shapeOf (Program.h) has it: sign (bits 0-1), exponent
 // form (bit 2), beyond 1E+290 or below 1E-290 (bit 3). Where the digits are counted the shape is
 // read off them (no number served there is beyond 1E+290 or below 1E-290); elsewhere `slowShape`
 // decides.
 template <typename SlowShape>
 inline double rounded15(double value, std::uint8_t& shape, SlowShape slowShape) {
+    if (double quick = 0.0; quickRounded15(value, shape, quick)) return quick;
     if (value == 0) {
         shape = 0;
         return 0.0;

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/ValueText.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -557,38 +558,41 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
     double* const r = p.file.data();
     r[0] = rounded;
     for (const Op& op : p.ops) {
-        const double a = op.negate & 1 ? -r[op.a] : r[op.a];
-        const double b = op.negate & 2 ? -r[op.b] : r[op.b];
+        // A "-" written before an operand flips its sign bit, as negating it does.
+        const auto flip = [](double v, unsigned bit) {
+            return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) ^
+                                         (static_cast<std::uint64_t>(bit) << 63));
+        };
+        const double a = flip(r[op.a], op.negate & 1u);
+        const double b = flip(r[op.b], (op.negate >> 1) & 1u);
         double v = 0.0;
-        // The four operations and squares of finite operands with a finite result inline,
-        // exactly as compute() has them; anything else, and every code, through compute().
-        bool done = std::isfinite(a) && std::isfinite(b);
-        if (done) {
-            switch (op.kind) {
-                case OpKind::Add:
-                    v = a + b;
-                    break;
-                case OpKind::Subtract:
-                    v = a - b;
-                    break;
-                case OpKind::Multiply:
-                    v = a * b;
-                    break;
-                case OpKind::Divide:
-                    done = b != 0;
-                    v = done ? a / b : 0.0;
-                    break;
-                case OpKind::Power:
-                    done = b == 2;
-                    v = done ? powerOfTwo(a) : 0.0;
-                    break;
-                default:
-                    done = false;
-                    break;
-            }
-            done = done && std::isfinite(v);
+        // The four operations and squares with a finite result inline, exactly as compute() has
+        // them; anything else, and every code, through compute(). An operand that is not finite
+        // (a typed 1E400) makes the result of these not finite too, except as a divisor.
+        bool done = true;
+        switch (op.kind) {
+            case OpKind::Add:
+                v = a + b;
+                break;
+            case OpKind::Subtract:
+                v = a - b;
+                break;
+            case OpKind::Multiply:
+                v = a * b;
+                break;
+            case OpKind::Divide:
+                done = b != 0 && std::isfinite(b);
+                v = a / b;
+                break;
+            case OpKind::Power:
+                done = b == 2;
+                v = done ? powerOfTwo(a) : 0.0;
+                break;
+            default:
+                done = false;
+                break;
         }
-        if (!done) {
+        if (!done || !std::isfinite(v)) {
             if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v);
                 e != CalcError::None) {
                 out = {0.0, e};
