@@ -163,13 +163,25 @@ inline double scaledBack(std::uint64_t m, int e, int top) {
 
 double roundedValueSlow(double value);
 
-// round15 by exact integer arithmetic: in units of 10^-s * 2^-shift the value is `scaled`, its
-// digits are m * 2^shift, and the two doubles next to the value lie 5^s units away on either side
-// (except below a power of two, where they are closer). So the value reads back as itself
-// exactly when its digits lie less than half of 5^s units from it, and needs no division then.
-inline bool round15Exact(double av, int binary, std::uint64_t mantissa, int e10, std::uint64_t& m,
-                         int& e, double& back) {
+// A positive finite value rounded to 15 significant digits: the digits m (10^14 to 10^15, the
+// latter when the value rounds up to the next power of ten), the decimal exponent e of the value
+// and the double the digits read back as. False where the general formatter decides: beyond
+// 1E-8 to 1E+15, or at an exact half.
+//
+// Often the value already is the double nearest to its 15 digits (sums and products of short
+// decimals), and that needs no division to see: in units of 10^-s * 2^-shift the value is
+// `scaled`, its digits are m * 2^shift, and the two doubles next to the value lie 5^s units
+// away on either side (except below a power of two, where they are closer). So the value reads
+// back as itself exactly when its digits lie less than half of 5^s units from it.
+inline bool round15(double av, std::uint64_t& m, int& e, double& back) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(av);
+    const int binary = static_cast<int>(bits >> 52) - 1023;
+    if (binary < -27 || binary > 49) return false;
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
+    const int e10 = de.first + (mantissa >= de.nextAt ? 1 : 0);
     const int s = 14 - e10;
+    if (s < 0 || s > 22) return false;
     const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
     // shift is 3 to 57, so the fraction lies in the low word and the whole part straddles the
     // two: plain 64-bit shifts suffice.
@@ -190,39 +202,6 @@ inline bool round15Exact(double av, int binary, std::uint64_t mantissa, int e10,
     return true;
 }
 
-// A positive finite value rounded to 15 significant digits: the digits m (10^14 to 10^15, the
-// latter when the value rounds up to the next power of ten), the decimal exponent e of the value
-// and the double the digits read back as. False where the general formatter decides: beyond
-// 1E-8 to 1E+15, or at an exact half.
-//
-// The scaled value X = av * 10^s lies in [10^14, 10^15), below 2^50, and the product y of the two
-// exact doubles is X rounded once: |X - y| is at most half a unit of y, and a unit of y is 2^-6
-// to 2^-3. Rounding y to a whole number k is exact (adding and taking away 2^52), and so is
-// y - k, a multiple of y's unit no further than 1/2 from 0. Unless it is exactly 1/2, it is at
-// most 1/2 less one unit, so X lies less than 1/2 from k too and its digits are k. Only when y is
-// a half can X fall on either side of it (or on it), and the exact integer way decides. The
-// digits read back as k / 10^s, one division of two exact doubles, rounded once.
-inline bool round15(double av, std::uint64_t& m, int& e, double& back) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(av);
-    const int binary = static_cast<int>(bits >> 52) - 1023;
-    if (binary < -27 || binary > 49) return false;
-    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
-    const int e10 = de.first + (mantissa >= de.nextAt ? 1 : 0);
-    const int s = 14 - e10;
-    if (s < 0 || s > 22) return false;
-    const double power = kExactTenTo[s];
-    const double y = av * power;
-    constexpr double kWhole = 0x1p52;
-    const double k = (y + kWhole) - kWhole;
-    const double f = y - k;
-    if (f == 0.5 || f == -0.5) return round15Exact(av, binary, mantissa, e10, m, e, back);
-    m = static_cast<std::uint64_t>(k);
-    e = e10;
-    back = k / power;
-    return true;
-}
-
 // The double the 15-digit number text of value reads back as (a zero of either sign reads +0).
 inline double rounded15(double value) {
     if (value == 0) return 0.0;
@@ -233,32 +212,41 @@ inline double rounded15(double value) {
     return value < 0 ? -magnitude : magnitude;
 }
 
-// rounded15 with the shape of the result, for a value whose digits the quick way of round15
-// decides: false for a zero, beyond 1E-8 to 1E+15 and where the scaled value lands on a half.
-// The shape is read off the digits (none of them is beyond 1E+290 or below 1E-290); the sign is
-// carried over bit for bit.
+// rounded15 with the shape of the result, by round15's way, for the values it serves (false for a
+// zero, beyond 1E-8 to 1E+15 and at an exact half). The shape is read off the digits (none of
+// them is beyond 1E+290 or below 1E-290): their first stands at 10^(14 - s), in exponent form
+// below 1E-4, one decade up when the value rounds up to 10^15.
 inline bool quickRounded15(double value, std::uint8_t& shape, double& out) {
+    // The value itself stays in floating point registers: when it reads back as itself, what
+    // comes next waits for nothing of the integer work (only a branch on it).
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const std::uint64_t magnitude = bits & ~(1ull << 63);
-    const int binary = static_cast<int>(magnitude >> 52) - 1023;
+    const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
     if (static_cast<unsigned>(binary + 27) > 76u) return false;  // -27 to 49
-    const std::uint64_t mantissa = (magnitude & ((1ull << 52) - 1)) | (1ull << 52);
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
     const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
     const int s = 14 - de.first - (mantissa >= de.nextAt ? 1 : 0);
     if (static_cast<unsigned>(s) > 22u) return false;
-    const double power = kExactTenTo[s];
-    const double y = std::bit_cast<double>(magnitude) * power;
-    constexpr double kWhole = 0x1p52;
-    const double k = (y + kWhole) - kWhole;
-    const double f = y - k;
-    if (!(std::fabs(f) < 0.5)) return false;  // |f| is at most 1/2
-    const double back = k / power;
-    // The digits' first is at 10^(14 - s), in exponent form below 1E-4; when the value rounds up
-    // to 10^15 they read back one decade up.
+    const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
+    const int shift = 52 - binary - s;
+    const auto low = static_cast<std::uint64_t>(scaled);
+    const auto high = static_cast<std::uint64_t>(scaled >> 64);
+    const std::uint64_t whole = (high << (64 - shift)) | (low >> shift);
+    const std::uint64_t unit = 1ull << shift;
+    const std::uint64_t fraction = low & (unit - 1);
+    const std::uint64_t half = unit >> 1;
+    if (fraction == half) return false;
+    const bool up = fraction > half;
+    const std::uint64_t m = whole + (up ? 1 : 0);
+    const std::uint64_t distance = up ? unit - fraction : fraction;
     auto form = static_cast<std::uint8_t>(s > 18 ? 4 : 0);
-    if (k >= 1e15) form = s == 0 || s > 19 ? 4 : 0;
+    if (m == kTenTo[15]) [[unlikely]]
+        form = s == 0 || s > 19 ? 4 : 0;
     shape = static_cast<std::uint8_t>((2 - (bits >> 63)) | form);
-    out = std::bit_cast<double>(std::bit_cast<std::uint64_t>(back) | (bits & (1ull << 63)));
+    if (2 * distance < kPow5[s] && mantissa != (1ull << 52)) {
+        out = value;
+    } else {
+        out = std::copysign(static_cast<double>(m) / kExactTenTo[s], value);
+    }
     return true;
 }
 

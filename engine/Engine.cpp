@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/ValueText.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -558,13 +557,8 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
     double* const r = p.file.data();
     r[0] = rounded;
     for (const Op& op : p.ops) {
-        // A "-" written before an operand flips its sign bit, as negating it does.
-        const auto flip = [](double v, unsigned bit) {
-            return std::bit_cast<double>(std::bit_cast<std::uint64_t>(v) ^
-                                         (static_cast<std::uint64_t>(bit) << 63));
-        };
-        const double a = flip(r[op.a], op.negate & 1u);
-        const double b = flip(r[op.b], (op.negate >> 1) & 1u);
+        const double a = op.negate & 1 ? -r[op.a] : r[op.a];
+        const double b = op.negate & 2 ? -r[op.b] : r[op.b];
         double v = 0.0;
         // The four operations and squares with a finite result inline, exactly as compute() has
         // them; anything else, and every code, through compute(). An operand that is not finite

@@ -166,46 +166,6 @@ TEST(FifteenDigitRounding, PowersOfTenAndTheEndsOfTheRangeReadBackAsTheirText) {
     EXPECT_FALSE(std::signbit(detail::roundedValue(-0.0)));
 }
 
-// The rounding takes a quick way through one product of doubles and leaves the exact integer way
-// for the scaled values that land on a half. Both must give the same digits, exponent and value
-// read back: over 15-digit halves at every scale, the doubles next to them and random values.
-TEST(FifteenDigitRounding, QuickWayAgreesWithTheExactIntegerWay) {
-    std::mt19937_64 random(57721);
-    std::uniform_int_distribution<std::uint64_t> fifteen(100000000000000ull, 999999999999999ull);
-    std::uniform_int_distribution<int> scale(0, 22);
-    std::vector<double> values;
-    for (int i = 0; i < 100000; ++i) {
-        const double half =
-            (static_cast<double>(fifteen(random)) + 0.5) / detail::kExactTenTo[scale(random)];
-        values.push_back(half);
-        values.push_back(std::bit_cast<double>(random() >> 12 | 0x3E40000000000000ull) *
-                         std::ldexp(1.0, scale(random) * 3));
-    }
-    int exactWay = 0;
-    for (const double v : withNeighbours(values)) {
-        const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-        const int binary = static_cast<int>(bits >> 52) - 1023;
-        if (binary < -27 || binary > 49) continue;
-        const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-        const detail::DecimalExponent& de =
-            detail::kDecimalExponents.entries[binary - detail::kMinBinary];
-        const int e10 = de.first + (mantissa >= de.nextAt ? 1 : 0);
-        if (e10 > 14 || e10 < -8) continue;
-        std::uint64_t m = 0, wantM = 0;
-        int e = 0, wantE = 0;
-        double back = 0, wantBack = 0;
-        const bool exact = detail::round15Exact(v, binary, mantissa, e10, wantM, wantE, wantBack);
-        ASSERT_EQ(detail::round15(v, m, e, back), exact) << "value " << v;
-        exactWay += exact ? 0 : 1;
-        if (!exact) continue;
-        ASSERT_EQ(m, wantM) << "value " << v;
-        ASSERT_EQ(e, wantE) << "value " << v;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(wantBack))
-            << "value " << v;
-    }
-    EXPECT_GT(exactWay, 0);  // true halves were met, and both ways left them to the formatter
-}
-
 // A replayed program rounds each result and reads its shape off the digits; the shape must be
 // what the text of the value read back has, at the decades where the form changes above all.
 TEST(FifteenDigitRounding, QuickShapeIsTheShapeOfTheValueReadBack) {
