@@ -414,9 +414,26 @@ struct CachedProgram {
     bool substituted = false;  // EvaluateSubstituted (else EvaluateAt)
     char letter = 0;
     bool radian = false;  // functions of numbers fixed by the text were computed in this mode
-    bool replayable = false;
     std::string text;
-    detail::Program program;
+    // A value or a result of another shape (a curve crossing zero, a result growing into exponent
+    // form) takes the text another way, and its program is a variant of its own: the variants
+    // recorded last are kept side by side, so that a plot crossing zero reads its text once per
+    // shape rather than at every crossing. The one that replayed last is tried first.
+    static constexpr std::size_t kVariants = 4;
+    detail::Program variants[kVariants];
+    bool replayable[kVariants] = {};
+    std::size_t count = 0;   // variants recorded
+    std::size_t latest = 0;  // the variant replayed or recorded last
+    std::size_t next = 0;    // where the next recording goes
+
+    // A variant to record into, the one recorded longest ago making room.
+    detail::Program& recordInto() {
+        latest = next;
+        next = (next + 1) % kVariants;
+        if (count < kVariants) ++count;
+        replayable[latest] = false;
+        return variants[latest];
+    }
 };
 
 // Programs recorded for the texts last evaluated with a value put in, so that the plot and the
@@ -455,12 +472,18 @@ public:
         c.substituted = substituted;
         c.letter = letter;
         c.radian = radian;
-        c.replayable = false;
         c.text.assign(text);
-        c.program.clear();
-        // A program for a very long text once does not keep its memory.
-        if (c.program.ops.capacity() > (1u << 16)) std::vector<detail::Op>().swap(c.program.ops);
-        if (c.program.file.capacity() > (1u << 17)) std::vector<double>().swap(c.program.file);
+        c.count = 0;
+        c.latest = 0;
+        c.next = 0;
+        for (std::size_t k = 0; k < CachedProgram::kVariants; ++k) {
+            detail::Program& program = c.variants[k];
+            c.replayable[k] = false;
+            program.clear();
+            // A program for a very long text once does not keep its memory.
+            if (program.ops.capacity() > (1u << 16)) std::vector<detail::Op>().swap(program.ops);
+            if (program.file.capacity() > (1u << 17)) std::vector<double>().swap(program.file);
+        }
         return c;
     }
 
@@ -489,11 +512,20 @@ bool replayRecorded(std::string_view text, char letter, double value, bool subst
     ProgramCache& cache = tProgramCache;
     if (cache.inUse) return false;
     CachedProgram* cached = cache.lookup(text, substituted, letter, ctx.settings.radian);
-    if (cached == nullptr || !cached->replayable) return false;
+    if (cached == nullptr || cached->count == 0) return false;
     cache.inUse = true;
     std::uint8_t shape = 0;
     const double rounded = detail::rounded15(value, shape, detail::shapeOf);
-    const bool done = detail::replay(cached->program, rounded, shape, ctx.settings.radian, out);
+    bool done =
+        cached->replayable[cached->latest] &&
+        detail::replay(cached->variants[cached->latest], rounded, shape, ctx.settings.radian, out);
+    for (std::size_t k = 0; !done && k < cached->count; ++k) {
+        if (k == cached->latest || !cached->replayable[k]) continue;
+        if (detail::replay(cached->variants[k], rounded, shape, ctx.settings.radian, out)) {
+            cached->latest = k;
+            done = true;
+        }
+    }
     cache.inUse = false;
     return done;
 }
@@ -536,13 +568,14 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
         detail::rewriteEquation(ws.text);
         substitute(ws.input, ws.text, letter, number, substituted, 0);
         if (ws.input.chars.find("dif(") == std::string::npos) {
-            Recorder rec(cached.program);
+            const std::size_t variant = cached.next;
+            Recorder rec(cached.recordInto());
             rec.valueRegister(number.readBack);
             const Evaluation result = evaluateInput(ws, ctx, &rec);
-            cached.replayable = rec.ok();
+            cached.replayable[variant] = rec.ok();
             return result;
         }
-        cached.replayable = false;
+        cached.count = 0;  // never recorded: the text always takes the plain way
     }
     return evaluateWritten(text, letter, value, withBlank, ctx);
 }
