@@ -161,6 +161,40 @@ void findCloses(const std::string& text, Workspace& ws) {
     }
 }
 
+// What a character asks of the passes after the parenthesis pass, a bit for each: one look-up a
+// character tells which passes have anything to do.
+enum PassBits : std::uint8_t {
+    kLetter = 1,
+    kRootSquare = 2,
+    kPower = 4,
+    kPercent = 8,
+    kProduct = 16,
+    kSign = 32
+};
+struct PassTable {
+    std::uint8_t bits[256];
+};
+constexpr PassTable kPassTable = [] {
+    PassTable t{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        t.bits[c] = kLetter;
+    t.bits[static_cast<unsigned char>(glyph::Root)] = kRootSquare;
+    t.bits[static_cast<unsigned char>(glyph::Square)] = kRootSquare;
+    t.bits[static_cast<unsigned char>('^')] = kPower;
+    t.bits[static_cast<unsigned char>('%')] = kPercent;
+    t.bits[static_cast<unsigned char>('*')] = kProduct;
+    t.bits[static_cast<unsigned char>('/')] = kProduct;
+    t.bits[static_cast<unsigned char>('+')] = kSign;
+    t.bits[static_cast<unsigned char>('-')] = kSign;
+    return t;
+}();
+unsigned passBits(std::string_view text) {
+    unsigned bits = 0;
+    for (const char c : text)
+        bits |= kPassTable.bits[static_cast<unsigned char>(c)];
+    return bits;
+}
+
 // The passes after the parenthesis pass, for one part whose parentheses are done. The value is
 // the leading number of what is left; `last` is that text.
 CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const EvalContext& ctx,
@@ -169,13 +203,9 @@ CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const Eval
     // Which passes have anything to do. None of the passes writes a letter, a root, a square, a
     // "^" or a "%" (they write numbers, "*" and signs), so what the part holds now decides for
     // those; a pass with nothing to act on changes nothing.
-    bool letters = false, rootsSquares = false, powers = false, percents = false;
-    for (const char c : part.text()) {
-        letters |= c >= 'a' && c <= 'z';
-        rootsSquares |= c == glyph::Root || c == glyph::Square;
-        powers |= c == '^';
-        percents |= c == '%';
-    }
+    const unsigned holds = passBits(part.text());
+    const bool letters = holds & kLetter, rootsSquares = holds & kRootSquare,
+               powers = holds & kPower, percents = holds & kPercent;
     View current = part;
     const Text* held = nullptr;  // the buffer current lies in, when not the part
     // One pass from the current text into the other buffer, which then holds the current text.
@@ -205,11 +235,9 @@ CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const Eval
     tracer.afterPass(kRootsPowers, current.text());
     if (percents && (e = runPlain(detail::percentagePass)) != CalcError::None) return e;
     tracer.afterPass(kPercentages, current.text());
-    bool products = false, sums = false;
-    for (const char c : current.text()) {
-        products |= c == '*' || c == '/';
-        sums |= detail::isSign(c);
-    }
+    const unsigned later = passBits(current.text());
+    const bool products = later & kProduct;
+    bool sums = later & kSign;
     if (products) {
         if ((e = runPlain(detail::multiplyDividePass)) != CalcError::None) return e;
         sums = current.text().find_first_of("+-") != std::string_view::npos;
