@@ -617,9 +617,15 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
     if (shape != p.valueShape) return false;
     double* const r = p.file.data();
     r[0] = rounded;
+    // The result just computed, kept at hand: most operators read the one before them, and the
+    // chain of results then need not wait for the register file.
+    std::uint32_t lastDest = 0;
+    double last = rounded;
     for (const Op& op : p.ops) {
-        const double a = op.negate & 1 ? -r[op.a] : r[op.a];
-        const double b = op.negate & 2 ? -r[op.b] : r[op.b];
+        const double ra = op.a == lastDest ? last : r[op.a];
+        const double rb = op.b == lastDest ? last : r[op.b];
+        const double a = op.negate & 1 ? -ra : ra;
+        const double b = op.negate & 2 ? -rb : rb;
         double v = 0.0;
         // The four operations and squares with a finite result inline, exactly as compute() has
         // them; anything else, and every code, through compute(). An operand that is not finite
@@ -662,6 +668,8 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
         }
         if (op.shape != kAnyShape && shape != op.shape) return false;
         r[op.dest] = v;
+        lastDest = op.dest;
+        last = v;
     }
     switch (p.end) {
         case Program::End::Value:
