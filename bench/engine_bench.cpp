@@ -8,7 +8,8 @@
 //   FparserParsed/…  fparser parsed once and optimised, x bound as a variable
 //   Native/…         the expression as C++, called through a pointer the compiler cannot see into
 //
-// x sweeps [0.5, 2), where every expression has a real value. A table of the ratios follows the
+// x sweeps [0.5, 2), where every expression has a real value. OursShapesInTurn/… rows follow the
+// table's: EvaluateAt with x of alternating sign. A table of the ratios follows the
 // benchmark output; the library's own flags (--benchmark_filter, --benchmark_format=json,
 // --benchmark_repetitions, …) work as usual.
 
@@ -178,6 +179,20 @@ void oursReplay(benchmark::State& state, const Expression* e) {
     }
 }
 
+// EvaluateAt with the sign of x changing at every call (a solver's bracket, an implicit plot's
+// cells either side of a curve): each shape of the value replays a program of its own.
+void oursShapesInTurn(benchmark::State& state, const Expression* e) {
+    curv::ModeSettings settings;
+    settings.radian = true;
+    const curv::EvalContext ctx{settings, nullptr};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const double x = sampleX(i);
+        const curv::Evaluation r = curv::EvaluateAt(e->ours, i++ % 2 ? x : -x, ctx);
+        benchmark::DoNotOptimize(r.value);
+    }
+}
+
 void native(benchmark::State& state, const Expression* e) {
     std::size_t i = 0;
     for (auto _ : state) {
@@ -264,6 +279,9 @@ int main(int argc, char** argv) {
 #endif
         registerRow("Native", native, e);
     }
+    // Beside the table: the cost of values whose shape changes from call to call.
+    for (const Expression& e : expressions())
+        registerRow("OursShapesInTurn", oursShapesInTurn, e);
     curv::bench::CpuTimeReporter reporter(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -14,6 +14,7 @@
 // which is what a correctly rounding reader makes of the same digits.
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace curv::detail {
@@ -211,12 +212,51 @@ inline double rounded15(double value) {
     return value < 0 ? -magnitude : magnitude;
 }
 
+// rounded15 with the shape of the result, by round15's way, for the values it serves (false for a
+// zero, beyond 1E-8 to 1E+15 and at an exact half). The shape is read off the digits (none of
+// them is beyond 1E+290 or below 1E-290): their first stands at 10^(14 - s), in exponent form
+// below 1E-4, one decade up when the value rounds up to 10^15.
+inline bool quickRounded15(double value, std::uint8_t& shape, double& out) {
+    // The value itself stays in floating point registers: when it reads back as itself, what
+    // comes next waits for nothing of the integer work (only a branch on it).
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    if (static_cast<unsigned>(binary + 27) > 76u) return false;  // -27 to 49
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
+    const int s = 14 - de.first - (mantissa >= de.nextAt ? 1 : 0);
+    if (static_cast<unsigned>(s) > 22u) return false;
+    const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
+    const int shift = 52 - binary - s;
+    const auto low = static_cast<std::uint64_t>(scaled);
+    const auto high = static_cast<std::uint64_t>(scaled >> 64);
+    const std::uint64_t whole = (high << (64 - shift)) | (low >> shift);
+    const std::uint64_t unit = 1ull << shift;
+    const std::uint64_t fraction = low & (unit - 1);
+    const std::uint64_t half = unit >> 1;
+    if (fraction == half) return false;
+    const bool up = fraction > half;
+    const std::uint64_t m = whole + (up ? 1 : 0);
+    const std::uint64_t distance = up ? unit - fraction : fraction;
+    auto form = static_cast<std::uint8_t>(s > 18 ? 4 : 0);
+    if (m == kTenTo[15]) [[unlikely]]
+        form = s == 0 || s > 19 ? 4 : 0;
+    shape = static_cast<std::uint8_t>((2 - (bits >> 63)) | form);
+    if (2 * distance < kPow5[s] && mantissa != (1ull << 52)) {
+        out = value;
+    } else {
+        out = std::copysign(static_cast<double>(m) / kExactTenTo[s], value);
+    }
+    return true;
+}
+
 // rounded15, and the shape of the result as shapeOf (Program.h) has it: sign (bits 0-1), exponent
 // form (bit 2), beyond 1E+290 or below 1E-290 (bit 3). Where the digits are counted the shape is
 // read off them (no number served there is beyond 1E+290 or below 1E-290); elsewhere `slowShape`
 // decides.
 template <typename SlowShape>
 inline double rounded15(double value, std::uint8_t& shape, SlowShape slowShape) {
+    if (double quick = 0.0; quickRounded15(value, shape, quick)) return quick;
     if (value == 0) {
         shape = 0;
         return 0.0;

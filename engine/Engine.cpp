@@ -161,6 +161,40 @@ void findCloses(const std::string& text, Workspace& ws) {
     }
 }
 
+// What a character asks of the passes after the parenthesis pass, a bit for each: one look-up a
+// character tells which passes have anything to do.
+enum PassBits : std::uint8_t {
+    kLetter = 1,
+    kRootSquare = 2,
+    kPower = 4,
+    kPercent = 8,
+    kProduct = 16,
+    kSign = 32
+};
+struct PassTable {
+    std::uint8_t bits[256];
+};
+constexpr PassTable kPassTable = [] {
+    PassTable t{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        t.bits[c] = kLetter;
+    t.bits[static_cast<unsigned char>(glyph::Root)] = kRootSquare;
+    t.bits[static_cast<unsigned char>(glyph::Square)] = kRootSquare;
+    t.bits[static_cast<unsigned char>('^')] = kPower;
+    t.bits[static_cast<unsigned char>('%')] = kPercent;
+    t.bits[static_cast<unsigned char>('*')] = kProduct;
+    t.bits[static_cast<unsigned char>('/')] = kProduct;
+    t.bits[static_cast<unsigned char>('+')] = kSign;
+    t.bits[static_cast<unsigned char>('-')] = kSign;
+    return t;
+}();
+unsigned passBits(std::string_view text) {
+    unsigned bits = 0;
+    for (const char c : text)
+        bits |= kPassTable.bits[static_cast<unsigned char>(c)];
+    return bits;
+}
+
 // The passes after the parenthesis pass, for one part whose parentheses are done. The value is
 // the leading number of what is left; `last` is that text.
 CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const EvalContext& ctx,
@@ -169,13 +203,9 @@ CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const Eval
     // Which passes have anything to do. None of the passes writes a letter, a root, a square, a
     // "^" or a "%" (they write numbers, "*" and signs), so what the part holds now decides for
     // those; a pass with nothing to act on changes nothing.
-    bool letters = false, rootsSquares = false, powers = false, percents = false;
-    for (const char c : part.text()) {
-        letters |= c >= 'a' && c <= 'z';
-        rootsSquares |= c == glyph::Root || c == glyph::Square;
-        powers |= c == '^';
-        percents |= c == '%';
-    }
+    const unsigned holds = passBits(part.text());
+    const bool letters = holds & kLetter, rootsSquares = holds & kRootSquare,
+               powers = holds & kPower, percents = holds & kPercent;
     View current = part;
     const Text* held = nullptr;  // the buffer current lies in, when not the part
     // One pass from the current text into the other buffer, which then holds the current text.
@@ -205,11 +235,9 @@ CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const Eval
     tracer.afterPass(kRootsPowers, current.text());
     if (percents && (e = runPlain(detail::percentagePass)) != CalcError::None) return e;
     tracer.afterPass(kPercentages, current.text());
-    bool products = false, sums = false;
-    for (const char c : current.text()) {
-        products |= c == '*' || c == '/';
-        sums |= detail::isSign(c);
-    }
+    const unsigned later = passBits(current.text());
+    const bool products = later & kProduct;
+    bool sums = later & kSign;
     if (products) {
         if ((e = runPlain(detail::multiplyDividePass)) != CalcError::None) return e;
         sums = current.text().find_first_of("+-") != std::string_view::npos;
@@ -414,9 +442,26 @@ struct CachedProgram {
     bool substituted = false;  // EvaluateSubstituted (else EvaluateAt)
     char letter = 0;
     bool radian = false;  // functions of numbers fixed by the text were computed in this mode
-    bool replayable = false;
     std::string text;
-    detail::Program program;
+    // A value or a result of another shape (a curve crossing zero, a result growing into exponent
+    // form) takes the text another way, and its program is a variant of its own: the variants
+    // recorded last are kept side by side, so that a plot crossing zero reads its text once per
+    // shape rather than at every crossing. The one that replayed last is tried first.
+    static constexpr std::size_t kVariants = 4;
+    detail::Program variants[kVariants];
+    bool replayable[kVariants] = {};
+    std::size_t count = 0;   // variants recorded
+    std::size_t latest = 0;  // the variant replayed or recorded last
+    std::size_t next = 0;    // where the next recording goes
+
+    // A variant to record into, the one recorded longest ago making room.
+    detail::Program& recordInto() {
+        latest = next;
+        next = (next + 1) % kVariants;
+        if (count < kVariants) ++count;
+        replayable[latest] = false;
+        return variants[latest];
+    }
 };
 
 // Programs recorded for the texts last evaluated with a value put in, so that the plot and the
@@ -455,12 +500,18 @@ public:
         c.substituted = substituted;
         c.letter = letter;
         c.radian = radian;
-        c.replayable = false;
         c.text.assign(text);
-        c.program.clear();
-        // A program for a very long text once does not keep its memory.
-        if (c.program.ops.capacity() > (1u << 16)) std::vector<detail::Op>().swap(c.program.ops);
-        if (c.program.file.capacity() > (1u << 17)) std::vector<double>().swap(c.program.file);
+        c.count = 0;
+        c.latest = 0;
+        c.next = 0;
+        for (std::size_t k = 0; k < CachedProgram::kVariants; ++k) {
+            detail::Program& program = c.variants[k];
+            c.replayable[k] = false;
+            program.clear();
+            // A program for a very long text once does not keep its memory.
+            if (program.ops.capacity() > (1u << 16)) std::vector<detail::Op>().swap(program.ops);
+            if (program.file.capacity() > (1u << 17)) std::vector<double>().swap(program.file);
+        }
         return c;
     }
 
@@ -489,11 +540,20 @@ bool replayRecorded(std::string_view text, char letter, double value, bool subst
     ProgramCache& cache = tProgramCache;
     if (cache.inUse) return false;
     CachedProgram* cached = cache.lookup(text, substituted, letter, ctx.settings.radian);
-    if (cached == nullptr || !cached->replayable) return false;
+    if (cached == nullptr || cached->count == 0) return false;
     cache.inUse = true;
     std::uint8_t shape = 0;
     const double rounded = detail::rounded15(value, shape, detail::shapeOf);
-    const bool done = detail::replay(cached->program, rounded, shape, ctx.settings.radian, out);
+    bool done =
+        cached->replayable[cached->latest] &&
+        detail::replay(cached->variants[cached->latest], rounded, shape, ctx.settings.radian, out);
+    for (std::size_t k = 0; !done && k < cached->count; ++k) {
+        if (k == cached->latest || !cached->replayable[k]) continue;
+        if (detail::replay(cached->variants[k], rounded, shape, ctx.settings.radian, out)) {
+            cached->latest = k;
+            done = true;
+        }
+    }
     cache.inUse = false;
     return done;
 }
@@ -536,13 +596,14 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
         detail::rewriteEquation(ws.text);
         substitute(ws.input, ws.text, letter, number, substituted, 0);
         if (ws.input.chars.find("dif(") == std::string::npos) {
-            Recorder rec(cached.program);
+            const std::size_t variant = cached.next;
+            Recorder rec(cached.recordInto());
             rec.valueRegister(number.readBack);
             const Evaluation result = evaluateInput(ws, ctx, &rec);
-            cached.replayable = rec.ok();
+            cached.replayable[variant] = rec.ok();
             return result;
         }
-        cached.replayable = false;
+        cached.count = 0;  // never recorded: the text always takes the plain way
     }
     return evaluateWritten(text, letter, value, withBlank, ctx);
 }
@@ -556,39 +617,43 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
     if (shape != p.valueShape) return false;
     double* const r = p.file.data();
     r[0] = rounded;
+    // The result just computed, kept at hand: most operators read the one before them, and the
+    // chain of results then need not wait for the register file.
+    std::uint32_t lastDest = 0;
+    double last = rounded;
     for (const Op& op : p.ops) {
-        const double a = op.negate & 1 ? -r[op.a] : r[op.a];
-        const double b = op.negate & 2 ? -r[op.b] : r[op.b];
+        const double ra = op.a == lastDest ? last : r[op.a];
+        const double rb = op.b == lastDest ? last : r[op.b];
+        const double a = op.negate & 1 ? -ra : ra;
+        const double b = op.negate & 2 ? -rb : rb;
         double v = 0.0;
-        // The four operations and squares of finite operands with a finite result inline,
-        // exactly as compute() has them; anything else, and every code, through compute().
-        bool done = std::isfinite(a) && std::isfinite(b);
-        if (done) {
-            switch (op.kind) {
-                case OpKind::Add:
-                    v = a + b;
-                    break;
-                case OpKind::Subtract:
-                    v = a - b;
-                    break;
-                case OpKind::Multiply:
-                    v = a * b;
-                    break;
-                case OpKind::Divide:
-                    done = b != 0;
-                    v = done ? a / b : 0.0;
-                    break;
-                case OpKind::Power:
-                    done = b == 2;
-                    v = done ? powerOfTwo(a) : 0.0;
-                    break;
-                default:
-                    done = false;
-                    break;
-            }
-            done = done && std::isfinite(v);
+        // The four operations and squares with a finite result inline, exactly as compute() has
+        // them; anything else, and every code, through compute(). An operand that is not finite
+        // (a typed 1E400) makes the result of these not finite too, except as a divisor.
+        bool done = true;
+        switch (op.kind) {
+            case OpKind::Add:
+                v = a + b;
+                break;
+            case OpKind::Subtract:
+                v = a - b;
+                break;
+            case OpKind::Multiply:
+                v = a * b;
+                break;
+            case OpKind::Divide:
+                done = b != 0 && std::isfinite(b);
+                v = a / b;
+                break;
+            case OpKind::Power:
+                done = b == 2;
+                v = done ? powerOfTwo(a) : 0.0;
+                break;
+            default:
+                done = false;
+                break;
         }
-        if (!done) {
+        if (!done || !std::isfinite(v)) {
             if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v);
                 e != CalcError::None) {
                 out = {0.0, e};
@@ -603,6 +668,8 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
         }
         if (op.shape != kAnyShape && shape != op.shape) return false;
         r[op.dest] = v;
+        lastDest = op.dest;
+        last = v;
     }
     switch (p.end) {
         case Program::End::Value:

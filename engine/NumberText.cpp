@@ -85,35 +85,45 @@ NumberChars formatNumber(double value, bool withBlank) {
     double magnitude = 0.0;
     if (fastDigits(std::fabs(value), digits, count, e, magnitude)) {
         out.readBack = value < 0 ? -magnitude : magnitude;
+        char* w = out.data;
         if (value < 0) {
-            out.data[out.size++] = '-';
+            *w++ = '-';
         } else if (withBlank) {
-            out.data[out.size++] = ' ';
+            *w++ = ' ';
         }
-        auto put = [&out](char c) { out.data[out.size++] = c; };
+        // Runs of digits and zeros are copied whole.
+        auto copy = [&w, &digits](int from, int n) {
+            std::memcpy(w, digits + from, static_cast<std::size_t>(n));
+            w += n;
+        };
+        auto zeros = [&w](int n) {
+            std::memset(w, '0', static_cast<std::size_t>(n));
+            w += n;
+        };
         if (e >= 15 || e < -4) {
-            put(digits[0]);
-            if (count > 1) put('.');
-            for (int i = 1; i < count; ++i)
-                put(digits[i]);
-            put('E');
-            put(e < 0 ? '-' : '+');
+            *w++ = digits[0];
+            if (count > 1) *w++ = '.';
+            copy(1, count - 1);
+            *w++ = 'E';
+            *w++ = e < 0 ? '-' : '+';
             const int a = e < 0 ? -e : e;
-            put(static_cast<char>('0' + a / 10));
-            put(static_cast<char>('0' + a % 10));
+            *w++ = static_cast<char>('0' + a / 10);
+            *w++ = static_cast<char>('0' + a % 10);
         } else if (e >= 0) {
-            for (int i = 0; i <= e; ++i)
-                put(i < count ? digits[i] : '0');
-            if (count > e + 1) put('.');
-            for (int i = e + 1; i < count; ++i)
-                put(digits[i]);
+            if (count > e + 1) {
+                copy(0, e + 1);
+                *w++ = '.';
+                copy(e + 1, count - e - 1);
+            } else {
+                copy(0, count);
+                zeros(e + 1 - count);
+            }
         } else {
-            put('.');
-            for (int i = -1; i > e; --i)
-                put('0');
-            for (int i = 0; i < count; ++i)
-                put(digits[i]);
+            *w++ = '.';
+            zeros(-e - 1);
+            copy(0, count);
         }
+        out.size = static_cast<std::size_t>(w - out.data);
         return out;
     }
     char raw[40];

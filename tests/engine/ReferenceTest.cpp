@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -233,6 +234,38 @@ TEST(Reference, ReplayedSweepsEvaluateAsTheWrittenText) {
         for (int k = 0; k < 40; ++k)
             sweep.push_back(static_cast<float>(plot(random)));
         for (const double value : sweep) {
+            std::string written;
+            for (const char c : text) {
+                if (c == 'x') {
+                    written += "(" + signedText(value) + ")";
+                } else {
+                    written += c;
+                }
+            }
+            const Evaluation want = Evaluate(written, ctx);
+            const Evaluation got = EvaluateAt(text, value, ctx);
+            const std::string what = describe(text, value);
+            ASSERT_EQ(got.error, want.error) << what;
+            ASSERT_EQ(std::signbit(got.value), std::signbit(want.value)) << what;
+            ASSERT_EQ(got.value, want.value) << what;
+        }
+    }
+}
+
+// Values of different shapes in turn (a curve crossing zero and back at every step, a value
+// small or large enough for exponent form): each shape has its program, and a program must never
+// be replayed for a value of another shape.
+TEST(Reference, ShapesInTurnEvaluateAsTheWrittenText) {
+    std::mt19937 random(4711);
+    std::uniform_real_distribution<double> plot(0.05, 5.0);
+    ModeSettings settings;
+    settings.radian = true;
+    const EvalContext ctx{settings};
+    for (int i = 0; i < 300; ++i) {
+        const std::string text = expression(random, 3);
+        for (int k = 0; k < 48; ++k) {
+            const double v = plot(random);
+            const double value = std::array<double, 6>{v, -v, v * 1e-6, -v * 1e16, 0.0, v}[k % 6];
             std::string written;
             for (const char c : text) {
                 if (c == 'x') {

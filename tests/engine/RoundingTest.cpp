@@ -21,6 +21,7 @@
 #include "engine/Compute.h"
 #include "engine/DecimalRounding.h"
 #include "engine/Engine.h"
+#include "engine/Program.h"
 #include "engine/ValueText.h"
 #include "engine/WorkText.h"
 
@@ -163,6 +164,31 @@ TEST(FifteenDigitRounding, PowersOfTenAndTheEndsOfTheRangeReadBackAsTheirText) {
         expectAsText(v);
     EXPECT_EQ(detail::roundedValue(0.0), 0.0);
     EXPECT_FALSE(std::signbit(detail::roundedValue(-0.0)));
+}
+
+// A replayed program rounds each result and reads its shape off the digits; the shape must be
+// what the text of the value read back has, at the decades where the form changes above all.
+TEST(FifteenDigitRounding, QuickShapeIsTheShapeOfTheValueReadBack) {
+    std::mt19937_64 random(141421);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-9, 15);
+    std::vector<double> values = interestingValues();
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    int quick = 0;
+    for (const double v : values) {
+        for (const double x : {v, -v}) {
+            std::uint8_t shape = 0;
+            double out = 0.0;
+            if (!detail::quickRounded15(x, shape, out)) continue;
+            ++quick;
+            const double want = detail::roundedValue(x);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(out), std::bit_cast<std::uint64_t>(want))
+                << "value " << x;
+            ASSERT_EQ(shape, detail::shapeOf(want)) << "value " << x;
+        }
+    }
+    EXPECT_GT(quick, 300000);
 }
 
 // The table that gives the decimal exponent from the binary one must agree with counting digits.
