@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/ShortDecimal.h"
 #include "grapher/ImplicitCurves.h"
 #include "grapher/Inflection.h"
 
@@ -41,31 +42,8 @@ constexpr int kEvaluationsPerPoll = 1000;
 constexpr std::size_t kStretchSamples = 8;
 constexpr std::size_t kMostStretches = 64;
 
-// The value the engine reads back from the number's fifteen-digit text.
-double fifteenDigits(double v) {
-    return leadingNumber(numberText(v));
-}
-
 bool sameSide(double a, double b) {
     return (a < 0.0) == (b < 0.0);
-}
-
-// The shortest decimal within `tolerance` of x that scores no worse than x (the score: how far
-// from a root, or how far from the extremum); x in fifteen digits when there is none.
-double shortDecimal(const std::function<bool(double, double&)>& score, double x, double tolerance) {
-    double sx = 0.0;
-    if (!(tolerance > 0.0) || !score(x, sx)) return fifteenDigits(x);
-    // From a power of ten above x, where x rounds to 0 or to that power, down to the tolerance.
-    const int top = static_cast<int>(std::floor(std::log10(std::max(std::fabs(x), tolerance)))) + 2;
-    const int bottom = static_cast<int>(std::floor(std::log10(tolerance)));
-    for (int k = top; k >= bottom; --k) {
-        const double p = std::pow(10.0, k);
-        const double c = fifteenDigits(std::nearbyint(x / p) * p);
-        if (std::fabs(c - x) > tolerance) continue;
-        double sc = 0.0;
-        if (score(c, sc) && sc <= sx) return c;
-    }
-    return fifteenDigits(x);
 }
 
 // The root of f between a and b, whose values fa and fb differ in sign, to full precision (the
@@ -98,7 +76,7 @@ std::optional<double> refineRoot(const Function& f, double a, double b, double f
         return true;
     };
     const double root =
-        shortDecimal(distance, std::fabs(fa) <= std::fabs(fb) ? a : b, width * kRootPlace);
+        ShortestDecimalNear(distance, std::fabs(fa) <= std::fabs(fb) ? a : b, width * kRootPlace);
     double value = 0.0;
     if (!f(root, value) || std::fabs(value) > kRootResidual * limit) return std::nullopt;
     return root;
@@ -129,7 +107,7 @@ std::optional<double> edgeRoot(const Function& f, double tIn, double tOut, doubl
         score = std::fabs(v);
         return true;
     };
-    return shortDecimal(distance, tIn, width * kRootPlace);
+    return ShortestDecimalNear(distance, tIn, width * kRootPlace);
 }
 
 // The minimum (sign 1) or maximum (sign -1) of f inside [a, b], by golden-section search.
@@ -182,7 +160,7 @@ std::optional<double> refineExtremum(const Function& f, double a, double b, doub
         x = next;
         sx = sn;
     }
-    return shortDecimal(height, x, width * kExtremumPlace);
+    return ShortestDecimalNear(height, x, width * kExtremumPlace);
 }
 
 bool visible(const ViewBox& w, double x, double y) {
@@ -402,7 +380,7 @@ public:
                 score = std::fabs(k.value);
                 return true;
             };
-            const double t = shortDecimal(bend, in.t, in.uncertainty);
+            const double t = ShortestDecimalNear(bend, in.t, in.uncertainty);
             double v = 0.0;
             if (f(t, v)) add(found, c, PointKind::Inflection, t, v);
         }

@@ -8,6 +8,8 @@
 #include <limits>
 #include <optional>
 
+#include "engine/ShortDecimal.h"
+
 namespace curv {
 
 namespace {
@@ -172,6 +174,14 @@ std::optional<FoundRoot> refineTouching(Evaluator& eval, const Sample& left, con
         const double middle = from + (to - from) / 2;
         const double value = g(middle);
         if (value <= level) minimum = {middle, value};
+        // Anywhere in the inner half of the stretch is as good a root: the shortest decimal
+        // there that reads as small (t^3-3t=2 touches 0 at -1, not at -.999999999937773).
+        const auto score = [&](double x, double& v) {
+            v = g(x);
+            return true;
+        };
+        const double shortest = ShortestDecimalNear(score, minimum.first, (to - from) / 4);
+        if (shortest != minimum.first) minimum = {shortest, g(shortest)};
     } catch (const Undefined&) {
         // The stretch holds a point where the equation is undefined: Brent's point stays.
     }

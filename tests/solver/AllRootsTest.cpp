@@ -152,6 +152,18 @@ TEST(EveryRoot, TouchingRootIsMarked) {
     EXPECT_LT(s.roots[0].residual, 1e-13);
 }
 
+// A touching root reads as zero over a whole stretch; the shortest decimal in it is shown, and a
+// root that has no short decimal keeps its fifteen digits.
+TEST(EveryRoot, TouchingRootIsTheShortestDecimalOfItsStretch) {
+    const RootSearch cubic = rootsOf("x^3-3x=2", -3.1, 3.3);
+    ASSERT_EQ(cubic.roots.size(), 2u);
+    EXPECT_TRUE(cubic.roots[0].touching);
+    EXPECT_EQ(cubic.roots[0].x, -1.0);
+    const RootSearch third = rootsOf("(3x-1)^2=0", -2, 2);
+    ASSERT_EQ(third.roots.size(), 1u);
+    EXPECT_NEAR(third.roots[0].x, 1.0 / 3, 1e-12);
+}
+
 TEST(EveryRoot, EndsWhenStopped) {
     CountingHost host(3);
     const RootSearch s = rootsOf("sin(x)=0", -1000, 1000, true, &host);
