@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "grapher/Curves.h"
+#include "grapher/Parametric.h"
+
 namespace curv {
 
 namespace {
@@ -86,28 +89,77 @@ double TableX(double start, double step, long long k) {
 }
 
 TableColumns ValueTableColumns(std::string_view graphText) {
+    return ValueTableColumns(graphText, false);
+}
+
+TableColumns ValueTableColumns(std::string_view graphText, bool parametricCurves) {
     TableColumns out;
     int number = 0;
     for (const std::string& entry : SplitGraphText(graphText)) {
         if (IsEndEntry(entry)) break;
         ++number;
         ParsedEntry parsed = ParseRestriction(entry);
-        if (KindOf(parsed.equation) != EntryKind::YOfX) {
+        const EntryKind kind = KindOf(parsed.equation, parametricCurves);
+        const std::optional<ParametricParts> parts =
+            kind == EntryKind::Parametric ? SplitParametric(parsed.equation) : std::nullopt;
+        if (kind == EntryKind::YOfX) {
+            TableColumn column;
+            column.equation = number;
+            column.heading = entry;
+            column.body = PrepareEquation(std::string_view(parsed.equation).substr(2)).text;
+            column.restriction = parsed.restriction;
+            out.columns.push_back(std::move(column));
+        } else if (parts) {
+            TableColumn column;
+            column.equation = number;
+            column.body = ParametricBody(parts->y);
+            column.xBody = ParametricBody(parts->x);
+            column.restriction = parsed.restriction;
+            column.kind = TableColumnKind::ParametricX;
+            column.heading = "x(t) of " + entry;
+            out.columns.push_back(column);
+            column.kind = TableColumnKind::ParametricY;
+            column.heading = "y(t) of " + entry;
+            out.columns.push_back(std::move(column));
+        } else {
             out.otherKinds.push_back(number);
-            continue;
         }
-        out.columns.push_back(TableColumn{
-            number, entry, PrepareEquation(std::string_view(parsed.equation).substr(2)).text,
-            parsed.restriction});
     }
     return out;
 }
 
-std::optional<double> TableValue(const TableColumn& column, double x, const EvalContext& eval) {
-    if (!std::isfinite(x)) return std::nullopt;
-    const Evaluation e = EvaluateSubstituted(column.body, 'x', x, eval);
+bool HasParametricColumns(const std::vector<TableColumn>& columns) {
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const TableColumn& c) { return c.kind != TableColumnKind::YOfX; });
+}
+
+std::string TableRowHeading(const std::vector<TableColumn>& columns) {
+    if (!HasParametricColumns(columns)) return "x";
+    const bool anyY = std::any_of(columns.begin(), columns.end(), [](const TableColumn& c) {
+        return c.kind == TableColumnKind::YOfX;
+    });
+    return anyY ? "x | t" : "t";
+}
+
+std::optional<double> TableValue(const TableColumn& column, double v, const EvalContext& eval) {
+    if (!std::isfinite(v)) return std::nullopt;
+    if (column.kind != TableColumnKind::YOfX) {
+        // The point the plot and the trace find at t, so the table reads what they show.
+        Curve curve;
+        curve.equation = column.equation;
+        curve.kind = EntryKind::Parametric;
+        curve.body = column.body;
+        curve.xBody = column.xBody;
+        curve.restriction = column.restriction;
+        double x = 0.0;
+        double y = 0.0;
+        if (!CurvePointAt(curve, v, eval, x, y) || !PointAllowed(column.restriction, x, y))
+            return std::nullopt;
+        return column.kind == TableColumnKind::ParametricX ? x : y;
+    }
+    const Evaluation e = EvaluateSubstituted(column.body, 'x', v, eval);
     if (e.error != CalcError::None || !std::isfinite(e.value)) return std::nullopt;
-    if (!PointAllowed(column.restriction, x, e.value)) return std::nullopt;
+    if (!PointAllowed(column.restriction, v, e.value)) return std::nullopt;
     return e.value;
 }
 
@@ -131,7 +183,7 @@ std::string CsvField(std::string_view text) {
 }
 
 std::string TableCsvHeader(const std::vector<TableColumn>& columns) {
-    std::string line = "x";
+    std::string line = CsvField(TableRowHeading(columns));
     for (const TableColumn& c : columns)
         line += "," + CsvField(c.heading);
     return line;

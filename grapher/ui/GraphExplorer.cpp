@@ -298,7 +298,15 @@ void GraphExplorer::showTable() {
 void GraphExplorer::updateTable() {
     if (!table_) return;
     table_->showPicture(commands_.shownPicture());
-    if (const std::optional<CurvePoint> p = tracedPoint()) table_->followX(p->x);
+    tableFollowsTrace();
+}
+
+void GraphExplorer::tableFollowsTrace() {
+    const std::optional<CurvePoint> p = tracedPoint();
+    if (!table_ || !p) return;
+    const bool parametric =
+        commands_.shownCurves()[found_->trace->curve].kind == EntryKind::Parametric;
+    table_->followValue(parametric ? p->t : p->x);
 }
 
 void GraphExplorer::showOverlayColours() {
@@ -374,7 +382,7 @@ void GraphExplorer::showTrace() {
     } else {
         showOverlayColours();
         window_.setTraceMarker(QPointF(p->x, p->y), traceText());
-        if (table_) table_->followX(p->x);
+        tableFollowsTrace();
     }
     instruments_->refresh();
 }

@@ -117,6 +117,9 @@ private:
     void updateChecks();
     // The table follows the picture on screen and the trace.
     void updateTable();
+    // The table's current row follows the traced point: the row nearest its t on a parametric
+    // curve, its x on the other kinds.
+    void tableFollowsTrace();
     void showOverlayColours();
 
     GraphingCommands& commands_;

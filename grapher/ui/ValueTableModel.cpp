@@ -82,7 +82,7 @@ QVariant ValueTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant ValueTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal) return {};
-    if (section == 0) return QStringLiteral("x");
+    if (section == 0) return fromCp437(TableRowHeading(columns_.columns));
     if (section < 0 || section > static_cast<int>(columns_.columns.size())) return {};
     return fromCp437(columns_.columns[static_cast<std::size_t>(section - 1)].heading);
 }

@@ -8,9 +8,10 @@
 
 namespace curv::ui {
 
-// The rows the table of values shows: a run of kRows rows of x = start + k·step, k from first(),
-// and for each y= curve of the picture its value there (an empty cell where it has none). The
-// run moves along the rows as the keys or the trace ask; x is always counted from the start.
+// The rows the table of values shows: a run of kRows rows of start + k·step, k from first(), and
+// for each y= curve of the picture its value at that x, for each parametric curve its x and y at
+// that t (an empty cell where it has none). The run moves along the rows as the keys or the trace
+// ask; a row's value is always counted from the start.
 class ValueTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -27,8 +28,9 @@ public:
     double start() const { return start_; }
     double step() const { return step_; }
     bool hasRows() const;
+    // The row's value: x for the y= columns, t for the parametric ones.
     double xAt(int row) const;
-    // The row number k nearest to x (may lie outside the rows shown).
+    // The row number k nearest to the value (may lie outside the rows shown).
     long long rowNear(double x) const;
     const TableColumns& columns() const { return columns_; }
 

@@ -97,7 +97,8 @@ void ValueTablePanel::showPicture(const std::optional<Picture>& picture) {
             const float tick = picture->range.XScale();
             step_->setText(fromCp437(displayText(tick > 0 ? tick : 1.0)));
         }
-        model_->setCurves(ValueTableColumns(picture->text), picture->settings);
+        model_->setCurves(ValueTableColumns(picture->text, picture->options.parametricCurves),
+                          picture->settings);
     } else {
         model_->setCurves({}, ModeSettings());
     }
@@ -165,9 +166,9 @@ void ValueTablePanel::selectRow(int row) {
     view_->scrollTo(model_->index(row, 0));
 }
 
-void ValueTablePanel::followX(double x) {
+void ValueTablePanel::followValue(double value) {
     if (!model_->hasRows()) return;
-    const long long k = model_->rowNear(x);
+    const long long k = model_->rowNear(value);
     const long long first = model_->first();
     if (k < first || k >= first + ValueTableModel::kRows) {
         model_->setFirst(k - ValueTableModel::kRows / 2);

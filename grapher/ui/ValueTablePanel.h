@@ -15,7 +15,8 @@ class ValueTableModel;
 
 // The table of values: a small window beside the main one, not modal, that lists x from a start
 // by a step (both typed into boxes, read by the leading-number rule) and the value of every y=
-// curve of the picture on screen. Up and Down move the current row and, at the first or last
+// curve of the picture on screen; a parametric curve of the picture gives two columns, its x and
+// its y with the row's value as t. Up and Down move the current row and, at the first or last
 // row shown, move the rows along; Page Up and Page Down move by a page. Ctrl+C (or "Copy as
 // CSV") copies the selected rows as CSV when two or more are selected, else every row shown (the
 // one current row is where the trace or the keys put it, not a choice). The start and the step
@@ -32,8 +33,8 @@ public:
     // and the step stay as typed; before anything is typed they are the window's left edge and
     // its x tick spacing.
     void showPicture(const std::optional<Picture>& picture);
-    // The current row becomes the one nearest x, the rows moving along to show it.
-    void followX(double x);
+    // The current row becomes the one whose value is nearest, the rows moving along to show it.
+    void followValue(double value);
     // On the right of the window when the screen has room there, else over its right edge.
     void placeBeside(const QWidget& window);
 

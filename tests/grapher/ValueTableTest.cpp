@@ -133,6 +133,46 @@ TEST(ValueTableColumnsTest, EmptyTextHasNoColumns) {
     EXPECT_TRUE(t.otherKinds.empty());
 }
 
+TEST(ValueTableColumnsTest, ParametricCurveGivesItsXAndItsYInItsPlace) {
+    const char* text = "y=x^2\r\nx=3cos(t); y=3sin(t), y>0\r\nr=2\r\ny=2x";
+    const TableColumns t = ValueTableColumns(text, true);
+    ASSERT_EQ(t.columns.size(), 4u);
+    EXPECT_EQ(t.columns[0].kind, TableColumnKind::YOfX);
+    EXPECT_EQ(t.columns[1].equation, 2);
+    EXPECT_EQ(t.columns[1].kind, TableColumnKind::ParametricX);
+    EXPECT_EQ(t.columns[1].heading, "x(t) of x=3cos(t); y=3sin(t), y>0");
+    EXPECT_EQ(t.columns[1].restriction.yEnd().code, 0);
+    EXPECT_NE(t.columns[1].restriction.yStart().code, 0);
+    EXPECT_EQ(t.columns[2].equation, 2);
+    EXPECT_EQ(t.columns[2].kind, TableColumnKind::ParametricY);
+    EXPECT_EQ(t.columns[2].heading, "y(t) of x=3cos(t); y=3sin(t), y>0");
+    EXPECT_EQ(t.columns[3].equation, 4);
+    EXPECT_EQ(t.columns[3].heading, "y=2x");
+    EXPECT_EQ(t.otherKinds, (std::vector<int>{3}));
+}
+
+TEST(ValueTableColumnsTest, ParametricLineIsAnXCurveUnlessChosen) {
+    const char* text = "x=3cos(t); y=3sin(t)\r\ny=x";
+    for (const TableColumns& t : {ValueTableColumns(text), ValueTableColumns(text, false)}) {
+        ASSERT_EQ(t.columns.size(), 1u);
+        EXPECT_EQ(t.columns[0].heading, "y=x");
+        EXPECT_EQ(t.otherKinds, (std::vector<int>{1}));
+        EXPECT_FALSE(HasParametricColumns(t.columns));
+    }
+    // Not of the form x=F; y=G: an x= curve whatever the option.
+    const TableColumns plain = ValueTableColumns("x=3cos(y)", true);
+    EXPECT_TRUE(plain.columns.empty());
+    EXPECT_EQ(plain.otherKinds, (std::vector<int>{1}));
+}
+
+TEST(TableRowHeadingTest, SaysWhatTheRowsValueIs) {
+    EXPECT_EQ(TableRowHeading({}), "x");
+    EXPECT_EQ(TableRowHeading(ValueTableColumns("y=x\r\ny=2", true).columns), "x");
+    EXPECT_EQ(TableRowHeading(ValueTableColumns("y=x\r\nx=t; y=t", true).columns), "x | t");
+    EXPECT_EQ(TableRowHeading(ValueTableColumns("x=t; y=t\r\nr=1", true).columns), "t");
+    EXPECT_TRUE(HasParametricColumns(ValueTableColumns("x=t; y=t", true).columns));
+}
+
 // ---- Values -------------------------------------------------------------------------------
 
 struct ValueCase {
@@ -182,6 +222,71 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"NotANumberHasNone", "y=1", kNaN, false, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A parametric curve's two columns at t: the point (x, y), or nothing in both.
+struct PointCase {
+    const char* name;
+    const char* entry;
+    double t;
+    bool radian;
+    bool defined;
+    double x;  // closed forms of the point
+    double y;
+};
+
+class ParametricValueTest : public ::testing::TestWithParam<PointCase> {};
+
+TEST_P(ParametricValueTest, PointOrNone) {
+    const PointCase& c = GetParam();
+    ModeSettings settings;
+    settings.radian = c.radian;
+    const EvalContext eval{settings};
+    const TableColumns t = ValueTableColumns(c.entry, true);
+    ASSERT_EQ(t.columns.size(), 2u);
+    ASSERT_EQ(t.columns[0].kind, TableColumnKind::ParametricX);
+    ASSERT_EQ(t.columns[1].kind, TableColumnKind::ParametricY);
+    const std::optional<double> x = TableValue(t.columns[0], c.t, eval);
+    const std::optional<double> y = TableValue(t.columns[1], c.t, eval);
+    ASSERT_EQ(x.has_value(), c.defined);
+    ASSERT_EQ(y.has_value(), c.defined);
+    if (c.defined) {
+        // Within rounding: cos 90° is 0 only to the last digits of π.
+        EXPECT_NEAR(*x, c.x, 1e-13 * std::max(1.0, std::fabs(c.x)));
+        EXPECT_NEAR(*y, c.y, 1e-13 * std::max(1.0, std::fabs(c.y)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParametricValueTest,
+    ::testing::Values(
+        PointCase{"CircleAt0Degrees", "x=3cos(t); y=3sin(t)", 0, false, true, 3, 0},
+        PointCase{"CircleAt90Degrees", "x=3cos(t); y=3sin(t)", 90, false, true, 0, 3},
+        PointCase{"CircleAt180Degrees", "x=3cos(t); y=3sin(t)", 180, false, true, -3, 0},
+        PointCase{"EllipseAt30Degrees", "x=3cos(t); y=2sin(t)", 30, false, true,
+                  1.5 * std::sqrt(3.0), 1},
+        PointCase{"CircleAtHalfPiRadians", "x=3cos(t); y=3sin(t)", std::acos(-1.0) / 2, true, true,
+                  0, 3},
+        PointCase{"CircleAtPiRadians", "x=3cos(t); y=3sin(t)", std::acos(-1.0), true, true, -3, 0},
+        // 90 read as radians, not degrees.
+        PointCase{"CircleAt90Radians", "x=3cos(t); y=3sin(t)", 90, true, true, 3 * std::cos(90.0),
+                  3 * std::sin(90.0)},
+        // tan keeps its t while the curve's t is replaced.
+        PointCase{"TangentKeepsItsName", "x=tan(t); y=t^2", std::acos(-1.0) / 4, true, true, 1,
+                  std::acos(-1.0) * std::acos(-1.0) / 16},
+        PointCase{"Polynomial", "x=t^2-1; y=t^3", -2, false, true, 3, -8},
+        PointCase{"InsideTheRestrictionOnY", "x=3cos(t); y=3sin(t), y>0", 90, false, true, 0, 3},
+        PointCase{"OutsideTheRestrictionOnY", "x=3cos(t); y=3sin(t), y>0", 270, false, false, 0, 0},
+        PointCase{"InsideTheRestrictionOnX", "x=t; y=t^2, x<2", 1, false, true, 1, 1},
+        PointCase{"OutsideTheRestrictionOnX", "x=t; y=t^2, x<2", 3, false, false, 0, 0},
+        // The restriction is on the point, not on t: x=2t is 4 at t=2.
+        PointCase{"RestrictionOnThePointNotOnT", "x=2t; y=t, x<3", 2, false, false, 0, 0},
+        PointCase{"XUndefinedLeavesBothEmpty", "x=\xFB(t); y=t", -1, false, false, 0, 0},
+        PointCase{"YUndefinedLeavesBothEmpty", "x=t; y=1/t", 0, false, false, 0, 0},
+        PointCase{"LogarithmOfZeroHasNone", "x=t; y=ln(t)", 0, false, false, 0, 0},
+        PointCase{"RootAtZero", "x=\xFB(t); y=t", 0, false, true, 0, 0},
+        PointCase{"BeyondDoublesHasNone", "x=t; y=t", kInf, false, false, 0, 0},
+        PointCase{"NotANumberHasNone", "x=1; y=1", kNaN, false, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(TableCellTextTest, FifteenDigitsAndEmptyForNone) {
     EXPECT_EQ(TableCellText(std::nullopt), "");
     EXPECT_EQ(TableCellText(0.5), "0.5");
@@ -220,6 +325,48 @@ TEST(TableCsvTest, HeaderAndRows) {
     EXPECT_EQ(TableCsvRow(-2, t.columns, eval), "-2,4,-3,");
     EXPECT_EQ(TableCsvRow(0.25, t.columns, eval), "0.25,0.0625,1.5,0.5");
     EXPECT_EQ(TableCsvRow(2, t.columns, eval), "2,4,5,");
+}
+
+TEST(TableCsvTest, ParametricColumnsBesideTheYCurves) {
+    const ModeSettings degrees;
+    const EvalContext eval{degrees};
+    const TableColumns t =
+        ValueTableColumns("y=x/2\r\nx=3t; y=t^2, x>0\r\nx=3cos(t); y=2sin(t)", true);
+    EXPECT_EQ(TableCsvHeader(t.columns),
+              "x | t,y=x/2,\"x(t) of x=3t; y=t^2, x>0\",\"y(t) of x=3t; y=t^2, x>0\","
+              "x(t) of x=3cos(t); y=2sin(t),y(t) of x=3cos(t); y=2sin(t)");
+    // x>0 leaves t=0 out of the second curve only.
+    EXPECT_EQ(TableCsvRow(0, t.columns, eval), "0,0,,,3,0");
+    // The ellipse in degrees, against its closed form to the fifteen digits a cell holds.
+    const auto fields = [&](double v) {
+        std::vector<std::string> out;
+        std::string line = TableCsvRow(v, t.columns, eval);
+        for (std::size_t at = 0;;) {
+            const std::size_t comma = line.find(',', at);
+            out.push_back(line.substr(at, comma - at));
+            if (comma == std::string::npos) return out;
+            at = comma + 1;
+        }
+    };
+    for (const double v : {-1.0, 2.0, 90.0, 135.0}) {
+        const std::vector<std::string> row = fields(v);
+        ASSERT_EQ(row.size(), 6u);
+        EXPECT_EQ(row[0], displayText(v));
+        EXPECT_EQ(row[1], displayText(v / 2));
+        if (v > 0) {
+            EXPECT_EQ(row[2], displayText(3 * v));
+            EXPECT_EQ(row[3], displayText(v * v));
+        } else {
+            EXPECT_EQ(row[2], "");
+            EXPECT_EQ(row[3], "");
+        }
+        EXPECT_NEAR(std::stod(row[4]), 3 * std::cos(v * kPi / 180), 1e-14);
+        EXPECT_NEAR(std::stod(row[5]), 2 * std::sin(v * kPi / 180), 1e-14);
+    }
+    // Parametric curves alone: the rows are t.
+    const TableColumns alone = ValueTableColumns("x=t+1; y=2t", true);
+    EXPECT_EQ(TableCsvHeader(alone.columns), "t,x(t) of x=t+1; y=2t,y(t) of x=t+1; y=2t");
+    EXPECT_EQ(TableCsvRow(1.5, alone.columns, eval), "1.5,2.5,3");
 }
 
 TEST(TableCsvTest, RowBeyondDoublesIsEmpty) {

@@ -21,6 +21,7 @@ private slots:
     void tableAsCsv_data();
     void tableAsCsv();
     void otherKindsNamedOnStandardError();
+    void parametricCurvesNamedOnStandardError();
     void longTableDoesNotDrift();
     void radianValues();
     void tableWithAGraphFile();
@@ -70,6 +71,17 @@ void CliTableTest::otherKindsNamedOnStandardError() {
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(linesOf(run.out), (QStringList{"x,y=x", "0,0", "1,1"}));
     QVERIFY2(run.err.contains("left out: equations 1 and 3"), run.err.constData());
+}
+
+void CliTableTest::parametricCurvesNamedOnStandardError() {
+    // Read as parametric curves or not, such a line has no column here: y= curves only.
+    for (const QStringList& options :
+         {QStringList{"--table", "0,1,1"}, QStringList{"--table", "0,1,1", "--parametric"}}) {
+        const Run run = plot(options, QByteArray("y=x\nx=3cos(t); y=3sin(t)\n"));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(linesOf(run.out), (QStringList{"x,y=x", "0,0", "1,1"}));
+        QVERIFY2(run.err.contains("left out: equation 2\n"), run.err.constData());
+    }
 }
 
 void CliTableTest::longTableDoesNotDrift() {

@@ -93,6 +93,12 @@ private slots:
     void startAndStepAreRemembered();
     void followsANewPicture();
     void parametricReadingIsAnOption();
+    void parametricCurvesGiveTheirXAndY();
+    void parametricValuesInRadians();
+    void parametricCellsEmptyWithoutAPoint_data();
+    void parametricCellsEmptyWithoutAPoint();
+    void followsTheTraceAlongT();
+    void copiesParametricColumnsAsCsv();
 
 private:
     QTemporaryDir settingsDir_;
@@ -288,12 +294,18 @@ void TableTest::parametricReadingIsAnOption() {
         QVERIFY(!p.explorer.parametricCurves());
         QCOMPARE(p.commands.shownCurves().at(0).kind, EntryKind::XOfY);
         ui::ValueTablePanel& t = p.table("0", "1");
+        // Read as an x= curve, the line has no column.
+        QCOMPARE(t.model().columnCount(), 2);
+        QCOMPARE(header(t, 0), QStringLiteral("x"));
         emit p.window.parametricToggled(true);
         p.settle();
         QVERIFY(p.explorer.parametricCurves());
         QVERIFY(p.commands.shownPicture()->options.parametricCurves);
         QCOMPARE(p.commands.shownCurves().at(0).kind, EntryKind::Parametric);
-        QCOMPARE(t.model().columnCount(), 2);  // the table keeps to the y= curve
+        // The circle's x and y beside the y= curve, the rows read as x for one and t for them.
+        QCOMPARE(t.model().columnCount(), 4);
+        QCOMPARE(header(t, 0), QStringLiteral("x | t"));
+        QCOMPARE(header(t, 3), QStringLiteral("y=x"));
         // The trace works along the circle and reads t.
         emit p.window.traceRequested(QPointF(0.0, 3.0));
         p.settle();
@@ -308,6 +320,153 @@ void TableTest::parametricReadingIsAnOption() {
     again.settle();
     QCOMPARE(again.commands.shownCurves().at(0).kind, EntryKind::XOfY);
     QVERIFY(!QSettings().value(QLatin1String(ui::GraphExplorer::kParametricKey)).toBool());
+}
+
+namespace {
+
+// The page with x=F(t); y=G(t) read as parametric curves.
+void chooseParametricCurves() {
+    QSettings().setValue(QLatin1String(ui::GraphExplorer::kParametricKey), true);
+}
+
+// A cell read as a number; the test fails on an empty one.
+double number(ui::ValueTablePanel& t, int row, int column) {
+    bool ok = false;
+    const double v = cell(t, row, column).toDouble(&ok);
+    if (!ok) qWarning("cell %d,%d is \"%s\"", row, column, qPrintable(cell(t, row, column)));
+    return ok ? v : std::nan("");
+}
+
+constexpr double kRounding = 1e-13;
+
+}  // namespace
+
+void TableTest::parametricCurvesGiveTheirXAndY() {
+    chooseParametricCurves();
+    Page p("x=3cos(t); y=3sin(t)\r\nr=2\r\ny=x/90");
+    ui::ValueTablePanel& t = p.table("0", "90");
+    QCOMPARE(t.model().columnCount(), 4);  // the polar curve still has none
+    QCOMPARE(header(t, 0), QStringLiteral("x | t"));
+    QCOMPARE(header(t, 1), QStringLiteral("x(t) of x=3cos(t); y=3sin(t)"));
+    QCOMPARE(header(t, 2), QStringLiteral("y(t) of x=3cos(t); y=3sin(t)"));
+    QCOMPARE(header(t, 3), QStringLiteral("y=x/90"));
+    // In degrees, t = 0, 90, 180, 270: round the circle a quarter at a time.
+    const double pointsX[] = {3, 0, -3, 0};
+    const double pointsY[] = {0, 3, 0, -3};
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(cell(t, row, 0), QString::number(90 * row));
+        QVERIFY2(std::fabs(number(t, row, 1) - pointsX[row]) < kRounding,
+                 qPrintable(cell(t, row, 1)));
+        QVERIFY2(std::fabs(number(t, row, 2) - pointsY[row]) < kRounding,
+                 qPrintable(cell(t, row, 2)));
+        QCOMPARE(cell(t, row, 3), QString::number(row));  // the y= curve at x = the same value
+    }
+    // Parametric curves alone: the rows are t.
+    p.page.text = "x=t; y=2t";
+    p.commands.showGraph();
+    p.settle();
+    QCOMPARE(t.model().columnCount(), 3);
+    QCOMPARE(header(t, 0), QStringLiteral("t"));
+    QCOMPARE(cell(t, 2, 2), QStringLiteral("360"));
+}
+
+void TableTest::parametricValuesInRadians() {
+    chooseParametricCurves();
+    Page p("x=3cos(t); y=2sin(t)");
+    p.page.settings.radian = true;
+    p.commands.showGraph();
+    p.settle();
+    ui::ValueTablePanel& t = p.table("-1", "0.1");
+    for (int row : {0, 7, 10, 20}) {
+        // t counted from the start: row 20 is 1 exactly, not the sum of twenty tenths.
+        const double tv = -1.0 + row / 10.0;
+        QCOMPARE(cell(t, row, 0), row == 10 ? QStringLiteral("0") : QString::number(tv));
+        QVERIFY(std::fabs(number(t, row, 1) - 3 * std::cos(tv)) < kRounding);
+        QVERIFY(std::fabs(number(t, row, 2) - 2 * std::sin(tv)) < kRounding);
+    }
+}
+
+void TableTest::parametricCellsEmptyWithoutAPoint_data() {
+    QTest::addColumn<QByteArray>("text");  // code page 437
+    QTest::addColumn<double>("t");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::newRow("x undefined") << QByteArray("x=\xFB(t); y=t") << -4.0 << QString() << QString();
+    QTest::newRow("y undefined") << QByteArray("x=t; y=1/t") << 0.0 << QString() << QString();
+    QTest::newRow("both defined") << QByteArray("x=\xFB(t); y=1/t") << 4.0 << "2"
+                                  << "0.25";
+    QTest::newRow("outside the restriction on x")
+        << QByteArray("x=2t; y=t, x<3") << 2.0 << QString() << QString();
+    QTest::newRow("inside the restriction on x") << QByteArray("x=2t; y=t, x<3") << 1.0 << "2"
+                                                 << "1";
+    QTest::newRow("outside the restriction on y") << QByteArray(
+                                                         "x=t; y=t^2, y\xF3"
+                                                         "4")
+                                                  << 3.0 << QString() << QString();
+    QTest::newRow("on the bound of the restriction on y") << QByteArray(
+                                                                 "x=t; y=t^2, y\xF3"
+                                                                 "4")
+                                                          << -2.0 << "-2"
+                                                          << "4";
+}
+
+void TableTest::parametricCellsEmptyWithoutAPoint() {
+    QFETCH(QByteArray, text);
+    QFETCH(double, t);
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    chooseParametricCurves();
+    Page p(text.toStdString());
+    ui::ValueTablePanel& table = p.table(QString::number(t), "1");
+    QCOMPARE(table.model().columnCount(), 3);
+    QCOMPARE(cell(table, 0, 0), QString::number(t));
+    QCOMPARE(cell(table, 0, 1), x);
+    QCOMPARE(cell(table, 0, 2), y);
+}
+
+void TableTest::followsTheTraceAlongT() {
+    chooseParametricCurves();
+    Page p("x=3cos(t); y=3sin(t)\r\ny=x/90");
+    // Rows at -3 + 7k: the row nearest t = 90 is 88, the one nearest x = 0 would be -3.
+    ui::ValueTablePanel& t = p.table("-3", "7");
+    emit p.window.traceRequested(QPointF(0.0, 3.0));
+    p.settle();
+    std::optional<CurvePoint> traced = p.explorer.tracedPoint();
+    QVERIFY(traced);
+    QCOMPARE(traced->t, 90.0);
+    QCOMPARE(cell(t, currentRow(t), 0), QStringLiteral("88"));
+    QCOMPARE(number(t, currentRow(t), 2), 3 * std::sin(88.0 * std::acos(-1.0) / 180));
+    // Along the circle the row follows t.
+    for (int i = 0; i < 40; ++i)
+        p.key(Qt::Key_Right);
+    traced = p.explorer.tracedPoint();
+    QVERIFY(traced && traced->t > 100.0);
+    QVERIFY2(std::fabs(number(t, currentRow(t), 0) - traced->t) <= 3.5,
+             qPrintable(QString::number(traced->t)));
+    // On the y= curve it follows x again: the row nearest x = 4.9 is 4.
+    emit p.window.traceRequested(QPointF(4.9, 4.9 / 90));
+    p.settle();
+    traced = p.explorer.tracedPoint();
+    QVERIFY(traced);
+    QCOMPARE(p.commands.shownCurves()[*p.explorer.tracedCurve()].kind, EntryKind::YOfX);
+    QVERIFY(std::fabs(traced->x - 4.9) < 0.5);
+    QCOMPARE(cell(t, currentRow(t), 0), QStringLiteral("4"));
+}
+
+void TableTest::copiesParametricColumnsAsCsv() {
+    chooseParametricCurves();
+    Page p("x=3t; y=t^2, x>0\r\ny=2x");
+    ui::ValueTablePanel& t = p.table("-1", "1");
+    QTest::keyClick(t.view(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList all = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(all.size(), 1 + ui::ValueTableModel::kRows);
+    QCOMPARE(all[0], QStringLiteral("x | t,\"x(t) of x=3t; y=t^2, x>0\","
+                                    "\"y(t) of x=3t; y=t^2, x>0\",y=2x"));
+    QCOMPARE(all[1], QStringLiteral("-1,,,-2"));
+    QCOMPARE(all[2], QStringLiteral("0,,,0"));  // x=0 is not x>0
+    QCOMPARE(all[3], QStringLiteral("1,3,1,2"));
+    QCOMPARE(all[4], QStringLiteral("2,6,4,4"));
+    QCOMPARE(all[21], QStringLiteral("19,57,361,38"));
 }
 
 QTEST_MAIN(TableTest)
