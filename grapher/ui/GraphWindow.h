@@ -83,6 +83,8 @@ public:
     // them selected with its coordinates shown (PointInfo).
     void setTraceMarker(std::optional<QPointF> point, const QString& readOut);
     void setPointMarks(std::vector<QPointF> points, int selected, const QString& selectedText);
+    // The marks drawn, as points of the plane.
+    const std::vector<QPointF>& pointMarks() const { return pointMarks_; }
     QLabel* traceInfo() { return traceInfo_; }
     QLabel* pointInfo() { return pointInfo_; }
     bool tracing() const { return marker_.has_value(); }
