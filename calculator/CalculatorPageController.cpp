@@ -62,15 +62,19 @@ void CalculatorPageController::deleteLine() {
     host_.recordHistoryChange(k, {std::move(line)}, {}, k);
 }
 
-void CalculatorPageController::listRoots(double From, double To) {
-    if (host_.busy()) return;
-    host_.asOneStep("Roots", [this, From, To] {
+std::vector<double> CalculatorPageController::listRoots(double From, double To) {
+    std::vector<double> roots;
+    if (host_.busy()) return roots;
+    host_.asOneStep("Roots", [this, From, To, &roots] {
         History& history = host_.history();
         const int count = history.count();
         const int current = history.current();
+        RootSearch search;
         if (!ListRootsOfLine(host_.calculatorLineText(), From, To, history, host_.settings(),
-                             host_.workHost()))
+                             host_.workHost(), &search))
             return;
+        for (const FoundRoot& root : search.roots)
+            roots.push_back(root.x);
         const auto& lines = history.lines();
         host_.recordHistoryChange(
             count, {},
@@ -78,6 +82,7 @@ void CalculatorPageController::listRoots(double From, double To) {
             current);
         host_.setCalculatorLineText("");
     });
+    return roots;
 }
 
 void CalculatorPageController::clickPad(int index) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "calculator/History.h"
 
 namespace curv {
@@ -32,8 +34,8 @@ public:
     void clickPad(int index);
     // Every root in [From, To] (the window passes the graph's x range) of the equation in x on
     // the calculator line, listed in the history like a solve's answer; the line is emptied: one
-    // step. Nothing while a search or a plot runs.
-    void listRoots(double From, double To);
+    // step. Nothing while a search or a plot runs. Gives the roots listed, ascending.
+    std::vector<double> listRoots(double From, double To);
 
 private:
     CalculatorPageHost& host_;

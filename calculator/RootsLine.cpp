@@ -7,7 +7,7 @@
 namespace curv {
 
 bool ListRootsOfLine(std::string_view text, double From, double To, History& history,
-                     const ModeSettings& settings, SolverHost& host) {
+                     const ModeSettings& settings, SolverHost& host, RootSearch* found) {
     const Prepared prepared = PrepareEquation(text);
     if (prepared.error != CalcError::None || prepared.text.find('=') == std::string::npos ||
         prepared.text.find('x') == std::string::npos) {
@@ -22,6 +22,7 @@ bool ListRootsOfLine(std::string_view text, double From, double To, History& his
         history.append("x =: " + numberText(root.x));
     history.append("");
     history.setCurrent(search.roots.empty() ? eqnLine : history.count() - 2);
+    if (found) *found = search;
     return true;
 }
 

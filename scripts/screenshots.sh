@@ -60,6 +60,7 @@ start_window "$WORK"
 # Positions inside the window, in pixels from its top left corner.
 CALCULATOR_TAB="63 22"
 GRAPHING_TAB="165 22"
+SOLVER_TAB="255 22"
 INPUT_LINE="331 56"
 FIRST_SLOT="59 422"   # "solve" on the solver page, "function" on the graphing page
 LAST_SLOT="604 422"   # "graph" on the solver and graphing pages
@@ -78,6 +79,13 @@ typeline() {  # typeline TEXT: types TEXT and presses Enter
 shoot() {  # shoot NAME [WINDOW]
     sleep 0.6
     import -window "${2:-$WINDOW}" "$OUT/$1.png"
+    echo "screenshots.sh: $OUT/$1.png"
+}
+shoot_with_dialog() {  # shoot_with_dialog NAME: the window as the screen shows it, a dialog over it
+    sleep 0.6
+    local X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$WINDOW" | grep -v '^WINDOW=')"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$OUT/$1.png"
     echo "screenshots.sh: $OUT/$1.png"
 }
 
@@ -180,6 +188,34 @@ xdotool mousemove --window "$WINDOW" 270 207  # on the curve near x=-2
 sleep 0.3
 xdotool key t l
 shoot instruments
+
+# Every root (Ctrl+R) of t^3-3t=c with c=2 on the solver page, after the page's graph of it: the
+# list between -3.1 and 3.3, then the graph with the roots marked (the points of interest of the
+# last picture hidden first).
+xdotool key Escape p
+click $SOLVER_TAB
+click $INPUT_LINE
+xdotool key Up Up Up Up Up Up
+typeline 't^3-3t=c'
+xdotool key Down
+typeline '2'
+xdotool key Up
+click $LAST_SLOT
+sleep 1
+click $SOLVER_TAB
+click $INPUT_LINE
+xdotool key ctrl+r
+sleep 0.8
+xdotool key ctrl+a
+xdotool type --delay 40 -- '-3.1'
+xdotool key Tab ctrl+a
+xdotool type --delay 40 '3.3'
+xdotool key Return
+sleep 1
+shoot_with_dialog roots
+xdotool key Escape
+click $GRAPHING_TAB
+shoot rootmarks
 
 # The notation reference, on F1, filtered as a user looking up powers would.
 xdotool key F1

@@ -118,8 +118,9 @@ constexpr std::array kTopics{
           "unless changed: where left minus right changes sign, and where it touches 0 without "
           "crossing (x²=0); never at a pole such as tan x at 90. Each root is listed with its "
           "Left-Right, to copy or to write into the variable's line. On the calculator page "
-          "Ctrl+R lists every root of the line's equation in x in the history. At most 1000 "
-          "roots; Esc or Stop ends a long search.",
+          "Ctrl+R lists every root of the line's equation in x in the history. When the graph "
+          "is the solver page's graph of that variable, the roots are marked on it until the "
+          "next graph or search. At most 1000 roots; Esc or Stop ends a long search.",
           SolverPage, "a*t^2=b; a=2; b=8; roots t -10,10|tan(x)=0; roots x -200,200"},
     Topic{"Systems of equations",
           "On the solver page, Ctrl+Shift+E (or the right-button menu) opens System of "

@@ -35,6 +35,15 @@ constexpr int kWheelRestMs = 250;
 struct GraphExplorer::Found {
     std::optional<TracePosition> trace;
     std::vector<PointOfInterest> points;
+    // The roots of the last every-root search, behind the points on the picture's marks.
+    std::vector<PointOfInterest> roots;
+
+    // Every mark on the picture, in the order the picture holds them.
+    std::vector<PointOfInterest> marks() const {
+        std::vector<PointOfInterest> all = points;
+        all.insert(all.end(), roots.begin(), roots.end());
+        return all;
+    }
 };
 
 GraphExplorer::GraphExplorer(GraphingCommands& commands, GraphWindow& window)
@@ -317,7 +326,7 @@ void GraphExplorer::showOverlayColours() {
     if (shown) {
         if (found_->trace && found_->trace->curve < curves().size())
             trace = curveColourOf(*shown, curves()[found_->trace->curve].equation);
-        for (const PointOfInterest& p : found_->points)
+        for (const PointOfInterest& p : found_->marks())
             marks.push_back(curveColourOf(*shown, p.equation).value_or(QColor()));
     }
     window_.setOverlayColours(trace, std::move(marks));
@@ -442,7 +451,6 @@ void GraphExplorer::togglePoints() {
 
 void GraphExplorer::showPoints() {
     found_->points.clear();
-    std::vector<QPointF> marks;
     const auto& shown = commands_.shownPicture();
     if (pointsShown_ && shown) {
         // Found on the curves of the picture on screen, refined with its settings; a long search
@@ -461,25 +469,74 @@ void GraphExplorer::showPoints() {
         host.leaveGraphBusy();
         // A search that spent the picture's budget says so as a plot that spent it does.
         if (!incomplete.empty()) host.setStatus(incomplete);
-        for (const PointOfInterest& p : found_->points)
-            marks.emplace_back(p.x, p.y);
     }
-    if (selected_ >= static_cast<int>(found_->points.size())) selected_ = -1;
+    showMarks();
+}
+
+void GraphExplorer::showMarks() {
+    const std::vector<PointOfInterest> all = found_->marks();
+    std::vector<QPointF> marks;
+    for (const PointOfInterest& p : all)
+        marks.emplace_back(p.x, p.y);
+    if (selected_ >= static_cast<int>(all.size())) selected_ = -1;
     showOverlayColours();
-    window_.setPointMarks(
-        std::move(marks), selected_,
-        selected_ >= 0 ? fromCp437(PointLabel(found_->points[selected_])) : QString());
+    window_.setPointMarks(std::move(marks), selected_,
+                          selected_ >= 0 ? fromCp437(PointLabel(all[selected_])) : QString());
 }
 
 void GraphExplorer::selectPoint(int index) {
-    if (index < 0 || index >= static_cast<int>(found_->points.size())) return;
+    if (index < 0 || index >= static_cast<int>(found_->marks().size())) return;
     selected_ = index;
-    showPoints();
+    // The marks stay as found: only the selection and its read-out change.
+    showMarks();
 }
 
 void GraphExplorer::copySelectedPoint() {
-    if (selected_ < 0 || selected_ >= static_cast<int>(found_->points.size())) return;
-    QGuiApplication::clipboard()->setText(fromCp437(PointLabel(found_->points[selected_])));
+    const std::vector<PointOfInterest> all = found_->marks();
+    if (selected_ < 0 || selected_ >= static_cast<int>(all.size())) return;
+    QGuiApplication::clipboard()->setText(fromCp437(PointLabel(all[selected_])));
+}
+
+namespace {
+
+std::string_view trimmedText(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+bool GraphExplorer::markRoots(std::optional<PictureSource> source, std::string_view text,
+                              const ModeSettings& settings, const std::vector<double>& roots) {
+    const auto& shown = commands_.shownPicture();
+    // The picture must draw the searched equation: the same text, from the same page when that
+    // matters, in the same angle unit (the text alone reads otherwise in degrees than in radians).
+    const bool same = shown && (!source || shown->source == *source) &&
+                      !trimmedText(text).empty() && trimmedText(shown->text) == trimmedText(text) &&
+                      shown->settings.radian == settings.radian;
+    found_->roots.clear();
+    if (same) {
+        // The picture's one curve is the equation's left side minus its right side, which is 0
+        // at each root.
+        for (const double x : roots)
+            found_->roots.push_back(PointOfInterest{PointKind::Root, 1, 0, x, 0.0});
+    }
+    selected_ = -1;
+    showMarks();
+    return same;
+}
+
+const std::vector<PointOfInterest>& GraphExplorer::rootMarks() const {
+    return found_->roots;
+}
+
+void GraphExplorer::clearRootMarks() {
+    if (found_->roots.empty()) return;
+    found_->roots.clear();
+    selected_ = -1;
+    showMarks();
 }
 
 }  // namespace curv::ui

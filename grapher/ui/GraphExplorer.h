@@ -14,6 +14,7 @@
 
 #include "grapher/Curves.h"
 #include "grapher/GraphView.h"
+#include "grapher/Picture.h"
 #include "grapher/PictureLooks.h"
 #include "grapher/PlotRange.h"
 
@@ -82,6 +83,17 @@ public:
     bool derivativeCurves() const;
     const std::vector<PointOfInterest>& points() const;
     bool pointsShown() const { return pointsShown_; }
+
+    // The roots of an every-root search, marked on the picture with the points of interest'
+    // marks (a click reads one out) when the picture on screen is the one that equation draws:
+    // drawn from `text` (blanks and line ends around it aside) by `source`, or by either page
+    // without one, in the angle unit `settings` holds. They replace the marks of the last
+    // search; with another picture on screen there are none, and false.
+    bool markRoots(std::optional<PictureSource> source, std::string_view text,
+                   const ModeSettings& settings, const std::vector<double>& roots);
+    // The marked roots, as points of the plane; they go with the next plot of a page's text.
+    const std::vector<PointOfInterest>& rootMarks() const;
+    void clearRootMarks();
     // The read-out of the traced point with its slope, empty when nothing is traced.
     QString traceText() const;
 
@@ -114,6 +126,8 @@ private:
     void endGesture();
     void showTrace();
     void showPoints();
+    // The marks of the points and the roots found, to the picture (nothing is searched).
+    void showMarks();
     void updateChecks();
     // The table follows the picture on screen and the trace.
     void updateTable();

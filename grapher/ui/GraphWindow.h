@@ -29,14 +29,12 @@ namespace curv::ui {
 // keys pan by a tenth, Home goes to the standard window, Alt+Left and Alt+Right go back and
 // forward through the views. T starts a trace at the pointer, the arrows then move it (Shift:
 // ten samples) and switch curves, Enter offers the traced x, Escape ends it. P shows or hides
-// the points of interest; a click on a mark shows its coordinates. E widens the window to equal
-// scale; the context menu also turns the colour per curve, its legend and the grid on and off.
-// V shows the table of values. The widget only turns input into requests (signals) and draws the
-// overlays it is given.
-// the points of interest; a click on a mark shows its coordinates. While tracing, L draws the
-// tangent and A marks a bound of an area (two marks shade it); Shift+A asks for the bounds, D
-// draws the derivative curves. The widget only turns input into requests (signals) and draws
-// the overlays it is given.
+// the points of interest; a click on a mark (of a point, or of a root that a search for every
+// root found) shows its coordinates. E widens the window to equal scale; the context menu also
+// turns the colour per curve, its legend and the grid on and off. V shows the table of values.
+// While tracing, L draws the tangent and A marks a bound of an area (two marks shade it); Shift+A
+// asks for the bounds, D draws the derivative curves. The widget only turns input into requests
+// (signals) and draws the overlays it is given.
 class GraphWindow : public QWidget {
     Q_OBJECT
 public:
@@ -83,6 +81,8 @@ public:
     // them selected with its coordinates shown (PointInfo).
     void setTraceMarker(std::optional<QPointF> point, const QString& readOut);
     void setPointMarks(std::vector<QPointF> points, int selected, const QString& selectedText);
+    // The marks drawn, as points of the plane.
+    const std::vector<QPointF>& pointMarks() const { return pointMarks_; }
     QLabel* traceInfo() { return traceInfo_; }
     QLabel* pointInfo() { return pointInfo_; }
     bool tracing() const { return marker_.has_value(); }

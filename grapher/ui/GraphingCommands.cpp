@@ -136,6 +136,8 @@ Picture GraphingCommands::pagePicture(std::string_view GraphEqn, PictureSource s
 
 GraphOutcome GraphingCommands::plot(std::string_view GraphEqn, PictureSource source) {
     if (running_) return GraphOutcome::Nothing;
+    // A new picture of a page's text: the roots marked on the last one go with it.
+    explorer_->clearRootMarks();
     host_.setKeyPadEnabled(false);
     host_.setGraphShown(true);
     setGraphDirty(false);

@@ -34,8 +34,9 @@ void addToMenu(QListView* view, QAction* action) {
 
 }  // namespace
 
-void attachRootCommands(Calc& calc, SolverPageController& solver,
-                        std::function<std::pair<double, double>()> xRange) {
+void attachRootCommands(
+    Calc& calc, SolverPageController& solver, std::function<std::pair<double, double>()> xRange,
+    std::function<void(std::string_view line, const std::vector<double>& roots)> markLineRoots) {
     auto range = [xRange = std::move(xRange)] {
         return xRange ? xRange() : std::pair<double, double>(-10.0, 10.0);
     };
@@ -83,10 +84,15 @@ void attachRootCommands(Calc& calc, SolverPageController& solver,
         QStringLiteral("CalculatorRootsAction"), QKeySequence(Qt::CTRL | Qt::Key_R),
         QObject::tr("Lists every root of the equation in x on the calculator line in the graph's "
                     "x range\nKey: Ctrl+R"));
-    QObject::connect(lineRoots, &QAction::triggered, &calc, [&calc, range] {
-        const auto [from, to] = range();
-        calc.calculatorCommands().listRoots(from, to);
-    });
+    QObject::connect(lineRoots, &QAction::triggered, &calc,
+                     [&calc, range, markLineRoots = std::move(markLineRoots)] {
+                         const auto [from, to] = range();
+                         // The line is emptied once its roots are listed.
+                         const std::string line = calc.inputText(Calc::CalculatorPage);
+                         const std::vector<double> roots =
+                             calc.calculatorCommands().listRoots(from, to);
+                         if (markLineRoots && !calc.busy()) markLineRoots(line, roots);
+                     });
 }
 
 }  // namespace curv

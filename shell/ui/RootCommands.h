@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace curv {
 
@@ -14,8 +16,11 @@ class SolverPageController;
 //   solver page, Ctrl+Shift+E and the variable list's menu: the system of equations dialog
 //   calculator page, Ctrl+R: every root of the calculator line's equation in x
 // Both every-root commands look in the graph's x range, as `xRange` gives it (the standard -10
-// to 10 without it).
+// to 10 without it). The calculator page's roots go to `markLineRoots` with the line that was
+// searched, to be marked on the graph picture when it shows that equation.
 void attachRootCommands(Calc& calc, SolverPageController& solver,
-                        std::function<std::pair<double, double>()> xRange);
+                        std::function<std::pair<double, double>()> xRange,
+                        std::function<void(std::string_view line, const std::vector<double>& roots)>
+                            markLineRoots = {});
 
 }  // namespace curv

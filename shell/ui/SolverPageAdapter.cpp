@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "calculator/ui/InputLine.h"
+#include "grapher/ui/GraphExplorer.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
@@ -69,6 +70,14 @@ public:
         RootListDialog dialog(name, search, &calc_);
         return dialog.exec() == QDialog::Accepted ? dialog.chosen() : -1;
     }
+    void rootsFound(std::string_view GraphEqn, const RootSearch& search) override {
+        if (!links_.markRoots) return;
+        std::vector<double> roots;
+        roots.reserve(search.roots.size());
+        for (const FoundRoot& root : search.roots)
+            roots.push_back(root.x);
+        links_.markRoots(GraphEqn, roots);
+    }
 
     void yieldToEvents() override { calc_.workHost().yieldToEvents(); }
     bool stopFlag() const override { return calc_.stopFlag(); }
@@ -89,24 +98,38 @@ private:
 
 SolverPageController& attachSolverController(Calc& calc, SolverPageLinks links) {
     std::function<std::pair<double, double>()> xRange = links.xRange;
+    auto markLineRoots = links.markLineRoots;
     auto* page = new SolverPageAdapter(calc, std::move(links));
     auto* commands = new SolverPageController(*page, page);
     QObject::connect(&calc, &Calc::solverLineEntered, commands, &SolverPageController::enterLine);
     QObject::connect(&calc, &Calc::varListClicked, commands, &SolverPageController::clickVarList);
     QObject::connect(&calc, &Calc::solverPadClicked, commands, &SolverPageController::clickPad);
-    attachRootCommands(calc, *commands, std::move(xRange));
+    attachRootCommands(calc, *commands, std::move(xRange), std::move(markLineRoots));
     return *commands;
 }
 
 SolverPageController& attachSolverController(Calc& calc, ui::GraphingCommands& graphing) {
     return attachSolverController(
-        calc, SolverPageLinks{[&graphing](std::string_view text) { graphing.plotOnScreen(text); },
-                              [&graphing] { graphing.showRange(); },
-                              [&graphing] {
-                                  const GraphBounds bounds =
-                                      graphing.rangeModel().plotRange().GetGraphRange();
-                                  return std::pair<double, double>(bounds.xMin, bounds.xMax);
-                              }});
+        calc, SolverPageLinks{
+                  [&graphing](std::string_view text) { graphing.plotOnScreen(text); },
+                  [&graphing] { graphing.showRange(); },
+                  [&graphing] {
+                      const GraphBounds bounds = graphing.rangeModel().plotRange().GetGraphRange();
+                      return std::pair<double, double>(bounds.xMin, bounds.xMax);
+                  },
+                  [&calc, &graphing](std::string_view GraphEqn, const std::vector<double>& roots) {
+                      graphing.explorer().markRoots(PictureSource::SolverPage, GraphEqn,
+                                                    calc.settings(), roots);
+                  },
+                  [&calc, &graphing](std::string_view line, const std::vector<double>& roots) {
+                      // The line's equation drawn as the solver page draws one:
+                      // "y=" and the equation, its left side minus its right side.
+                      const std::size_t start = line.find_first_not_of(' ');
+                      const std::string_view equation =
+                          start == std::string_view::npos ? std::string_view() : line.substr(start);
+                      graphing.explorer().markRoots(std::nullopt, "y=" + std::string(equation),
+                                                    calc.settings(), roots);
+                  }});
 }
 
 void varListStep(Calc& calc, std::string_view name, const std::function<void()>& change) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace curv {
 
@@ -17,11 +18,16 @@ class GraphingCommands;
 // Where the solver page's "graph" and "range" go: the graphing page's commands in the program,
 // stand-ins in tests. The window has switched to the graphing page when plot is called.
 // xRange gives the graph window's x range, where every root is looked for by default (the
-// standard -10 to 10 without it).
+// standard -10 to 10 without it). markRoots gets the roots of every every-root search with the
+// text "graph" plots for the searched variable, to mark them on the graph picture when it shows
+// that text (an empty list takes the marks of the last search away); markLineRoots does the same
+// for the calculator page's search with the line it searched.
 struct SolverPageLinks {
     std::function<void(std::string_view GraphEqn)> plot;
     std::function<void()> showRange;
     std::function<std::pair<double, double>()> xRange;
+    std::function<void(std::string_view GraphEqn, const std::vector<double>& roots)> markRoots;
+    std::function<void(std::string_view line, const std::vector<double>& roots)> markLineRoots;
 };
 
 // Creates the solver page's commands over the window (owned by it) and routes the page's Enter,

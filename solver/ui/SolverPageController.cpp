@@ -86,8 +86,11 @@ void SolverPageController::findRoots(double From, double To) {
     const std::string equationLine = host_.varList().line(0);
     const std::string name =
         k == 0 ? std::string("x") : std::string(splitVarLine(host_.varList().line(k)).name);
+    // What "graph" draws for this variable, taken before the search yields to other commands.
+    const std::string graphText = SolverGraphText(host_.varList());
     const PageRoots found =
         FindRootsOfSelected(host_.varList(), From, To, host_.evalContext(), host_);
+    host_.rootsFound(graphText, found.search);
     if (!found.ran) return;
     const int chosen = host_.chooseRoot(name, found.search);
     if (chosen < 0 || static_cast<std::size_t>(chosen) >= found.search.roots.size()) return;

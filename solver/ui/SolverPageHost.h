@@ -52,6 +52,10 @@ public:
     // Lists the roots found for the variable `name` where the user can read and copy them;
     // gives the index of the root the user chose to write into the variable's line, or -1.
     virtual int chooseRoot(std::string_view /*name*/, const RootSearch& /*search*/) { return -1; }
+    // The roots a search found (none when it could not run), for the graph: GraphEqn is the text
+    // the page's "graph" plots for the searched variable. The window marks them on the graph
+    // picture when it shows that text, and takes away the marks of an earlier search.
+    virtual void rootsFound(std::string_view /*GraphEqn*/, const RootSearch& /*search*/) {}
 };
 
 }  // namespace curv

@@ -60,7 +60,10 @@ TEST(CalculatorRoots, ListsEveryRootOfTheLineInTheGraphRange) {
     RootsWindow w;
     w.history_.assign({"Eqn: 1", "Ans: 1", ""}, 1);
     w.line = "x\xFD=2";
-    CalculatorPageController(w).listRoots(-10, 10);
+    const std::vector<double> roots = CalculatorPageController(w).listRoots(-10, 10);
+    ASSERT_EQ(roots.size(), 2u);  // as listed, for the graph to mark
+    EXPECT_NEAR(roots[0], -std::numbers::sqrt2, 1e-15);
+    EXPECT_NEAR(roots[1], std::numbers::sqrt2, 1e-15);
     EXPECT_EQ(w.history_.lines(), (Lines{"Eqn: 1", "Ans: 1", "", "Eqn: x\xFD=2",
                                          "x =: -1.41421356237309", "x =: 1.41421356237309", ""}));
     EXPECT_EQ(w.history_.current(), 5);
@@ -87,7 +90,7 @@ TEST(CalculatorRoots, TheRangeBoundsTheSearch) {
 TEST(CalculatorRoots, NoneFoundSelectsTheEquation) {
     RootsWindow w;
     w.line = "x\xFD+1=0";
-    CalculatorPageController(w).listRoots(-10, 10);
+    EXPECT_TRUE(CalculatorPageController(w).listRoots(-10, 10).empty());
     EXPECT_EQ(w.history_.lines(), (Lines{"Eqn: x\xFD+1=0", ""}));
     EXPECT_EQ(w.history_.current(), 0);
     EXPECT_EQ(w.status, "No roots found");
@@ -103,7 +106,7 @@ class CalculatorRootsRefused : public testing::TestWithParam<NotEquationCase> {}
 TEST_P(CalculatorRootsRefused, LogsNothing) {
     RootsWindow w;
     w.line = GetParam().line;
-    CalculatorPageController(w).listRoots(-10, 10);
+    EXPECT_TRUE(CalculatorPageController(w).listRoots(-10, 10).empty());
     EXPECT_EQ(w.history_.count(), 0);
     EXPECT_TRUE(w.recorded.empty());
     EXPECT_EQ(w.line, GetParam().line);  // kept, to be mended
@@ -121,7 +124,7 @@ TEST(CalculatorRoots, NothingWhileASearchRuns) {
     RootsWindow w;
     w.running = true;
     w.line = "x=1";
-    CalculatorPageController(w).listRoots(-10, 10);
+    EXPECT_TRUE(CalculatorPageController(w).listRoots(-10, 10).empty());
     EXPECT_TRUE(w.steps.empty());
     EXPECT_EQ(w.history_.count(), 0);
 }

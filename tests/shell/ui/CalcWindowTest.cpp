@@ -757,7 +757,7 @@ void CalcWindowTest::modeButtonsOfThePages() {
     int ranges = 0;
     curv::attachSolverController(
         calc, curv::SolverPageLinks{
-                  [&plots](std::string_view) { ++plots; }, [&ranges] { ++ranges; }, {}});
+                  [&plots](std::string_view) { ++plots; }, [&ranges] { ++ranges; }, {}, {}, {}});
     curv::attachGraphingCommands(calc);
     auto* solverMode = calc.findChild<QPushButton*>("SolverPad2");
     auto* solverRange = calc.findChild<QPushButton*>("SolverPad3");

@@ -47,6 +47,13 @@ public:
         if (rebuildWhileShown) ListVariables("q=r", list);
         return choice;
     }
+    void rootsFound(std::string_view GraphEqn, const RootSearch& search) override {
+        std::vector<double> xs;
+        for (const FoundRoot& root : search.roots)
+            xs.push_back(root.x);
+        found.emplace_back(std::string(GraphEqn), xs);
+        foundBeforeChoice = shownName.empty();
+    }
 
     bool busy() const override { return !stop; }
     void yieldToEvents() override {}
@@ -67,6 +74,9 @@ public:
     RootSearch shown;
     int choice = -1;
     bool rebuildWhileShown = false;
+    // Each rootsFound: the graph's text and the roots.
+    std::vector<std::pair<std::string, std::vector<double>>> found;
+    bool foundBeforeChoice = false;
 };
 
 TEST(SolverRoots, ChosenRootIsWrittenAsOneStep) {
@@ -132,6 +142,42 @@ INSTANTIATE_TEST_SUITE_P(
                     NothingWrittenCase{"WhileSearchRuns", false, 0, true, false},
                     NothingWrittenCase{"ListRebuiltMeanwhile", false, 0, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SolverRoots, TheGraphHearsTheRootsWithTheTextItsGraphWouldPlot) {
+    RootsWindow w;
+    w.list.assign({"EQN:a*t^2=b", "a=2", "t=", "b=8"}, 2);
+    const std::string graphText = SolverGraphText(w.list);
+    EXPECT_EQ(graphText, "y=(2)*x^2=(8)");
+    w.interval = std::pair{-5.0, 5.0};
+    w.choice = 1;
+    SolverPageController page(w);
+    page.findRoots(-10, 10);
+    ASSERT_EQ(w.found.size(), 1u);
+    EXPECT_EQ(w.found[0].first, graphText);
+    ASSERT_EQ(w.found[0].second.size(), 2u);
+    EXPECT_NEAR(w.found[0].second[0], -2, 1e-12);
+    EXPECT_NEAR(w.found[0].second[1], 2, 1e-12);
+    // Told as soon as the search ends, while the list of roots is still to be shown.
+    EXPECT_TRUE(w.foundBeforeChoice);
+
+    // A search with nothing in its interval is told too: the marks of the last one go.
+    w.interval = std::pair{3.0, 9.0};
+    page.findRoots(-10, 10);
+    ASSERT_EQ(w.found.size(), 2u);
+    EXPECT_TRUE(w.found[1].second.empty());
+}
+
+TEST(SolverRoots, NoSearchNothingToldToTheGraph) {
+    for (const bool running : {false, true}) {
+        RootsWindow w;
+        w.list.assign({"EQN:x^2=4", "x="}, 1);
+        if (running) w.interval = std::pair{-10.0, 10.0};  // cancelled when not running
+        w.stop = !running;
+        SolverPageController page(w);
+        page.findRoots(-10, 10);
+        EXPECT_TRUE(w.found.empty()) << (running ? "while a search runs" : "interval cancelled");
+    }
+}
 
 TEST(SolverRoots, EquationLineRootsAreShownNotWritten) {
     RootsWindow w;

@@ -101,7 +101,8 @@ void RootsWindowTest::init() {
     calc_ = std::make_unique<Calc>();
     xRange_ = {-10, 10};
     curv::attachSolverController(
-        *calc_, curv::SolverPageLinks{[](std::string_view) {}, [] {}, [this] { return xRange_; }});
+        *calc_,
+        curv::SolverPageLinks{[](std::string_view) {}, [] {}, [this] { return xRange_; }, {}, {}});
     calc_->show();
     QVERIFY(QTest::qWaitForWindowExposed(calc_.get()));
     calc_->setCurrentPage(Calc::SolverPage);

@@ -89,6 +89,8 @@ void SolverPageTest::init() {
                                                                graphing_->plotOnScreen(text);
                                                        },
                                                        [] {},
+                                                       {},
+                                                       {},
                                                        {}});
     showWindow();
 }
