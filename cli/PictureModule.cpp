@@ -24,9 +24,9 @@ void writePicture(const curv::cli::PictureRequest& request, curv::cli::PictureRe
     static char name[] = "curvimetry-cli";
     static char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
-    const curv::ui::ExportResult exported =
-        curv::ui::exportGraph(QString::fromStdString(std::string(request.fileName)),
-                              *request.picture, *request.host, QSize(request.width, request.height));
+    const curv::ui::ExportResult exported = curv::ui::exportGraph(
+        QString::fromStdString(std::string(request.fileName)), *request.picture, *request.host,
+        QSize(request.width, request.height));
     result.outcome = exported.outcome;
     result.written = exported.written;
     result.error = exported.error.toStdString();

@@ -18,7 +18,7 @@
 namespace curv::cli {
 
 struct PictureRequest {
-    std::string_view fileName;        // as given on the command line; its ending chooses the form
+    std::string_view fileName;         // as given on the command line; its ending chooses the form
     const Picture* picture = nullptr;  // what to draw
     GraphHost* host = nullptr;         // the plot's busy state and stop request
     int width = 0;                     // pixels of a .png, nominal size of a .svg
