@@ -5,6 +5,8 @@
 // takes every value between its ends, so every pixel between the ends' values is on; pixels
 // outside the piece's interval are off; the rest waits for smaller pieces.
 // Polar curves: the Θ range is cut until the box of a piece's points lies in one pixel.
+// Parametric curves likewise over t, the box spanned by the interval values of x and y; a pole
+// of either (a gap in its values) splits the box, so its two sides are never joined.
 // Implicit equations: boxes of pixels whose interval holds no 0 are off; in a pixel, a point
 // where the evaluator gives 0, or two points of opposite sign in a box without jump, proves it.
 //
@@ -19,12 +21,14 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/ValueText.h"
 #include "grapher/Axes.h"
 #include "grapher/GraphText.h"
+#include "grapher/Parametric.h"
 #include "grapher/faithful/IntervalFunctions.h"
 #include "grapher/faithful/IntervalText.h"
 
@@ -110,10 +114,21 @@ public:
     void entry(const std::string& text) {
         part_ = 0.0;
         const ParsedEntry parsed = ParseRestriction(text);
-        const EntryKind kind = KindOf(parsed.equation);
+        const EntryKind kind = KindOf(parsed.equation, env_.parametricCurves);
         const std::string_view eq = parsed.equation;
-        body_ = PrepareEquation(kind == EntryKind::Implicit ? eq : eq.substr(2)).text;
         allowed_ = allowedBy(parsed.restriction);
+        if (kind == EntryKind::Parametric) {
+            const std::optional<ParametricParts> parts = SplitParametric(eq);
+            xBody_ = ParametricBody(parts->x);
+            body_ = ParametricBody(parts->y);
+            letter_ = glyph::Theta;
+            try {
+                parametric();
+            } catch (const EntryEnds&) {
+            }
+            return;
+        }
+        body_ = PrepareEquation(kind == EntryKind::Implicit ? eq : eq.substr(2)).text;
         switch (kind) {
             case EntryKind::YOfX:
                 letter_ = 'x';
@@ -134,8 +149,7 @@ public:
                 implicitCurve();
                 break;
             case EntryKind::Parametric:
-                // The designed reading above never gives one.
-                break;
+                break;  // proved above
         }
     }
 
@@ -164,9 +178,10 @@ private:
     }
 
     // The evaluator at one point: the value, or nothing where it fails.
-    std::optional<double> at(double v) {
+    std::optional<double> at(double v) { return at(body_, v); }
+    std::optional<double> at(const std::string& body, double v) {
         spend();
-        const Evaluation e = EvaluateSubstituted(body_, letter_, v, quiet());
+        const Evaluation e = EvaluateSubstituted(body, letter_, v, quiet());
         if (e.error != CalcError::None) return std::nullopt;
         return e.value;
     }
@@ -344,6 +359,111 @@ private:
         polarPiece(e, mid, hi, depth + 1);
     }
 
+    // --- parametric ------------------------------------------------------------------------------
+
+    void parametric() {
+        const auto ex = IntervalExpression::compile(xBody_, std::string(1, glyph::Theta));
+        const auto ey = IntervalExpression::compile(body_, std::string(1, glyph::Theta));
+        double lo = env_.range.thetaMin(), hi = env_.range.thetaMax();
+        if (lo > hi) std::swap(lo, hi);
+        if (!ex || !ey) {
+            // A text the interval evaluator cannot follow: nothing proved off.
+            fill(0, grid_.columns(), 0, grid_.rows(), PixelState::Undecided);
+            return;
+        }
+        parametricPiece(*ex, *ey, lo, hi, 0);
+    }
+
+    // The point of the curve at t, when both coordinates compute.
+    void markParametric(double t) {
+        const std::optional<double> x = at(xBody_, t);
+        if (!x) return;
+        if (const std::optional<double> y = at(body_, t)) markPoint(*x, *y);
+    }
+
+    // The closed ranges a coordinate's values lie in: one, or two on either side of a gap, each
+    // cut to what the restriction allows of it; an unknown value may be anything allowed.
+    struct Ranges {
+        double lo[2];
+        double hi[2];
+        int count = 0;
+    };
+    static Ranges rangesOf(const IntervalResult& r, double allowedLo, double allowedHi) {
+        Ranges out{};
+        const auto keep = [&](double a, double b) {
+            if (clip(a, b, allowedLo, allowedHi)) {
+                out.lo[out.count] = a;
+                out.hi[out.count] = b;
+                ++out.count;
+            }
+        };
+        if (!r.known) {
+            keep(-kInf, kInf);
+        } else if (r.gapLow < r.gapHigh) {
+            keep(bi::lower(r.value), r.gapLow);
+            keep(r.gapHigh, bi::upper(r.value));
+        } else {
+            keep(bi::lower(r.value), bi::upper(r.value));
+        }
+        return out;
+    }
+
+    void parametricPiece(const IntervalExpression& ex, const IntervalExpression& ey, double lo,
+                         double hi, int depth) {
+        const Interval box[1] = {Interval(lo, hi)};
+        const IntervalResult rx = over(ex, box);
+        if (rx.known && !rx.someDefined) return;
+        const IntervalResult ry = over(ey, box);
+        if (ry.known && !ry.someDefined) return;
+        if (!rx.known && !ry.known) {
+            // Nothing is known of the points: any pixel may be met, and halving cannot help.
+            fill(0, grid_.columns(), 0, grid_.rows(), PixelState::Undecided);
+            throw EntryEnds{};
+        }
+        const Ranges xs = rangesOf(rx, allowed_.xLo, allowed_.xHi);
+        const Ranges ys = rangesOf(ry, allowed_.yLo, allowed_.yHi);
+        // The pixels of the boxes, as column and row spans.
+        std::pair<IndexSpan, IndexSpan> boxes[4];
+        int count = 0;
+        for (int i = 0; i < xs.count; ++i)
+            for (int j = 0; j < ys.count; ++j) {
+                const IndexSpan cs = grid_.columnsOf(xs.lo[i], xs.hi[i]);
+                const IndexSpan rs = grid_.rowsOf(ys.lo[j], ys.hi[j]);
+                if (!cs.empty() && !rs.empty()) boxes[count++] = {cs, rs};
+            }
+        if (count == 0) return;
+        const std::span<const std::pair<IndexSpan, IndexSpan>> pixels(boxes, count);
+        const auto forEach = [&](auto&& visit) {
+            for (const auto& [cs, rs] : pixels)
+                for (int c = cs.first; c <= cs.last; ++c)
+                    for (int r = rs.first; r <= rs.last; ++r)
+                        visit(c, r);
+        };
+        if (!rx.known || !ry.known) {
+            // One coordinate unknown: its whole strip may be met.
+            forEach([&](int c, int r) { grid_.raise(c, r, PixelState::Undecided); });
+            return;
+        }
+        const double mid = lo + (hi - lo) / 2;
+        for (double t : {lo, mid, hi})
+            markParametric(t);
+        bool open = false;
+        forEach([&](int c, int r) { open = open || grid_.at(c, r) != PixelState::On; });
+        if (!open) return;
+        // As for polar curves: a piece far smaller than a pixel whose box still meets pixels
+        // that no point has proved runs along their edges; they stay undecided.
+        bool small = count == 1;
+        for (const auto& [cs, rs] : pixels)
+            small = small && cs.last - cs.first <= 1 && rs.last - rs.first <= 1;
+        if (depth >= kPolarDepth || !(lo < mid && mid < hi) ||
+            (small && depth >= kPolarDepth / 2 && rx.continuous && ry.continuous)) {
+            forEach([&](int c, int r) { grid_.raise(c, r, PixelState::Undecided); });
+            return;
+        }
+        parametricPiece(ex, ey, lo, mid, depth + 1);
+        parametricPiece(ex, ey, mid, hi, depth + 1);
+    }
+
     // --- implicit ------------------------------------------------------------------------------
 
     void implicitCurve() {
@@ -447,7 +567,8 @@ private:
     const FaithfulEnvironment& env_;
     PixelGrid& grid_;
     double part_ = 0.0;  // of the entry proved so far (y= and x= curves; 0 for the others)
-    std::string body_;
+    std::string body_;   // the curve's text; a parametric curve's y
+    std::string xBody_;  // a parametric curve's x
     char letter_ = 'x';
     Allowed allowed_;
 };

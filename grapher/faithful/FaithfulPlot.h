@@ -28,6 +28,9 @@ struct FaithfulEnvironment {
     int columns = 0;          // the picture's pixels
     int rows = 0;
     long long budget = kFaithfulEvaluations;
+    // Lines "x=F(t); y=G(t)" proved as parametric curves, t over the Θ range, instead of as x=
+    // curves (the window's option, as for the sampled plot).
+    bool parametricCurves = false;
 };
 
 struct FaithfulResult {

@@ -42,6 +42,7 @@ struct PlotSetup {
     FakeHost host;
     int columns = 882;
     int rows = 534;
+    bool parametric = false;
 
     PlotSetup() { settings.axesFlag = false; }
 
@@ -49,7 +50,8 @@ struct PlotSetup {
         host.stop = false;
         const EvalContext eval{settings};
         RecordingSurface surface;
-        const FaithfulEnvironment env{surface, range, eval, host, columns, rows};
+        FaithfulEnvironment env{surface, range, eval, host, columns, rows};
+        env.parametricCurves = parametric;
         return ProveFaithfulPixels(text, env);
     }
 };
@@ -226,6 +228,131 @@ TEST(FaithfulPlot, XOfYAndRestrictions) {
     const FaithfulGrid disc = s.prove("x\xFD+y\xFD=16, x<0");
     for (const auto& [c, r] : pixels(disc.grid, PixelState::On))
         EXPECT_LE(disc.grid.left(c), 0.0);
+}
+
+// The least and the greatest of (x/a)² + (y/b)² over the closed box of pixel (c, r).
+std::pair<double, double> ellipseSpan(const PixelGrid& g, int c, int r, double a, double b) {
+    const auto part = [](double lo, double hi, double scale) {
+        const double near = lo > 0 ? lo : hi < 0 ? hi : 0.0;
+        const double far = std::max(std::fabs(lo), std::fabs(hi));
+        return std::pair{near * near / (scale * scale), far * far / (scale * scale)};
+    };
+    const auto [xn, xf] = part(g.left(c), g.left(c + 1), a);
+    const auto [yn, yf] = part(g.bottom(r), g.top(r), b);
+    return {xn + yn, xf + yf};
+}
+
+// x=3cos(t); y=2sin(t) over 0..360 degrees: the pixel of every point of the ellipse is drawn,
+// and every drawn or tinted pixel meets the ellipse (its box holds points inside and outside).
+TEST(FaithfulPlot, ParametricEllipseDrawnWholeAndOnlyThere) {
+    PlotSetup s;
+    s.parametric = true;
+    const FaithfulGrid f = s.prove("x=3cos(t); y=2sin(t)");
+    const PixelGrid& g = f.grid;
+    EXPECT_FALSE(f.stopped || f.budgetSpent);
+    for (double t = 0; t <= 360; t += 0.05) {
+        const double x = 3 * std::cos(t * std::numbers::pi / 180);
+        const double y = 2 * std::sin(t * std::numbers::pi / 180);
+        const faithful::IndexSpan cs = g.columnsOf(x, x), rs = g.rowsOf(y, y);
+        bool on = false;
+        for (int c = cs.first; c <= cs.last; ++c)
+            for (int r = rs.first; r <= rs.last; ++r)
+                on = on || g.at(c, r) == PixelState::On;
+        ASSERT_TRUE(on) << "t " << t;
+    }
+    for (PixelState state : {PixelState::On, PixelState::Undecided})
+        for (const auto& [c, r] : pixels(g, state)) {
+            const auto [least, most] = ellipseSpan(g, c, r, 3, 2);
+            EXPECT_TRUE(least <= 1 + 1e-12 && most >= 1 - 1e-12) << c << "," << r;
+        }
+    EXPECT_LT(g.count(PixelState::Undecided), g.count(PixelState::On) / 10);
+    // The same line read as designed is an x= curve, not an ellipse.
+    s.parametric = false;
+    const FaithfulGrid asX = s.prove("x=3cos(t); y=2sin(t)");
+    bool differs = false;
+    for (int c = 0; c < g.columns() && !differs; ++c)
+        for (int r = 0; r < g.rows() && !differs; ++r)
+            differs = asX.grid.at(c, r) != g.at(c, r);
+    EXPECT_TRUE(differs);
+}
+
+// The t range is the Θ range, and t is read in the mode's angle unit: in radians over 0..2π the
+// same ellipse; a restriction keeps its right half only.
+TEST(FaithfulPlot, ParametricInRadiansWithRestriction) {
+    PlotSetup s;
+    s.parametric = true;
+    s.settings.radian = true;
+    GraphRangeModel model;
+    model.setText(RangeBox::tMax, "6.2832");
+    model.setText(RangeBox::tStep, "0.01");
+    s.range = model.plotRange();
+    const FaithfulGrid f = s.prove("x=3cos(t); y=2sin(t), x>0");
+    const PixelGrid& g = f.grid;
+    ASSERT_GT(g.count(PixelState::On), 300);
+    for (PixelState state : {PixelState::On, PixelState::Undecided})
+        for (const auto& [c, r] : pixels(g, state)) {
+            EXPECT_GE(g.left(c + 1), 0.0) << c << "," << r;
+            const auto [least, most] = ellipseSpan(g, c, r, 3, 2);
+            EXPECT_TRUE(least <= 1 + 1e-12 && most >= 1 - 1e-12) << c << "," << r;
+        }
+    // The right half whole: (3, 0), (0, ±2) and points between.
+    for (double t : {-1.5, -1.0, -0.3, 0.0, 0.4, 1.2, 1.55}) {
+        const double x = 3 * std::cos(t), y = 2 * std::sin(t);
+        const faithful::IndexSpan cs = g.columnsOf(x, x), rs = g.rowsOf(y, y);
+        bool on = false;
+        for (int c = cs.first; c <= cs.last; ++c)
+            for (int r = rs.first; r <= rs.last; ++r)
+                on = on || g.at(c, r) == PixelState::On;
+        EXPECT_TRUE(on) << "t " << t;
+    }
+}
+
+// x=t/18-10; y=1/(t-180) over 0..360: a pole at t=180, where x=0. Every drawn pixel holds a
+// point of the curve in its column (the values of y over the column's t, on either side of the
+// pole), so the two sides are never joined: in the columns at x=0, where |y| is never below
+// 1/|t-180| at the column's edges, nothing is drawn or tinted below that, whether 0 is a
+// column's edge or lies inside one.
+TEST(FaithfulPlot, ParametricPoleNeverJoined) {
+    for (int columns : {882, 881}) {
+        PlotSetup s;
+        s.parametric = true;
+        s.columns = columns;
+        const FaithfulGrid f = s.prove("x=t/18-10; y=1/(t-180)");
+        const PixelGrid& g = f.grid;
+        ASSERT_GT(g.count(PixelState::On), 500);
+        const auto tOf = [](double x) { return std::clamp((x + 10) * 18, 0.0, 360.0); };
+        for (const auto& [c, r] : pixels(g, PixelState::On)) {
+            const double t0 = tOf(g.left(c)), t1 = tOf(g.left(c + 1));
+            const double slack = 1e-9;
+            bool meets;
+            if (t0 <= 180 && t1 >= 180) {
+                // The pole in the column: y below 1/(t0-180) left of it, above 1/(t1-180) right.
+                meets = (t0 < 180 && g.bottom(r) <= 1 / (t0 - 180) + slack) ||
+                        (t1 > 180 && g.top(r) >= 1 / (t1 - 180) - slack);
+            } else {
+                const double a = 1 / (t0 - 180), b = 1 / (t1 - 180);
+                meets = g.bottom(r) <= std::max(a, b) + slack && g.top(r) >= std::min(a, b) - slack;
+            }
+            EXPECT_TRUE(meets) << columns << " columns: " << c << "," << r;
+        }
+        const faithful::IndexSpan pole = g.columnsOf(0.0, 0.0);
+        for (int c = pole.first; c <= pole.last; ++c) {
+            const double t0 = tOf(g.left(c)), t1 = tOf(g.left(c + 1));
+            const double least = 1 / std::max(180 - t0, t1 - 180);
+            ASSERT_GT(least, 2.0);
+            const faithful::IndexSpan middle = g.rowsOf(-0.9 * least, 0.9 * least);
+            for (int r = middle.first; r <= middle.last; ++r)
+                EXPECT_EQ(g.at(c, r), PixelState::Off) << columns << " columns: " << c << "," << r;
+        }
+        // Both branches reach the window's edge beside the pole.
+        const faithful::IndexSpan top = g.rowsOf(9.9, 9.9), bottom = g.rowsOf(-9.9, -9.9);
+        bool up = false, down = false;
+        for (int c = pole.first - 3; c <= pole.last + 3; ++c) {
+            up = up || g.at(c, top.first) == PixelState::On;
+            down = down || g.at(c, bottom.first) == PixelState::On;
+        }
+        EXPECT_TRUE(up && down) << columns;
+    }
 }
 
 // y=sin(1/x) near 0 takes every value of [-1, 1] in each column: those pixels are drawn or,
