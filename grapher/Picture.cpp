@@ -38,6 +38,7 @@ GraphOutcome DrawPicture(OutputDevice device, const Picture& picture, Surface& s
         FaithfulEnvironment faithful{surface, picture.range, eval,
                                      host,    picture.width, picture.height};
         faithful.parametricCurves = picture.options.parametricCurves;
+        faithful.looks = picture.options.looks;
         const FaithfulResult result = FaithfulGraphIt(device, picture.text, faithful);
         if (extras.faithful) *extras.faithful = result;
         return result.outcome;

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "grapher/CurveColours.h"
 #include "grapher/GraphRangeModel.h"
+#include "grapher/Grid.h"
+#include "grapher/Picture.h"
+#include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 #include "grapher/faithful/FaithfulPlot.h"
 
@@ -400,6 +404,138 @@ TEST(FaithfulPlot, DrawsRunsAndSaysDone) {
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(result.on, 40);
     EXPECT_EQ(result.undecided, 0);
+}
+
+// The picture a recording of boxes paints, pixel by pixel (0: nothing): each box covers the
+// pixels between its corners, later boxes over earlier ones.
+std::vector<std::vector<Color>> paint(const std::vector<RecordingSurface::Op>& ops,
+                                      const PixelGrid& g) {
+    std::vector<std::vector<Color>> out(static_cast<std::size_t>(g.columns()),
+                                        std::vector<Color>(static_cast<std::size_t>(g.rows()), 0));
+    for (const RecordingSurface::Op& op : ops) {
+        if (op.kind != RecordingSurface::OpKind::Box) continue;
+        for (int c = 0; c < g.columns(); ++c)
+            for (int r = 0; r < g.rows(); ++r) {
+                const double x = centreX(g, c), y = -centreY(g, r);
+                if (x > std::min(op.x1, op.x2) && x < std::max(op.x1, op.x2) &&
+                    y > std::min(op.y1, op.y2) && y < std::max(op.y1, op.y2))
+                    out[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = op.color;
+            }
+    }
+    return out;
+}
+
+// With the colours chosen, each equation line's pixels in its colour, a pixel two curves share in
+// the colour of the later one, and the pixels no curve was proved to meet but one may (y=dif(x,x),
+// which the intervals cannot follow) in the light tint under them. 40 by 20 pixels of half a unit
+// by one: y=0.1 is the row from 0 to 1, x=0.1 the column from 0 to 0.5.
+TEST(FaithfulPlot, ColoursByEquationLineOverTheTint) {
+    PlotSetup s;
+    s.columns = 40;
+    s.rows = 20;
+    const EvalContext eval{s.settings};
+    RecordingSurface surface;
+    FaithfulEnvironment env{surface, s.range, eval, s.host, s.columns, s.rows};
+    env.looks.colours = true;
+    const FaithfulResult result =
+        FaithfulGraphIt(OutputDevice::Screen, "y=0.1\r\ny=dif(x,x)\r\nx=0.1", env);
+    EXPECT_EQ(result.outcome, GraphOutcome::Done);
+    const PixelGrid g(s.range.GetGraphRange(), s.columns, s.rows);
+    const auto painted = paint(surface.ops(), g);
+    for (int c = 0; c < g.columns(); ++c)
+        for (int r = 0; r < g.rows(); ++r) {
+            Color expected = kUndecidedTint;
+            if (g.left(c) <= 0.1 && 0.1 <= g.left(c + 1)) {
+                expected = kCurvePalette[2];
+            } else if (g.bottom(r) <= 0.1 && 0.1 <= g.top(r)) {
+                expected = kCurvePalette[0];
+            }
+            EXPECT_EQ(painted[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)], expected)
+                << c << "," << r;
+        }
+    // Every tinted box before every coloured one.
+    bool coloured = false;
+    for (const RecordingSurface::Op& op : surface.ops()) {
+        if (op.kind != RecordingSurface::OpKind::Box) continue;
+        if (op.color != kUndecidedTint) coloured = true;
+        EXPECT_FALSE(coloured && op.color == kUndecidedTint);
+    }
+    EXPECT_EQ(result.on, 40 + 20 - 1);
+    EXPECT_EQ(result.undecided, 40 * 20 - result.on);
+}
+
+// The colours change the colour of the pixels only: which are drawn and which tinted is the same
+// as in black, for curves that cross and share pixels.
+TEST(FaithfulPlot, ColoursKeepEveryPixelsState) {
+    PlotSetup s;
+    s.settings.radian = true;
+    const std::string text = "y=tan(x)\r\nx\xFD+y\xFD=16\r\ny=\xF1\xFB(16-x\xFD)\r\nr=\xE9/36";
+    const FaithfulGrid plain = s.prove(text);
+    const EvalContext eval{s.settings};
+    RecordingSurface surface;
+    FaithfulEnvironment env{surface, s.range, eval, s.host, s.columns, s.rows};
+    env.looks.colours = true;
+    s.host.stop = false;
+    const FaithfulGrid coloured = ProveFaithfulPixels(text, env);
+    ASSERT_FALSE(plain.budgetSpent || coloured.budgetSpent);
+    ASSERT_GT(plain.grid.count(PixelState::On), 2000);
+    int shared = 0, circleOnly = 0;
+    for (int c = 0; c < plain.grid.columns(); ++c)
+        for (int r = 0; r < plain.grid.rows(); ++r) {
+            ASSERT_EQ(plain.grid.at(c, r), coloured.grid.at(c, r)) << c << "," << r;
+            if (coloured.grid.at(c, r) != PixelState::On) continue;
+            const Color colour =
+                coloured.colours[coloured.colourOf[static_cast<std::size_t>(r) * 882 + c]];
+            // The circle and the two halves typed as one ± line share their pixels: the later
+            // line's colour wins.
+            shared += colour == kCurvePalette[2];
+            circleOnly += colour == kCurvePalette[1];
+        }
+    EXPECT_GT(shared, 300);
+    EXPECT_LT(circleOnly, shared / 10);
+    EXPECT_TRUE(plain.colours.empty() && plain.colourOf.empty());
+}
+
+// Grid and legend: the grid's lines come first, under the axes and the pixels, one at every tick;
+// the legend names each line in its colour after the pixels.
+TEST(FaithfulPlot, GridUnderThePixelsLegendOverThem) {
+    Picture picture;
+    picture.text = "y=0.1\r\nx=0.1";
+    picture.options.faithful = true;
+    picture.options.looks = PictureLooks{true, true, true};
+    picture.width = 40;
+    picture.height = 20;
+    RecordingSurface surface;
+    QuietHost host;
+    EXPECT_EQ(DrawPicture(OutputDevice::Screen, picture, surface, host), GraphOutcome::Done);
+    const std::vector<RecordingSurface::Op>& ops = surface.ops();
+    std::size_t gridLines = 0, lastGrid = 0, firstBox = ops.size(), lastBox = 0;
+    std::size_t firstAxis = ops.size(), firstPrint = ops.size();
+    std::vector<Color> boxColours;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const RecordingSurface::Op& op = ops[i];
+        if (op.kind == RecordingSurface::OpKind::Line && op.color == kGridGrey) {
+            ++gridLines;
+            lastGrid = i;
+        } else if (op.kind == RecordingSurface::OpKind::Line) {
+            firstAxis = std::min(firstAxis, i);
+        } else if (op.kind == RecordingSurface::OpKind::Box) {
+            firstBox = std::min(firstBox, i);
+            lastBox = i;
+            boxColours.push_back(op.color);
+        } else if (op.kind == RecordingSurface::OpKind::Print && op.text == "x=0.1") {
+            firstPrint = std::min(firstPrint, i);
+        }
+    }
+    EXPECT_EQ(gridLines, 42u);  // the standard window, spacings 1
+    EXPECT_LT(lastGrid, firstAxis);
+    EXPECT_LT(firstAxis, firstBox);
+    EXPECT_LT(lastBox, firstPrint);
+    EXPECT_LT(firstPrint, ops.size());
+    for (Color c : boxColours)
+        EXPECT_TRUE(c == kCurvePalette[0] || c == kCurvePalette[1]) << std::hex << c;
+    EXPECT_NE(std::find(boxColours.begin(), boxColours.end(), kCurvePalette[0]), boxColours.end());
+    EXPECT_NE(std::find(boxColours.begin(), boxColours.end(), kCurvePalette[1]), boxColours.end());
 }
 
 TEST(FaithfulPlot, TextItCannotFollowIsTintedNotHidden) {
