@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "grapher/CurveColours.h"
 #include "grapher/GraphRangeModel.h"
 #include "grapher/Grid.h"
@@ -12,10 +13,12 @@
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 #include "grapher/faithful/FaithfulPlot.h"
+#include "tests/RowNames.h"
 
 namespace curv {
 namespace {
 
+using curv::test::PrintTo;
 using faithful::PixelGrid;
 using faithful::PixelState;
 
@@ -109,6 +112,74 @@ TEST(FaithfulPlot, TanNeverJoinsAcrossAPole) {
     }
     EXPECT_EQ(poleColumns, 6);  // ±π/2, ±3π/2, ±5π/2 inside ±10
 }
+
+// A pole inside the text, not at its last operation: the columns that hold a pole are proved
+// empty (the values there lie beyond the window), neither drawn nor tinted; elsewhere each drawn
+// pixel lies between the evaluator's values at its column's edges, as each branch rises or falls
+// across a column, so no run joins the two sides of a pole.
+struct PoleRow {
+    const char* name;
+    const char* text;
+    std::vector<double> poles;  // inside the window, in radians
+};
+
+class InnerPoleTest : public ::testing::TestWithParam<PoleRow> {};
+
+TEST_P(InnerPoleTest, PoleColumnsProvedEmpty) {
+    const PoleRow& row = GetParam();
+    for (int columns : {882, 881}) {
+        PlotSetup s;
+        s.settings.radian = true;
+        s.columns = columns;
+        const FaithfulGrid f = s.prove(row.text);
+        const PixelGrid& g = f.grid;
+        ASSERT_GT(g.count(PixelState::On), 500);
+        const std::string body = PrepareEquation(std::string(row.text).substr(2)).text;
+        const auto value = [&](double x) {
+            const Evaluation e = EvaluateSubstituted(body, 'x', x, EvalContext{s.settings});
+            EXPECT_EQ(e.error, CalcError::None) << x;
+            return e.value;
+        };
+        std::vector<bool> poleColumn(static_cast<std::size_t>(g.columns()), false);
+        for (double pole : row.poles) {
+            const faithful::IndexSpan cs = g.columnsOf(pole, pole);
+            for (int c = cs.first; c <= cs.last; ++c)
+                poleColumn[static_cast<std::size_t>(c)] = true;
+        }
+        int checkedPoleColumns = 0;
+        for (int c = 0; c < g.columns(); ++c) {
+            if (poleColumn[static_cast<std::size_t>(c)]) {
+                ++checkedPoleColumns;
+                for (int r = 0; r < g.rows(); ++r)
+                    EXPECT_EQ(g.at(c, r), PixelState::Off) << columns << ": " << c << "," << r;
+                continue;
+            }
+            const double a = value(g.left(c)), b = value(g.left(c + 1));
+            for (int r = 0; r < g.rows(); ++r) {
+                if (g.at(c, r) != PixelState::On) continue;
+                EXPECT_TRUE(g.bottom(r) <= std::max(a, b) + 1e-9 &&
+                            g.top(r) >= std::min(a, b) - 1e-9)
+                    << columns << ": " << c << "," << r;
+            }
+        }
+        EXPECT_GE(checkedPoleColumns, static_cast<int>(row.poles.size()));
+        EXPECT_LT(g.count(PixelState::Undecided), 50) << columns;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, InnerPoleTest,
+    ::testing::Values(
+        PoleRow{"TwiceTan",
+                "y=2tan(x)",
+                {-5 * std::numbers::pi / 2, -3 * std::numbers::pi / 2, -std::numbers::pi / 2,
+                 std::numbers::pi / 2, 3 * std::numbers::pi / 2, 5 * std::numbers::pi / 2}},
+        PoleRow{"ReciprocalPlusOne", "y=1/(x-1)+1", {1.0}},
+        PoleRow{"ConstantMinusHalfTan",
+                "y=3-tan(x)/2",
+                {-5 * std::numbers::pi / 2, -3 * std::numbers::pi / 2, -std::numbers::pi / 2,
+                 std::numbers::pi / 2, 3 * std::numbers::pi / 2, 5 * std::numbers::pi / 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // y=1/x: the columns at x=0 hold values beyond ±44 only, so nothing is drawn there, neither
 // when 0 is a column's edge nor when it lies inside one; every drawn pixel holds a value of 1/x.
