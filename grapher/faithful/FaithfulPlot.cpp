@@ -4,9 +4,10 @@
 // pixels. Where the interval value of a piece has no jump and every point computes, the curve
 // takes every value between its ends, so every pixel between the ends' values is on; pixels
 // outside the piece's interval are off; the rest waits for smaller pieces.
-// Polar curves: the Θ range is cut until the box of a piece's points lies in one pixel.
+// Polar curves: the Θ range is cut until the box of a piece's points lies in one pixel; a pole
+// of r (a gap in its values) splits the box in two, whose points lie far out on either side.
 // Parametric curves likewise over t, the box spanned by the interval values of x and y; a pole
-// of either (a gap in its values) splits the box, so its two sides are never joined.
+// of either splits the box, so its two sides are never joined.
 // Implicit equations: boxes of pixels whose interval holds no 0 are off; in a pixel, a point
 // where the evaluator gives 0, or two points of opposite sign in a box without jump, proves it.
 //
@@ -290,6 +291,33 @@ private:
         explicitPiece(e, across, line, mid, hi, depth + 1);
     }
 
+    // The closed ranges a coordinate's values lie in: one, or two on either side of a gap, each
+    // cut to what the restriction allows of it; an unknown value may be anything allowed.
+    struct Ranges {
+        double lo[2];
+        double hi[2];
+        int count = 0;
+    };
+    static Ranges rangesOf(const IntervalResult& r, double allowedLo, double allowedHi) {
+        Ranges out{};
+        const auto keep = [&](double a, double b) {
+            if (clip(a, b, allowedLo, allowedHi)) {
+                out.lo[out.count] = a;
+                out.hi[out.count] = b;
+                ++out.count;
+            }
+        };
+        if (!r.known) {
+            keep(-kInf, kInf);
+        } else if (r.gapLow < r.gapHigh) {
+            keep(bi::lower(r.value), r.gapLow);
+            keep(r.gapHigh, bi::upper(r.value));
+        } else {
+            keep(bi::lower(r.value), bi::upper(r.value));
+        }
+        return out;
+    }
+
     // --- polar ----------------------------------------------------------------------------------
 
     void polar() {
@@ -331,13 +359,29 @@ private:
         Interval angle = Interval(lo, hi) * Interval(kDegree);
         const auto cosine = faithful::applyFunction(faithful::Function::Cos, angle, true);
         const auto sine = faithful::applyFunction(faithful::Function::Sin, angle, true);
-        const Interval x = r.value * cosine.value, y = r.value * sine.value;
-        double xlo = bi::lower(x), xhi = bi::upper(x), ylo = bi::lower(y), yhi = bi::upper(y);
-        if (!clip(xlo, xhi, allowed_.xLo, allowed_.xHi) ||
-            !clip(ylo, yhi, allowed_.yLo, allowed_.yHi))
-            return;
-        const IndexSpan cs = grid_->columnsOf(xlo, xhi), rs = grid_->rowsOf(ylo, yhi);
-        if (cs.empty() || rs.empty()) return;
+        // One box of points, or two where the radius leaves out a gap (a pole of r): the points
+        // of each side lie far out, and often beyond the window.
+        const Ranges radii = rangesOf(r, -kInf, kInf);
+        std::pair<IndexSpan, IndexSpan> boxes[2];
+        int count = 0;
+        for (int i = 0; i < radii.count; ++i) {
+            const Interval radius(radii.lo[i], radii.hi[i]);
+            const Interval x = radius * cosine.value, y = radius * sine.value;
+            double xlo = bi::lower(x), xhi = bi::upper(x), ylo = bi::lower(y), yhi = bi::upper(y);
+            if (!clip(xlo, xhi, allowed_.xLo, allowed_.xHi) ||
+                !clip(ylo, yhi, allowed_.yLo, allowed_.yHi))
+                continue;
+            const IndexSpan cs = grid_->columnsOf(xlo, xhi), rs = grid_->rowsOf(ylo, yhi);
+            if (!cs.empty() && !rs.empty()) boxes[count++] = {cs, rs};
+        }
+        if (count == 0) return;
+        const std::span<const std::pair<IndexSpan, IndexSpan>> pixels(boxes, count);
+        const auto forEach = [&](auto&& visit) {
+            for (const auto& [cs, rs] : pixels)
+                for (int c = cs.first; c <= cs.last; ++c)
+                    for (int rr = rs.first; rr <= rs.last; ++rr)
+                        visit(c, rr);
+        };
         const double mid = lo + (hi - lo) / 2;
         for (double t : {lo, mid, hi}) {
             if (const std::optional<double> v = at(t)) {
@@ -347,18 +391,15 @@ private:
             }
         }
         bool open = false;
-        for (int c = cs.first; c <= cs.last && !open; ++c)
-            for (int rr = rs.first; rr <= rs.last && !open; ++rr)
-                open = grid_->at(c, rr) != PixelState::On;
+        forEach([&](int c, int rr) { open = open || grid_->at(c, rr) != PixelState::On; });
         if (!open) return;
         // A piece far smaller than a pixel whose box still meets pixels that no point has
         // proved: the curve runs along their edges; they stay undecided.
-        const bool small = cs.last - cs.first <= 1 && rs.last - rs.first <= 1;
+        const bool small = count == 1 && boxes[0].first.last - boxes[0].first.first <= 1 &&
+                           boxes[0].second.last - boxes[0].second.first <= 1;
         if (depth >= kPolarDepth || !(lo < mid && mid < hi) ||
             (small && depth >= kPolarDepth / 2 && r.continuous)) {
-            for (int c = cs.first; c <= cs.last; ++c)
-                for (int rr = rs.first; rr <= rs.last; ++rr)
-                    grid_->raise(c, rr, PixelState::Undecided);
+            forEach([&](int c, int rr) { grid_->raise(c, rr, PixelState::Undecided); });
             return;
         }
         polarPiece(e, lo, mid, depth + 1);
@@ -385,33 +426,6 @@ private:
         const std::optional<double> x = at(xBody_, t);
         if (!x) return;
         if (const std::optional<double> y = at(body_, t)) markPoint(*x, *y);
-    }
-
-    // The closed ranges a coordinate's values lie in: one, or two on either side of a gap, each
-    // cut to what the restriction allows of it; an unknown value may be anything allowed.
-    struct Ranges {
-        double lo[2];
-        double hi[2];
-        int count = 0;
-    };
-    static Ranges rangesOf(const IntervalResult& r, double allowedLo, double allowedHi) {
-        Ranges out{};
-        const auto keep = [&](double a, double b) {
-            if (clip(a, b, allowedLo, allowedHi)) {
-                out.lo[out.count] = a;
-                out.hi[out.count] = b;
-                ++out.count;
-            }
-        };
-        if (!r.known) {
-            keep(-kInf, kInf);
-        } else if (r.gapLow < r.gapHigh) {
-            keep(bi::lower(r.value), r.gapLow);
-            keep(r.gapHigh, bi::upper(r.value));
-        } else {
-            keep(bi::lower(r.value), bi::upper(r.value));
-        }
-        return out;
     }
 
     void parametricPiece(const IntervalExpression& ex, const IntervalExpression& ey, double lo,

@@ -284,6 +284,25 @@ TEST(FaithfulPlot, PolarSpiral) {
     }
 }
 
+// r=1/cos(Θ) is the line x=1, with a pole of r at 90° and 270° where the line runs off to
+// infinity: each side of the pole's gap in r lies far out, so the pieces there leave the window
+// and the line is drawn in every row, with nothing beside it drawn or tinted.
+TEST(FaithfulPlot, PolarPoleIsAStraightLine) {
+    PlotSetup s;
+    const FaithfulGrid f = s.prove("r=1/cos(\xE9)");
+    const PixelGrid& g = f.grid;
+    const faithful::IndexSpan line = g.columnsOf(1.0, 1.0);
+    for (int r = 0; r < g.rows(); ++r) {
+        bool on = false;
+        for (int c = line.first; c <= line.last; ++c)
+            on = on || g.at(c, r) == PixelState::On;
+        EXPECT_TRUE(on) << "row " << r;
+    }
+    for (PixelState state : {PixelState::On, PixelState::Undecided})
+        for (const auto& [c, r] : pixels(g, state))
+            EXPECT_TRUE(g.left(c) <= 1.0 && g.left(c + 1) >= 1.0) << c << "," << r;
+}
+
 // x= curves run down the rows; restrictions cut every kind.
 TEST(FaithfulPlot, XOfYAndRestrictions) {
     PlotSetup s;
