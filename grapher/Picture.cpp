@@ -35,8 +35,10 @@ GraphOutcome DrawPicture(OutputDevice device, const Picture& picture, Surface& s
             const GraphOutcome outcome = GraphIt(OutputDevice::Screen, picture.text, env);
             if (outcome == GraphOutcome::Aborted) return outcome;
         }
-        const FaithfulEnvironment faithful{surface, picture.range, eval,
-                                           host,    picture.width, picture.height};
+        FaithfulEnvironment faithful{surface, picture.range, eval,
+                                     host,    picture.width, picture.height};
+        faithful.parametricCurves = picture.options.parametricCurves;
+        faithful.looks = picture.options.looks;
         const FaithfulResult result = FaithfulGraphIt(device, picture.text, faithful);
         if (extras.faithful) *extras.faithful = result;
         return result.outcome;

@@ -173,7 +173,9 @@ constexpr std::array kTopics{
           "pixel a curve passes through, and only those, each proved with interval arithmetic: "
           "a pole or a jump is never joined, an implicit curve is drawn whole and a lone point "
           "where it holds is drawn too. A pixel that cannot be decided in time is tinted light "
-          "red, and the read-out in the picture's corner tells how many.",
+          "red, and the read-out in the picture's corner tells how many. Parametric curves, "
+          "when chosen, are proved too, and with Colour per curve each equation line's pixels "
+          "take its colour, over the grid when it is chosen.",
           GraphKind, "y=tan(x)|x²+y²=0"},
     Topic{"Graphing range",
           "range opens the Graphing Range dialog: the window (standard: x and y from -10 to 10), "

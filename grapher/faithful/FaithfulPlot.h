@@ -7,9 +7,12 @@
 // of the evaluator, with flags for where it may fail or jump) and from the evaluator itself at
 // single points; nothing is joined by a line, so a pole or a jump is never bridged.
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "grapher/GraphIt.h"
+#include "grapher/PictureLooks.h"
 #include "grapher/faithful/PixelGrid.h"
 
 namespace curv {
@@ -28,6 +31,12 @@ struct FaithfulEnvironment {
     int columns = 0;          // the picture's pixels
     int rows = 0;
     long long budget = kFaithfulEvaluations;
+    // Lines "x=F(t); y=G(t)" proved as parametric curves, t over the Θ range, instead of as x=
+    // curves (the window's option, as for the sampled plot).
+    bool parametricCurves = false;
+    // Each equation's pixels in its colour, a grid under them, a legend (as for the sampled
+    // plot; all off unless chosen).
+    PictureLooks looks{};
 };
 
 struct FaithfulResult {
@@ -41,14 +50,21 @@ struct FaithfulResult {
 // a stop request or a spent budget; the pixels not reached then stay off.
 struct FaithfulGrid {
     faithful::PixelGrid grid;
+    // With the colours chosen: the colour of each drawn pixel, as an index into `colours` (the
+    // entries' colours, each once), that of the last entry of the list that passes through it.
+    // Each entry is then proved on its own, so a pixel two curves share is known to both.
+    std::vector<Color> colours{};
+    std::vector<std::uint8_t> colourOf{};
     bool stopped = false;
     bool budgetSpent = false;
     long long evaluations = 0;
 };
 FaithfulGrid ProveFaithfulPixels(std::string_view GraphEqn, const FaithfulEnvironment& env);
 
-// The whole plot: axes, then each row's runs of drawn and of tinted pixels as one box each,
-// the status line as the plot routine sets it ("Done", "Graph aborted", "Graph incomplete: ...").
+// The whole plot: the grid if chosen, axes, then each row's runs of tinted and then of drawn
+// pixels as one box each (drawn in the foreground colour, or in each equation's colour), the
+// legend if chosen, and the status line as the plot routine sets it ("Done", "Graph aborted",
+// "Graph incomplete: ...").
 FaithfulResult FaithfulGraphIt(OutputDevice OutputDevice, std::string_view GraphEqn,
                                const FaithfulEnvironment& env);
 

@@ -95,6 +95,33 @@ struct Value {
     double gapHigh = 0.0;
 };
 
+// The open range an operand's values leave out (none when low >= high).
+struct Gap {
+    double low = 0.0;
+    double high = 0.0;
+    bool any() const { return low < high; }
+};
+
+// A result across an operand's gap: the operand's values lie on the two sides of it, so every
+// result lies in what `op` gives for one side or for the other. Where those two lie apart, the
+// result leaves out the range between them: 2tan(x) and 1/(x-1)+1 keep their pole's gap.
+template <typename Op>
+Piece acrossGap(Piece whole, const Interval& operand, const Gap& gap, Op op) {
+    if (!gap.any() || whole.allFail || whole.hasGap()) return whole;
+    const double lo = bi::lower(operand), hi = bi::upper(operand);
+    if (!(lo <= gap.low && gap.high <= hi)) return whole;
+    const Piece below = op(Interval(lo, gap.low)), above = op(Interval(gap.high, hi));
+    if (below.allFail || above.allFail) return whole;
+    if (bi::upper(below.value) < bi::lower(above.value)) {
+        whole.gapLow = bi::upper(below.value);
+        whole.gapHigh = bi::lower(above.value);
+    } else if (bi::upper(above.value) < bi::lower(below.value)) {
+        whole.gapLow = bi::upper(above.value);
+        whole.gapHigh = bi::lower(below.value);
+    }
+    return whole;
+}
+
 class Run {
 public:
     Run(std::span<const Interval> box, bool radian, std::vector<std::int8_t>& signs)
@@ -172,8 +199,9 @@ private:
         return k;
     }
 
-    // The leading number of the operand t[a, b).
-    Interval read(const Tokens& t, std::size_t a, std::size_t b) {
+    // The leading number of the operand t[a, b), and into `gap` the range its values leave
+    // out when the operand is a placeholder that has one.
+    Interval read(const Tokens& t, std::size_t a, std::size_t b, Gap* gap = nullptr) {
         if (a == b) return Interval(0.0);
         bool hasPlaceholder = false;
         for (std::size_t i = a; i < b; ++i)
@@ -186,13 +214,24 @@ private:
             if (!std::isfinite(v)) throw AllFail{};  // a typed literal beyond a double
             return Interval(v);
         }
-        if (b - a == 1 && t[a].kind == Token::Number && !slots_[t[a].index].signedValue)
-            return slots_[t[a].index].value;
+        // The gap is kept as signed values: the operand's values are those signed values, or
+        // their negatives (`flip`).
+        const auto withGap = [&](const Placeholder& s, bool negated, const Interval& v) {
+            if (gap && s.gapLow < s.gapHigh) {
+                const bool flip = negated != (s.writtenNegative && !s.signedValue);
+                *gap = flip ? Gap{-s.gapHigh, -s.gapLow} : Gap{s.gapLow, s.gapHigh};
+            }
+            return v;
+        };
+        if (b - a == 1 && t[a].kind == Token::Number && !slots_[t[a].index].signedValue) {
+            const Placeholder& s = slots_[t[a].index];
+            return withGap(s, false, s.value);
+        }
         if (b - a == 2 && t[a + 1].kind == Token::Number) {
             const Placeholder& s = slots_[t[a + 1].index];
-            if (t[a].kind == Token::Sign) return s.value;
-            if (!s.signedValue && isChar(t[a], '-')) return -s.value;
-            if (!s.signedValue && isChar(t[a], '+')) return s.value;
+            if (t[a].kind == Token::Sign) return withGap(s, false, s.value);
+            if (!s.signedValue && isChar(t[a], '-')) return withGap(s, true, -s.value);
+            if (!s.signedValue && isChar(t[a], '+')) return withGap(s, false, s.value);
         }
         throw CannotFollow{};
     }
@@ -330,10 +369,14 @@ private:
                  p = find(t, name.text, from)) {
                 const std::size_t argBegin = p + name.text.size();
                 const std::size_t argEnd = rightEnd(t, argBegin);
-                const Interval x = read(t, argBegin, argEnd);
+                Gap gap;
+                const Interval x = read(t, argBegin, argEnd, &gap);
                 Tokens with;
                 if (p > 0 && isDigitOrPoint(t[p - 1])) with.push_back(charToken('*'));
-                const Tokens number = emit(applyFunction(name.fn, x, radian_));
+                const auto fn = [&](const Interval& v) {
+                    return applyFunction(name.fn, v, radian_);
+                };
+                const Tokens number = emit(acrossGap(fn(x), x, gap, fn));
                 with.insert(with.end(), number.begin(), number.end());
                 splice(t, p, argEnd, with);
                 from = p + with.size();
@@ -352,17 +395,19 @@ private:
                 while (k < t.size() && (isNumberChar(t[k]) ||
                                         (isSignChar(t[k]) && k > i + 1 && isChar(t[k - 1], 'E'))))
                     ++k;
-                const Interval a = read(t, i + 1, k);
+                Gap gap;
+                const Interval a = read(t, i + 1, k, &gap);
                 Tokens with;
                 if (i > 0 && isDigitOrPoint(t[i - 1])) with.push_back(charToken('*'));
-                const Tokens number = emit(rootOf(a));
+                const Tokens number = emit(acrossGap(rootOf(a), a, gap, rootOf));
                 with.insert(with.end(), number.begin(), number.end());
                 splice(t, i, k, with);
                 i += with.size();
             } else if (isChar(t[i], glyph::Square)) {
                 const std::size_t s = leftStart(t, i);
-                const Interval a = read(t, s, i);
-                Tokens with = emit(squareOf(a));
+                Gap gap;
+                const Interval a = read(t, s, i, &gap);
+                Tokens with = emit(acrossGap(squareOf(a), a, gap, squareOf));
                 const std::size_t size = with.size();
                 starBeforeNumber(t, i + 1, with);
                 splice(t, s, i + 1, with);
@@ -373,6 +418,17 @@ private:
         }
     }
 
+    // The operator at i of the operands t[s, i) and t[i + 1, e), with the gap of either.
+    template <typename On>
+    Piece binary(const Tokens& t, std::size_t s, std::size_t i, std::size_t e, On on) {
+        Gap gapA, gapB;
+        const Interval a = read(t, s, i, &gapA);
+        const Interval b = read(t, i + 1, e, &gapB);
+        Piece p = on(a, b);
+        p = acrossGap(p, a, gapA, [&](const Interval& side) { return on(side, b); });
+        return acrossGap(p, b, gapB, [&](const Interval& side) { return on(a, side); });
+    }
+
     template <typename Compute>
     void binaryWalk(Tokens& t, char op1, char op2, Compute compute) {
         std::size_t i = 0;
@@ -380,9 +436,11 @@ private:
             if (isChar(t[i], op1) || isChar(t[i], op2)) {
                 const std::size_t s = leftStart(t, i);
                 const std::size_t e = rightEnd(t, i + 1);
-                const Interval a = read(t, s, i);
-                const Interval b = read(t, i + 1, e);
-                const Tokens with = emit(compute(static_cast<char>(t[i].c), a, b));
+                const char op = static_cast<char>(t[i].c);
+                const auto on = [&](const Interval& x, const Interval& y) {
+                    return compute(op, x, y);
+                };
+                const Tokens with = emit(binary(t, s, i, e, on));
                 splice(t, s, e, with);
                 i = s + with.size();
             } else {
@@ -402,8 +460,9 @@ private:
         while (i < t.size()) {
             if (isChar(t[i], '%')) {
                 const std::size_t s = leftStart(t, i);
-                const Interval a = read(t, s, i);
-                Tokens with = emit(percentOf(a));
+                Gap gap;
+                const Interval a = read(t, s, i, &gap);
+                Tokens with = emit(acrossGap(percentOf(a), a, gap, percentOf));
                 const std::size_t size = with.size();
                 starBeforeNumber(t, i + 1, with);
                 splice(t, s, i + 1, with);
@@ -438,9 +497,10 @@ private:
                 const char op = static_cast<char>(c.c);
                 const std::size_t s = leftStart(t, i);
                 const std::size_t e = rightEnd(t, i + 1);
-                const Interval a = read(t, s, i);
-                const Interval b = read(t, i + 1, e);
-                const Tokens with = emit(op == '+' ? add(a, b) : subtract(a, b));
+                const auto on = [&](const Interval& x, const Interval& y) {
+                    return op == '+' ? add(x, y) : subtract(x, y);
+                };
+                const Tokens with = emit(binary(t, s, i, e, on));
                 splice(t, s, e, with);
                 i = s + with.size();
                 afterE = false;

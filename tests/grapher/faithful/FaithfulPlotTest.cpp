@@ -5,13 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "grapher/CurveColours.h"
 #include "grapher/GraphRangeModel.h"
+#include "grapher/Grid.h"
+#include "grapher/Picture.h"
+#include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
 #include "grapher/faithful/FaithfulPlot.h"
+#include "tests/RowNames.h"
 
 namespace curv {
 namespace {
 
+using curv::test::PrintTo;
 using faithful::PixelGrid;
 using faithful::PixelState;
 
@@ -42,6 +49,7 @@ struct PlotSetup {
     FakeHost host;
     int columns = 882;
     int rows = 534;
+    bool parametric = false;
 
     PlotSetup() { settings.axesFlag = false; }
 
@@ -49,7 +57,8 @@ struct PlotSetup {
         host.stop = false;
         const EvalContext eval{settings};
         RecordingSurface surface;
-        const FaithfulEnvironment env{surface, range, eval, host, columns, rows};
+        FaithfulEnvironment env{surface, range, eval, host, columns, rows};
+        env.parametricCurves = parametric;
         return ProveFaithfulPixels(text, env);
     }
 };
@@ -103,6 +112,74 @@ TEST(FaithfulPlot, TanNeverJoinsAcrossAPole) {
     }
     EXPECT_EQ(poleColumns, 6);  // ±π/2, ±3π/2, ±5π/2 inside ±10
 }
+
+// A pole inside the text, not at its last operation: the columns that hold a pole are proved
+// empty (the values there lie beyond the window), neither drawn nor tinted; elsewhere each drawn
+// pixel lies between the evaluator's values at its column's edges, as each branch rises or falls
+// across a column, so no run joins the two sides of a pole.
+struct PoleRow {
+    const char* name;
+    const char* text;
+    std::vector<double> poles;  // inside the window, in radians
+};
+
+class InnerPoleTest : public ::testing::TestWithParam<PoleRow> {};
+
+TEST_P(InnerPoleTest, PoleColumnsProvedEmpty) {
+    const PoleRow& row = GetParam();
+    for (int columns : {882, 881}) {
+        PlotSetup s;
+        s.settings.radian = true;
+        s.columns = columns;
+        const FaithfulGrid f = s.prove(row.text);
+        const PixelGrid& g = f.grid;
+        ASSERT_GT(g.count(PixelState::On), 500);
+        const std::string body = PrepareEquation(std::string(row.text).substr(2)).text;
+        const auto value = [&](double x) {
+            const Evaluation e = EvaluateSubstituted(body, 'x', x, EvalContext{s.settings});
+            EXPECT_EQ(e.error, CalcError::None) << x;
+            return e.value;
+        };
+        std::vector<bool> poleColumn(static_cast<std::size_t>(g.columns()), false);
+        for (double pole : row.poles) {
+            const faithful::IndexSpan cs = g.columnsOf(pole, pole);
+            for (int c = cs.first; c <= cs.last; ++c)
+                poleColumn[static_cast<std::size_t>(c)] = true;
+        }
+        int checkedPoleColumns = 0;
+        for (int c = 0; c < g.columns(); ++c) {
+            if (poleColumn[static_cast<std::size_t>(c)]) {
+                ++checkedPoleColumns;
+                for (int r = 0; r < g.rows(); ++r)
+                    EXPECT_EQ(g.at(c, r), PixelState::Off) << columns << ": " << c << "," << r;
+                continue;
+            }
+            const double a = value(g.left(c)), b = value(g.left(c + 1));
+            for (int r = 0; r < g.rows(); ++r) {
+                if (g.at(c, r) != PixelState::On) continue;
+                EXPECT_TRUE(g.bottom(r) <= std::max(a, b) + 1e-9 &&
+                            g.top(r) >= std::min(a, b) - 1e-9)
+                    << columns << ": " << c << "," << r;
+            }
+        }
+        EXPECT_GE(checkedPoleColumns, static_cast<int>(row.poles.size()));
+        EXPECT_LT(g.count(PixelState::Undecided), 50) << columns;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, InnerPoleTest,
+    ::testing::Values(
+        PoleRow{"TwiceTan",
+                "y=2tan(x)",
+                {-5 * std::numbers::pi / 2, -3 * std::numbers::pi / 2, -std::numbers::pi / 2,
+                 std::numbers::pi / 2, 3 * std::numbers::pi / 2, 5 * std::numbers::pi / 2}},
+        PoleRow{"ReciprocalPlusOne", "y=1/(x-1)+1", {1.0}},
+        PoleRow{"ConstantMinusHalfTan",
+                "y=3-tan(x)/2",
+                {-5 * std::numbers::pi / 2, -3 * std::numbers::pi / 2, -std::numbers::pi / 2,
+                 std::numbers::pi / 2, 3 * std::numbers::pi / 2, 5 * std::numbers::pi / 2}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // y=1/x: the columns at x=0 hold values beyond ±44 only, so nothing is drawn there, neither
 // when 0 is a column's edge nor when it lies inside one; every drawn pixel holds a value of 1/x.
@@ -207,6 +284,25 @@ TEST(FaithfulPlot, PolarSpiral) {
     }
 }
 
+// r=1/cos(Θ) is the line x=1, with a pole of r at 90° and 270° where the line runs off to
+// infinity: each side of the pole's gap in r lies far out, so the pieces there leave the window
+// and the line is drawn in every row, with nothing beside it drawn or tinted.
+TEST(FaithfulPlot, PolarPoleIsAStraightLine) {
+    PlotSetup s;
+    const FaithfulGrid f = s.prove("r=1/cos(\xE9)");
+    const PixelGrid& g = f.grid;
+    const faithful::IndexSpan line = g.columnsOf(1.0, 1.0);
+    for (int r = 0; r < g.rows(); ++r) {
+        bool on = false;
+        for (int c = line.first; c <= line.last; ++c)
+            on = on || g.at(c, r) == PixelState::On;
+        EXPECT_TRUE(on) << "row " << r;
+    }
+    for (PixelState state : {PixelState::On, PixelState::Undecided})
+        for (const auto& [c, r] : pixels(g, state))
+            EXPECT_TRUE(g.left(c) <= 1.0 && g.left(c + 1) >= 1.0) << c << "," << r;
+}
+
 // x= curves run down the rows; restrictions cut every kind.
 TEST(FaithfulPlot, XOfYAndRestrictions) {
     PlotSetup s;
@@ -226,6 +322,131 @@ TEST(FaithfulPlot, XOfYAndRestrictions) {
     const FaithfulGrid disc = s.prove("x\xFD+y\xFD=16, x<0");
     for (const auto& [c, r] : pixels(disc.grid, PixelState::On))
         EXPECT_LE(disc.grid.left(c), 0.0);
+}
+
+// The least and the greatest of (x/a)² + (y/b)² over the closed box of pixel (c, r).
+std::pair<double, double> ellipseSpan(const PixelGrid& g, int c, int r, double a, double b) {
+    const auto part = [](double lo, double hi, double scale) {
+        const double near = lo > 0 ? lo : hi < 0 ? hi : 0.0;
+        const double far = std::max(std::fabs(lo), std::fabs(hi));
+        return std::pair{near * near / (scale * scale), far * far / (scale * scale)};
+    };
+    const auto [xn, xf] = part(g.left(c), g.left(c + 1), a);
+    const auto [yn, yf] = part(g.bottom(r), g.top(r), b);
+    return {xn + yn, xf + yf};
+}
+
+// x=3cos(t); y=2sin(t) over 0..360 degrees: the pixel of every point of the ellipse is drawn,
+// and every drawn or tinted pixel meets the ellipse (its box holds points inside and outside).
+TEST(FaithfulPlot, ParametricEllipseDrawnWholeAndOnlyThere) {
+    PlotSetup s;
+    s.parametric = true;
+    const FaithfulGrid f = s.prove("x=3cos(t); y=2sin(t)");
+    const PixelGrid& g = f.grid;
+    EXPECT_FALSE(f.stopped || f.budgetSpent);
+    for (double t = 0; t <= 360; t += 0.05) {
+        const double x = 3 * std::cos(t * std::numbers::pi / 180);
+        const double y = 2 * std::sin(t * std::numbers::pi / 180);
+        const faithful::IndexSpan cs = g.columnsOf(x, x), rs = g.rowsOf(y, y);
+        bool on = false;
+        for (int c = cs.first; c <= cs.last; ++c)
+            for (int r = rs.first; r <= rs.last; ++r)
+                on = on || g.at(c, r) == PixelState::On;
+        ASSERT_TRUE(on) << "t " << t;
+    }
+    for (PixelState state : {PixelState::On, PixelState::Undecided})
+        for (const auto& [c, r] : pixels(g, state)) {
+            const auto [least, most] = ellipseSpan(g, c, r, 3, 2);
+            EXPECT_TRUE(least <= 1 + 1e-12 && most >= 1 - 1e-12) << c << "," << r;
+        }
+    EXPECT_LT(g.count(PixelState::Undecided), g.count(PixelState::On) / 10);
+    // The same line read as designed is an x= curve, not an ellipse.
+    s.parametric = false;
+    const FaithfulGrid asX = s.prove("x=3cos(t); y=2sin(t)");
+    bool differs = false;
+    for (int c = 0; c < g.columns() && !differs; ++c)
+        for (int r = 0; r < g.rows() && !differs; ++r)
+            differs = asX.grid.at(c, r) != g.at(c, r);
+    EXPECT_TRUE(differs);
+}
+
+// The t range is the Θ range, and t is read in the mode's angle unit: in radians over 0..2π the
+// same ellipse; a restriction keeps its right half only.
+TEST(FaithfulPlot, ParametricInRadiansWithRestriction) {
+    PlotSetup s;
+    s.parametric = true;
+    s.settings.radian = true;
+    GraphRangeModel model;
+    model.setText(RangeBox::tMax, "6.2832");
+    model.setText(RangeBox::tStep, "0.01");
+    s.range = model.plotRange();
+    const FaithfulGrid f = s.prove("x=3cos(t); y=2sin(t), x>0");
+    const PixelGrid& g = f.grid;
+    ASSERT_GT(g.count(PixelState::On), 300);
+    for (PixelState state : {PixelState::On, PixelState::Undecided})
+        for (const auto& [c, r] : pixels(g, state)) {
+            EXPECT_GE(g.left(c + 1), 0.0) << c << "," << r;
+            const auto [least, most] = ellipseSpan(g, c, r, 3, 2);
+            EXPECT_TRUE(least <= 1 + 1e-12 && most >= 1 - 1e-12) << c << "," << r;
+        }
+    // The right half whole: (3, 0), (0, ±2) and points between.
+    for (double t : {-1.5, -1.0, -0.3, 0.0, 0.4, 1.2, 1.55}) {
+        const double x = 3 * std::cos(t), y = 2 * std::sin(t);
+        const faithful::IndexSpan cs = g.columnsOf(x, x), rs = g.rowsOf(y, y);
+        bool on = false;
+        for (int c = cs.first; c <= cs.last; ++c)
+            for (int r = rs.first; r <= rs.last; ++r)
+                on = on || g.at(c, r) == PixelState::On;
+        EXPECT_TRUE(on) << "t " << t;
+    }
+}
+
+// x=t/18-10; y=1/(t-180) over 0..360: a pole at t=180, where x=0. Every drawn pixel holds a
+// point of the curve in its column (the values of y over the column's t, on either side of the
+// pole), so the two sides are never joined: in the columns at x=0, where |y| is never below
+// 1/|t-180| at the column's edges, nothing is drawn or tinted below that, whether 0 is a
+// column's edge or lies inside one.
+TEST(FaithfulPlot, ParametricPoleNeverJoined) {
+    for (int columns : {882, 881}) {
+        PlotSetup s;
+        s.parametric = true;
+        s.columns = columns;
+        const FaithfulGrid f = s.prove("x=t/18-10; y=1/(t-180)");
+        const PixelGrid& g = f.grid;
+        ASSERT_GT(g.count(PixelState::On), 500);
+        const auto tOf = [](double x) { return std::clamp((x + 10) * 18, 0.0, 360.0); };
+        for (const auto& [c, r] : pixels(g, PixelState::On)) {
+            const double t0 = tOf(g.left(c)), t1 = tOf(g.left(c + 1));
+            const double slack = 1e-9;
+            bool meets;
+            if (t0 <= 180 && t1 >= 180) {
+                // The pole in the column: y below 1/(t0-180) left of it, above 1/(t1-180) right.
+                meets = (t0 < 180 && g.bottom(r) <= 1 / (t0 - 180) + slack) ||
+                        (t1 > 180 && g.top(r) >= 1 / (t1 - 180) - slack);
+            } else {
+                const double a = 1 / (t0 - 180), b = 1 / (t1 - 180);
+                meets = g.bottom(r) <= std::max(a, b) + slack && g.top(r) >= std::min(a, b) - slack;
+            }
+            EXPECT_TRUE(meets) << columns << " columns: " << c << "," << r;
+        }
+        const faithful::IndexSpan pole = g.columnsOf(0.0, 0.0);
+        for (int c = pole.first; c <= pole.last; ++c) {
+            const double t0 = tOf(g.left(c)), t1 = tOf(g.left(c + 1));
+            const double least = 1 / std::max(180 - t0, t1 - 180);
+            ASSERT_GT(least, 2.0);
+            const faithful::IndexSpan middle = g.rowsOf(-0.9 * least, 0.9 * least);
+            for (int r = middle.first; r <= middle.last; ++r)
+                EXPECT_EQ(g.at(c, r), PixelState::Off) << columns << " columns: " << c << "," << r;
+        }
+        // Both branches reach the window's edge beside the pole.
+        const faithful::IndexSpan top = g.rowsOf(9.9, 9.9), bottom = g.rowsOf(-9.9, -9.9);
+        bool up = false, down = false;
+        for (int c = pole.first - 3; c <= pole.last + 3; ++c) {
+            up = up || g.at(c, top.first) == PixelState::On;
+            down = down || g.at(c, bottom.first) == PixelState::On;
+        }
+        EXPECT_TRUE(up && down) << columns;
+    }
 }
 
 // y=sin(1/x) near 0 takes every value of [-1, 1] in each column: those pixels are drawn or,
@@ -273,6 +494,138 @@ TEST(FaithfulPlot, DrawsRunsAndSaysDone) {
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(result.on, 40);
     EXPECT_EQ(result.undecided, 0);
+}
+
+// The picture a recording of boxes paints, pixel by pixel (0: nothing): each box covers the
+// pixels between its corners, later boxes over earlier ones.
+std::vector<std::vector<Color>> paint(const std::vector<RecordingSurface::Op>& ops,
+                                      const PixelGrid& g) {
+    std::vector<std::vector<Color>> out(static_cast<std::size_t>(g.columns()),
+                                        std::vector<Color>(static_cast<std::size_t>(g.rows()), 0));
+    for (const RecordingSurface::Op& op : ops) {
+        if (op.kind != RecordingSurface::OpKind::Box) continue;
+        for (int c = 0; c < g.columns(); ++c)
+            for (int r = 0; r < g.rows(); ++r) {
+                const double x = centreX(g, c), y = -centreY(g, r);
+                if (x > std::min(op.x1, op.x2) && x < std::max(op.x1, op.x2) &&
+                    y > std::min(op.y1, op.y2) && y < std::max(op.y1, op.y2))
+                    out[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = op.color;
+            }
+    }
+    return out;
+}
+
+// With the colours chosen, each equation line's pixels in its colour, a pixel two curves share in
+// the colour of the later one, and the pixels no curve was proved to meet but one may (y=dif(x,x),
+// which the intervals cannot follow) in the light tint under them. 40 by 20 pixels of half a unit
+// by one: y=0.1 is the row from 0 to 1, x=0.1 the column from 0 to 0.5.
+TEST(FaithfulPlot, ColoursByEquationLineOverTheTint) {
+    PlotSetup s;
+    s.columns = 40;
+    s.rows = 20;
+    const EvalContext eval{s.settings};
+    RecordingSurface surface;
+    FaithfulEnvironment env{surface, s.range, eval, s.host, s.columns, s.rows};
+    env.looks.colours = true;
+    const FaithfulResult result =
+        FaithfulGraphIt(OutputDevice::Screen, "y=0.1\r\ny=dif(x,x)\r\nx=0.1", env);
+    EXPECT_EQ(result.outcome, GraphOutcome::Done);
+    const PixelGrid g(s.range.GetGraphRange(), s.columns, s.rows);
+    const auto painted = paint(surface.ops(), g);
+    for (int c = 0; c < g.columns(); ++c)
+        for (int r = 0; r < g.rows(); ++r) {
+            Color expected = kUndecidedTint;
+            if (g.left(c) <= 0.1 && 0.1 <= g.left(c + 1)) {
+                expected = kCurvePalette[2];
+            } else if (g.bottom(r) <= 0.1 && 0.1 <= g.top(r)) {
+                expected = kCurvePalette[0];
+            }
+            EXPECT_EQ(painted[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)], expected)
+                << c << "," << r;
+        }
+    // Every tinted box before every coloured one.
+    bool coloured = false;
+    for (const RecordingSurface::Op& op : surface.ops()) {
+        if (op.kind != RecordingSurface::OpKind::Box) continue;
+        if (op.color != kUndecidedTint) coloured = true;
+        EXPECT_FALSE(coloured && op.color == kUndecidedTint);
+    }
+    EXPECT_EQ(result.on, 40 + 20 - 1);
+    EXPECT_EQ(result.undecided, 40 * 20 - result.on);
+}
+
+// The colours change the colour of the pixels only: which are drawn and which tinted is the same
+// as in black, for curves that cross and share pixels.
+TEST(FaithfulPlot, ColoursKeepEveryPixelsState) {
+    PlotSetup s;
+    s.settings.radian = true;
+    const std::string text = "y=tan(x)\r\nx\xFD+y\xFD=16\r\ny=\xF1\xFB(16-x\xFD)\r\nr=\xE9/36";
+    const FaithfulGrid plain = s.prove(text);
+    const EvalContext eval{s.settings};
+    RecordingSurface surface;
+    FaithfulEnvironment env{surface, s.range, eval, s.host, s.columns, s.rows};
+    env.looks.colours = true;
+    s.host.stop = false;
+    const FaithfulGrid coloured = ProveFaithfulPixels(text, env);
+    ASSERT_FALSE(plain.budgetSpent || coloured.budgetSpent);
+    ASSERT_GT(plain.grid.count(PixelState::On), 2000);
+    int shared = 0, circleOnly = 0;
+    for (int c = 0; c < plain.grid.columns(); ++c)
+        for (int r = 0; r < plain.grid.rows(); ++r) {
+            ASSERT_EQ(plain.grid.at(c, r), coloured.grid.at(c, r)) << c << "," << r;
+            if (coloured.grid.at(c, r) != PixelState::On) continue;
+            const Color colour =
+                coloured.colours[coloured.colourOf[static_cast<std::size_t>(r) * 882 + c]];
+            // The circle and the two halves typed as one ± line share their pixels: the later
+            // line's colour wins.
+            shared += colour == kCurvePalette[2];
+            circleOnly += colour == kCurvePalette[1];
+        }
+    EXPECT_GT(shared, 300);
+    EXPECT_LT(circleOnly, shared / 10);
+    EXPECT_TRUE(plain.colours.empty() && plain.colourOf.empty());
+}
+
+// Grid and legend: the grid's lines come first, under the axes and the pixels, one at every tick;
+// the legend names each line in its colour after the pixels.
+TEST(FaithfulPlot, GridUnderThePixelsLegendOverThem) {
+    Picture picture;
+    picture.text = "y=0.1\r\nx=0.1";
+    picture.options.faithful = true;
+    picture.options.looks = PictureLooks{true, true, true};
+    picture.width = 40;
+    picture.height = 20;
+    RecordingSurface surface;
+    QuietHost host;
+    EXPECT_EQ(DrawPicture(OutputDevice::Screen, picture, surface, host), GraphOutcome::Done);
+    const std::vector<RecordingSurface::Op>& ops = surface.ops();
+    std::size_t gridLines = 0, lastGrid = 0, firstBox = ops.size(), lastBox = 0;
+    std::size_t firstAxis = ops.size(), firstPrint = ops.size();
+    std::vector<Color> boxColours;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const RecordingSurface::Op& op = ops[i];
+        if (op.kind == RecordingSurface::OpKind::Line && op.color == kGridGrey) {
+            ++gridLines;
+            lastGrid = i;
+        } else if (op.kind == RecordingSurface::OpKind::Line) {
+            firstAxis = std::min(firstAxis, i);
+        } else if (op.kind == RecordingSurface::OpKind::Box) {
+            firstBox = std::min(firstBox, i);
+            lastBox = i;
+            boxColours.push_back(op.color);
+        } else if (op.kind == RecordingSurface::OpKind::Print && op.text == "x=0.1") {
+            firstPrint = std::min(firstPrint, i);
+        }
+    }
+    EXPECT_EQ(gridLines, 42u);  // the standard window, spacings 1
+    EXPECT_LT(lastGrid, firstAxis);
+    EXPECT_LT(firstAxis, firstBox);
+    EXPECT_LT(lastBox, firstPrint);
+    EXPECT_LT(firstPrint, ops.size());
+    for (Color c : boxColours)
+        EXPECT_TRUE(c == kCurvePalette[0] || c == kCurvePalette[1]) << std::hex << c;
+    EXPECT_NE(std::find(boxColours.begin(), boxColours.end(), kCurvePalette[0]), boxColours.end());
+    EXPECT_NE(std::find(boxColours.begin(), boxColours.end(), kCurvePalette[1]), boxColours.end());
 }
 
 TEST(FaithfulPlot, TextItCannotFollowIsTintedNotHidden) {

@@ -191,6 +191,135 @@ TEST(IntervalFlags, DefinednessAndContinuity) {
     EXPECT_FALSE(flags("2E(x)", 2.7, 2.8).known);
 }
 
+// A pole's gap carried through the operations after it. Each box holds one pole; the evaluator's
+// values at points packed towards the pole from both sides all lie outside the gap (and inside
+// the interval), and the gap is the one the closed form gives at the box's ends.
+struct GapRow {
+    const char* name;
+    const char* text;  // as typed
+    double lo, hi;
+    bool radian;
+    double gapLow, gapHigh;  // from the closed form, to 1e-9 of their size
+};
+
+class GapTest : public ::testing::TestWithParam<GapRow> {};
+
+TEST_P(GapTest, CarriedThroughTheOperationsAfterThePole) {
+    const GapRow& row = GetParam();
+    const std::string prepared = PrepareEquation(row.text).text;
+    const IntervalResult r =
+        boxValue(prepared, Interval(row.lo, row.hi), Interval(0.0), row.radian);
+    ASSERT_TRUE(r.known && r.someDefined);
+    EXPECT_FALSE(r.continuous);
+    EXPECT_NEAR(r.gapLow, row.gapLow, 1e-9 * std::fabs(row.gapLow));
+    EXPECT_NEAR(r.gapHigh, row.gapHigh, 1e-9 * std::fabs(row.gapHigh));
+    std::vector<std::pair<double, double>> points;
+    const double pole = row.lo + (row.hi - row.lo) / 2;  // each row's box is centred on its pole
+    for (int i = 0; i <= 200; ++i)
+        points.emplace_back(row.lo + (row.hi - row.lo) * i / 200.0, 0.0);
+    for (double d = 1e-12; d < row.hi - pole; d *= 3) {
+        points.emplace_back(pole - d, 0.0);
+        points.emplace_back(pole + d, 0.0);
+    }
+    EXPECT_EQ(checkBox(prepared, Interval(row.lo, row.hi), Interval(0.0), row.radian, points), "");
+}
+
+// tan(89°) = 57.28996163..., tan(1.5) = 14.10141994...
+constexpr double kTan89 = 57.2899616307594;
+constexpr double kTan15 = 14.1014199471717;
+
+INSTANTIATE_TEST_SUITE_P(
+    Poles, GapTest,
+    ::testing::Values(
+        GapRow{"TwiceTan", "2tan(x)", 89, 91, false, -2 * kTan89, 2 * kTan89},
+        GapRow{"TanTimesMinusThree", "-3tan(x)", 89, 91, false, -3 * kTan89, 3 * kTan89},
+        GapRow{"TanHalvedPlusOne", "tan(x)/2+1", 89, 91, false, 1 - kTan89 / 2, 1 + kTan89 / 2},
+        GapRow{"ReciprocalPlusOne", "1/(x-1)+1", 0.5, 1.5, true, -1, 3},
+        GapRow{"ConstantMinusReciprocal", "5-1/x", -0.25, 0.25, false, 1, 9},
+        GapRow{"ReciprocalTimesFourInGroup", "(1/x)*4-2", -0.5, 0.5, false, -10, 6},
+        GapRow{"TanRadiansScaled", "2tan(x)+1", 1.5, 3.14159265358979 - 1.5, true, 1 - 2 * kTan15,
+               1 + 2 * kTan15},
+        GapRow{"ArctanOfReciprocal", "arctan(1/x)", -1, 1, false, -45, 45}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Random operations wrapped around a pole, on random boxes about it: no value of the evaluator,
+// at points packed towards the pole, lies in the gap the box is said to leave out. Most of these
+// boxes keep a gap, so the check is not empty.
+TEST(IntervalProperty, GapsAroundPolesHoldNoValue) {
+    std::mt19937 rng(20270103);
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const auto uniform = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(rng);
+    };
+    struct Pole {
+        const char* text;
+        double at;
+        bool radian;
+    };
+    const Pole poles[] = {{"tan(x)", 90, false},
+                          {"1/x", 0, false},
+                          {"1/(x-2)", 2, true},
+                          {"tan(x)", 1.5707963267949, true}};
+    const char* constants[] = {"2", ".5", "3", "10", "1E-3", "\xE3"};
+    int withGap = 0;
+    const int cases = 3000;
+    for (int n = 0; n < cases; ++n) {
+        const Pole& pole = poles[pick(4)];
+        std::string text = pole.text;
+        for (int depth = pick(3) + 1; depth > 0; --depth) {
+            const std::string c = constants[pick(6)];
+            switch (pick(10)) {
+                case 0:
+                    text = c + "(" + text + ")";
+                    break;
+                case 1:
+                    text = "(" + text + ")/" + c;
+                    break;
+                case 2:
+                    text = "(" + text + ")+" + c;
+                    break;
+                case 3:
+                    text = c + "-(" + text + ")";
+                    break;
+                case 4:
+                    text = "-" + c + "*(" + text + ")";
+                    break;
+                case 5:
+                    text = "arctan(" + text + ")";
+                    break;
+                case 6:
+                    text = "sin(" + text + ")";
+                    break;
+                case 7:
+                    text = "(" + text + ")\xFD";
+                    break;
+                case 8:
+                    text = "abs(" + text + ")";
+                    break;
+                default:
+                    text = "(" + text + ")%";
+                    break;
+            }
+        }
+        const std::string prepared = PrepareEquation(text).text;
+        const double scale = std::pow(10.0, uniform(-6, 0));
+        const double lo = pole.at - scale * uniform(0.01, 1),
+                     hi = pole.at + scale * uniform(0.01, 1);
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i <= 40; ++i)
+            points.emplace_back(lo + (hi - lo) * i / 40.0, 0.0);
+        for (double d = 1e-13; d < hi - pole.at || d < pole.at - lo; d *= 2) {
+            if (pole.at - d >= lo) points.emplace_back(pole.at - d, 0.0);
+            if (pole.at + d <= hi) points.emplace_back(pole.at + d, 0.0);
+        }
+        const IntervalResult r = boxValue(prepared, Interval(lo, hi), Interval(0.0), pole.radian);
+        withGap += r.known && r.gapLow < r.gapHigh;
+        ASSERT_EQ(checkBox(prepared, Interval(lo, hi), Interval(0.0), pole.radian, points), "")
+            << "text " << text << " box [" << numberText(lo) << ", " << numberText(hi) << "]";
+    }
+    EXPECT_GT(withGap, cases / 3);
+}
+
 TEST(IntervalCompile, RefusesWhatItCannotFollow) {
     EXPECT_FALSE(IntervalExpression::compile("2+dif(t^2,t)", "x"));
     EXPECT_FALSE(IntervalExpression::compile("fnInt(x)", "x"));

@@ -2,8 +2,13 @@
 
 #include <QFile>
 #include <QImage>
+#include <QList>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
 
 #include "tests/grapher/ui/CliRun.h"
 
@@ -27,6 +32,7 @@ private slots:
     void picturesAreWritten_data();
     void picturesAreWritten();
     void pointsStillComeFromTheSampledCurves();
+    void parametricCurvesAreProved();
 };
 
 void CliFaithfulTest::recordingHasOneBoxARun_data() {
@@ -125,6 +131,64 @@ void CliFaithfulTest::pointsStillComeFromTheSampledCurves() {
     const QStringList lines = linesOf(run.out);
     QVERIFY2(lines.contains("root 1 -2 0") && lines.contains("root 1 2 0"),
              qPrintable(lines.join('\n')));
+}
+
+namespace {
+
+// A Box line's corners in the graph's own units (y drawn at -y) and its colour.
+struct BoxLine {
+    double x1, x2, ylo, yhi;
+    QString colour;
+};
+QList<BoxLine> boxesOf(const QByteArray& out) {
+    QList<BoxLine> boxes;
+    for (const QString& line : linesOf(out)) {
+        const QStringList f = line.split(' ');
+        if (f.size() != 6 || f[0] != "Box") continue;
+        const double y1 = -f[2].toDouble(), y2 = -f[4].toDouble();
+        boxes.append({std::min(f[1].toDouble(), f[3].toDouble()),
+                      std::max(f[1].toDouble(), f[3].toDouble()), std::min(y1, y2),
+                      std::max(y1, y2), f[5]});
+    }
+    return boxes;
+}
+
+}  // namespace
+
+// --parametric reaches the faithful plot: x=3cos(t); y=2sin(t) over the default 0..360 degrees is
+// an ellipse, each black run meets it ((x/3)² + (y/2)² takes 1 inside the run's box), and its
+// points at t = 0, 45, 90, ... lie in black runs. Without the option the line is an x= curve.
+void CliFaithfulTest::parametricCurvesAreProved() {
+    const QByteArray input("x=3cos(t); y=2sin(t)\n");
+    const QStringList options{"--faithful", "--no-axes", "--size", "200x200", "--out", "-"};
+    const Run run = plot(options + QStringList{"--parametric"}, input);
+    QCOMPARE(run.exitCode, 0);
+    const QList<BoxLine> boxes = boxesOf(run.out);
+    QVERIFY(boxes.size() > 20);
+    const auto span = [](double lo, double hi, double scale) {
+        const double near = lo > 0 ? lo : hi < 0 ? hi : 0.0;
+        const double far = std::max(std::fabs(lo), std::fabs(hi));
+        return std::pair{near * near / (scale * scale), far * far / (scale * scale)};
+    };
+    for (const BoxLine& b : boxes) {
+        if (b.colour != "#000000") continue;
+        const auto [xn, xf] = span(b.x1, b.x2, 3);
+        const auto [yn, yf] = span(b.ylo, b.yhi, 2);
+        QVERIFY2(xn + yn <= 1 + 1e-9 && xf + yf >= 1 - 1e-9,
+                 qPrintable(QString("%1 %2 %3 %4").arg(b.x1).arg(b.x2).arg(b.ylo).arg(b.yhi)));
+    }
+    for (int degrees = 0; degrees < 360; degrees += 45) {
+        const double t = degrees * std::numbers::pi / 180;
+        const double x = 3 * std::cos(t), y = 2 * std::sin(t);
+        bool inside = false;
+        for (const BoxLine& b : boxes)
+            inside = inside ||
+                     (b.colour == "#000000" && b.x1 <= x && x <= b.x2 && b.ylo <= y && y <= b.yhi);
+        QVERIFY2(inside, qPrintable(QString("t %1").arg(degrees)));
+    }
+    const Run asX = plot(options, input);
+    QCOMPARE(asX.exitCode, 0);
+    QVERIFY(linesOf(asX.out) != linesOf(run.out));
 }
 
 QTEST_MAIN(CliFaithfulTest)
