@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -145,6 +146,17 @@ int runSystem(const SolveArgs& args, const std::vector<std::string>& equations,
     for (const std::string& u : unknowns) {
         if (!isVariableName(u) || findNames(u).size() != 1 || findNames(u)[0].length != u.size())
             return usageError("\"" + cp437::toUtf8(u) + "\" is no name to solve for");
+    }
+    for (auto u = unknowns.begin(); u != unknowns.end(); ++u) {
+        if (std::find(std::next(u), unknowns.end(), *u) != unknowns.end())
+            return usageError("\"" + cp437::toUtf8(*u) + "\" is named twice in --for");
+        const bool named = std::any_of(equations.begin(), equations.end(), [&](const auto& eq) {
+            const std::vector<NameSpan> names = findNames(eq);
+            return std::any_of(names.begin(), names.end(), [&](const NameSpan& n) {
+                return std::string_view(eq).substr(n.pos, n.length) == *u;
+            });
+        });
+        if (!named) return usageError("no variable named \"" + cp437::toUtf8(*u) + "\"");
     }
     if (unknowns.size() != equations.size()) {
         return usageError(std::to_string(equations.size()) + " equations need as many unknowns, " +

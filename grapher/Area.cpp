@@ -91,6 +91,17 @@ Area SignedArea(const Curve& curve, double from, double to, const EvalContext& e
     if (from == to) return Area{AreaOutcome::Value, 0.0};
     const double a = std::min(from, to);
     const double b = std::max(from, to);
+    if (!std::isfinite(b - a) && std::isfinite(a) && std::isfinite(b)) {
+        // A width beyond doubles (-1E+308 to 1E+308): each half on its own, both within them.
+        const double m = a / 2 + b / 2;
+        const Area left = SignedArea(curve, a, m, eval);
+        if (left.outcome != AreaOutcome::Value) return left;
+        const Area right = SignedArea(curve, m, b, eval);
+        if (right.outcome != AreaOutcome::Value) return right;
+        const double sum = left.value + right.value;
+        if (!std::isfinite(sum)) return Area{AreaOutcome::Diverges, 0.0};
+        return Area{AreaOutcome::Value, from > to ? -sum : sum};
+    }
     const bool polar = curve.kind == EntryKind::Polar;
     // The integrand at t: the value (r² for a polar curve); points the restriction leaves out
     // count as undefined, since the curve is not there.

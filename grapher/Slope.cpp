@@ -31,10 +31,12 @@ constexpr double kEngineNoise = 1e-13;
 // Two central differences on steps h and h/2 must agree to this part of the slope (or within
 // the noise); the sixth-order error of the finer one is then about a sixtieth of it.
 constexpr double kAgreement = 1e-9;
-// Each try that does not agree looks four times closer, until the step is this part of |t|:
-// below it the engine's fifteen digits of t+h no longer hold the step.
+// Each try that does not agree looks four times closer, until the step is this part of |t| (of 1
+// at t = 0): below it the engine's fifteen digits of t+h no longer hold the step. A t close to 0
+// may lie closer to a domain's end than the first step; the tries then go on down to beside it
+// (forty reach 1E-26, the scale of t = 1E-20).
 constexpr double kSmallestStep = 1e-9;
-constexpr int kMostTries = 16;
+constexpr int kMostTries = 40;
 // A one-sided difference that keeps this part of its distance from the central one on a step
 // four times smaller does not converge to it: a corner (a smooth curve's distance falls 16-fold).
 constexpr double kCornerRatio = 0.5;
@@ -145,8 +147,9 @@ Derivative DerivativeAt(const RealFunction& f, double t, double partials) {
     if (!p.at(0.0, f0)) return undefined();
     const double size = std::max(1.0, std::fabs(t));
     const double first = boostStep() * kEngineStepFactor * size;
+    const double smallest = kSmallestStep * (t != 0.0 ? std::fabs(t) : 1.0);
     double step = first;
-    for (int n = 0; n < kMostTries && step / 2.0 >= kSmallestStep * size; ++n, step /= 4.0) {
+    for (int n = 0; n < kMostTries && step / 2.0 >= smallest; ++n, step /= 4.0) {
         p.reset();
         const double coarse = p.central(step);
         const double fine = p.central(step / 2.0);

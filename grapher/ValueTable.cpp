@@ -79,12 +79,17 @@ double TableRows::x(std::size_t k) const {
 
 double TableX(double start, double step, long long k) {
     const double offset = static_cast<double>(k) * step;
-    const double x = start + offset;
+    // An offset beyond doubles (row 17977 of -1E+308 to 1E+308 by 1E+304) is taken at half the
+    // size: the row's x may well be a number.
+    const bool halved = !std::isfinite(offset) && std::isfinite(start) && std::isfinite(step);
+    const double half = static_cast<double>(k) * (step / 2);
+    const double x = halved ? 2 * (start / 2 + half) : start + offset;
     // The steps people type are not exact in binary: -0.3 + 3 * 0.1 is 5.55E-17. A row whose two
     // terms cancel to their rounding is the 0 the user typed them to reach.
-    if (std::isfinite(x) &&
-        std::fabs(x) <= kCancelled * std::max(std::fabs(start), std::fabs(offset)))
-        return 0.0;
+    const bool cancelled =
+        halved ? std::fabs(x / 2) <= kCancelled * std::max(std::fabs(start / 2), std::fabs(half))
+               : std::fabs(x) <= kCancelled * std::max(std::fabs(start), std::fabs(offset));
+    if (std::isfinite(x) && cancelled) return 0.0;
     return x;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/ShortDecimal.h"
 
@@ -91,6 +93,31 @@ private:
     bool exhausted_ = false;
 };
 
+// TOMS 748 closes a bracket about as fast as halving it would; halving takes some 2100 steps
+// from the widest bracket of doubles down to neighbouring ones (a crossing near 0 of a piece
+// 1E100 wide needs several hundred).
+constexpr std::uintmax_t kMostCrossingIterations = 2200;
+
+// Thrown out of TOMS 748 when it cannot go on: it is then bisected instead.
+struct NoStep {};
+
+// The sign change between a and b halved until its ends are neighbouring doubles (or a point
+// reads exactly 0): slow, but sure whatever the sizes of the values.
+template <class F>
+std::pair<double, double> bisectCrossing(F& f, const Sample& a, const Sample& b) {
+    double lo = a.x;
+    double hi = b.x;
+    const bool loPositive = a.f > 0;
+    for (std::uintmax_t i = 0; i < kMostCrossingIterations; ++i) {
+        const double mid = lo + (hi - lo) / 2;
+        if (mid == lo || mid == hi) break;
+        const double value = f(mid);
+        if (value == 0) return {mid, mid};
+        ((value > 0) == loPositive ? lo : hi) = mid;
+    }
+    return {lo, hi};
+}
+
 // The root in a sign change between two samples, refined with TOMS 748 until the bracket is a
 // few units in the last place wide. None for a pole or a jump: there |left-right| does not
 // shrink toward the crossing as it does at a root.
@@ -98,17 +125,27 @@ std::optional<FoundRoot> refineCrossing(Evaluator& eval, const Sample& a, const 
     // Every point looked at, the ends included: the final bracket's ends are among them.
     std::vector<Sample> seen{a, b};
     const auto f = [&](double x) {
+        // Values near the overflow (the ends of a piece 1E100 wide on x^2) make the
+        // interpolation's step NaN: no point of ours.
+        if (std::isnan(x)) throw NoStep{};
         const double value = eval.iterate(x);
         seen.push_back({x, value, true});
         return value;
     };
     std::pair<double, double> bracket;
     try {
-        std::uintmax_t iterations = 200;
-        bracket = boost::math::tools::toms748_solve(
-            f, a.x, b.x, a.f, b.f,
-            boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits),
-            iterations);
+        try {
+            std::uintmax_t iterations = kMostCrossingIterations;
+            bracket = boost::math::tools::toms748_solve(
+                f, a.x, b.x, a.f, b.f,
+                boost::math::tools::eps_tolerance<double>(std::numeric_limits<double>::digits),
+                iterations);
+            // A bracket still open when the iterations run out holds the crossing somewhere
+            // inside, not at its ends.
+            if (iterations >= kMostCrossingIterations) throw NoStep{};
+        } catch (const NoStep&) {
+            bracket = bisectCrossing(f, a, b);
+        }
     } catch (const Undefined&) {
         return std::nullopt;
     }
@@ -136,9 +173,10 @@ std::optional<FoundRoot> refineCrossing(Evaluator& eval, const Sample& a, const 
 // A touching root near sample `mid`, a local minimum of |left-right| between two samples of the
 // same sign: the minimum is closed in on with Brent's method (to about half the digits of a
 // double, all a minimum allows) and is a root when it reaches zero within a tolerance relative to
-// the neighbouring samples.
-std::optional<FoundRoot> refineTouching(Evaluator& eval, const Sample& left, const Sample& mid,
-                                        const Sample& right) {
+// the neighbouring samples. A minimum past zero is no touch: the curve crosses twice between the
+// samples (both roots of x^2=4 inside one wide piece), and those crossings are the roots.
+std::vector<FoundRoot> refineTouching(Evaluator& eval, const Sample& left, const Sample& mid,
+                                      const Sample& right) {
     const double side = mid.f > 0 ? 1.0 : -1.0;
     const auto g = [&](double x) { return side * eval.iterate(x); };
     std::pair<double, double> minimum;
@@ -147,12 +185,21 @@ std::optional<FoundRoot> refineTouching(Evaluator& eval, const Sample& left, con
         minimum = boost::math::tools::brent_find_minima(
             g, left.x, right.x, std::numeric_limits<double>::digits / 2, iterations);
     } catch (const Undefined&) {
-        return std::nullopt;
+        return {};
     }
+    const auto crossingsAround = [&](const std::pair<double, double>& below) {
+        const Sample dip{below.first, side * below.second, true};
+        std::vector<FoundRoot> crossings;
+        for (const auto& [a, b] : {std::pair{left, dip}, std::pair{dip, right}}) {
+            if (const auto root = refineCrossing(eval, a, b)) crossings.push_back(*root);
+        }
+        return crossings;
+    };
+    if (minimum.second < 0) return crossingsAround(minimum);
     // A double root f = c(x-r)^2 seen at samples a piece h away reads c*h^2 there and, at the
     // precision of the minimum's place (about 1E-8 relative), some 1E-10 of that or less.
     const double tolerance = 1e-8 * std::max(std::fabs(left.f), std::fabs(right.f));
-    if (minimum.second > tolerance) return std::nullopt;
+    if (minimum.second > tolerance) return {};
     // Near a double root the value is lost in rounding over a whole stretch (|x-r| up to some
     // 1E-8, where it reads 0 or a few units of the last digit either way), and Brent's point
     // may stand anywhere in it. The middle of a wider stretch, where the value is below a small
@@ -185,7 +232,9 @@ std::optional<FoundRoot> refineTouching(Evaluator& eval, const Sample& left, con
     } catch (const Undefined&) {
         // The stretch holds a point where the equation is undefined: Brent's point stays.
     }
-    return FoundRoot{minimum.first, side * minimum.second, true};
+    // On a piece far wider than the dip, a point of the stretch may yet lie past zero.
+    if (minimum.second < 0) return crossingsAround(minimum);
+    return {FoundRoot{minimum.first, side * minimum.second, true}};
 }
 
 double samplePoint(double lo, double hi, int i, int pieces) {
@@ -228,8 +277,8 @@ void search(Evaluator& eval, double lo, double hi, RootSearch& out) {
             const Sample& r = samples[i];
             if (l.ok && m.ok && r.ok && m.f != 0 && l.f != 0 && r.f != 0 && same(l, m) &&
                 same(m, r) && std::fabs(m.f) < std::fabs(l.f) && std::fabs(m.f) <= std::fabs(r.f)) {
-                if (const auto root = refineTouching(eval, l, m, r)) {
-                    if (!addRoot(out.roots, *root, out.resolution)) {
+                for (const FoundRoot& root : refineTouching(eval, l, m, r)) {
+                    if (!addRoot(out.roots, root, out.resolution)) {
                         out.end = RootSearchEnd::TooManyRoots;
                         return;
                     }

@@ -45,14 +45,26 @@ SolverPageSolve resolveWithHeld(LineList& list, const HeldChange& change, const 
     return SolveSelected(list, ctx, host);
 }
 
+namespace {
+
+// FROM + i*STEP; where i*STEP is beyond doubles (a span from -1E+308 to 1E+308) it is taken at
+// half the size, where it is not.
+double stepValue(const SweepRange& range, std::size_t i) {
+    const double offset = static_cast<double>(i) * range.step;
+    if (std::isfinite(offset)) return range.from + offset;
+    return 2 * (range.from / 2 + static_cast<double>(i) * (range.step / 2));
+}
+
+}  // namespace
+
 double SweepPlan::value(std::size_t i) const {
     if (count > 0 && i + 1 == count) {
-        const double last = range.from + static_cast<double>(i) * range.step;
+        const double last = stepValue(range, i);
         // The last step landed on `to` within rounding: `to` itself, as typed.
         if (std::abs(last - range.to) <= kLandingTolerance * std::abs(range.step)) return range.to;
         return last;
     }
-    return range.from + static_cast<double>(i) * range.step;
+    return stepValue(range, i);
 }
 
 SweepPlan planSweep(const SweepRange& range) {
@@ -67,7 +79,10 @@ SweepPlan planSweep(const SweepRange& range) {
         return fail(SweepProblem::NotFinite);
     }
     if (range.step == 0) return fail(SweepProblem::ZeroStep);
-    const double steps = (range.to - range.from) / range.step;
+    // A span beyond doubles (-1E+308 to 1E+308) is measured in steps term by term.
+    const double span = range.to - range.from;
+    const double steps =
+        std::isfinite(span) ? span / range.step : range.to / range.step - range.from / range.step;
     if (steps < 0) return fail(SweepProblem::WrongDirection);
     // Compared before the conversion, which a huge quotient would overflow.
     if (!(steps + kLandingTolerance < static_cast<double>(kMaxSweepValues))) {

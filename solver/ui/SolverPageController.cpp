@@ -1,5 +1,7 @@
 #include "solver/ui/SolverPageController.h"
 
+#include <cmath>
+
 #include "solver/PageRoots.h"
 #include "solver/VarList.h"
 #include "solver/ui/SolverPageHost.h"
@@ -82,6 +84,11 @@ void SolverPageController::findRoots(double From, double To) {
     const int k = solverTarget(host_.varList());
     if (k < 0) return;
     if (!host_.askRootInterval(From, To)) return;
+    // A limit typed beyond the range of numbers (1E400) reads as an infinity: no interval.
+    if (!std::isfinite(From) || !std::isfinite(To)) {
+        host_.setStatus("Error: Number out of range");
+        return;
+    }
 
     const std::string equationLine = host_.varList().line(0);
     const std::string name =

@@ -81,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                  (1.0000001 - 1.0) *
                      (1 + (1.0000001 - 1.0) + (1.0000001 - 1.0) * (1.0000001 - 1.0) / 3)},
         AreaCase{"Wide", "y=x^2", false, 0, 1e20, AreaOutcome::Value, 1e60 / 3},
+        // The width 2E+308 is beyond doubles; the integrals are not.
+        AreaCase{"SpanBeyondDoublesOfZero", "y=0", false, -1e308, 1e308, AreaOutcome::Value, 0},
+        AreaCase{"SpanBeyondDoublesOfATinyConstant", "y=1E-300", false, -1e308, 1e308,
+                 AreaOutcome::Value, 2e8},
         AreaCase{"PolarCircleWhole", "r=2", false, 0, 360, AreaOutcome::Value, 4 * kPi},
         AreaCase{"PolarQuarter", "r=2", false, 0, 90, AreaOutcome::Value, kPi},
         AreaCase{"PolarSpiral", "r=\xE9/72", false, 0, 360, AreaOutcome::Value,

@@ -84,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                   SlopeKind::Number, -1 / std::sqrt(3.0)},
         SlopeCase{"SteepNearTheEdge", "y=" + kRoot + "(4-x" + "\xFD" + ")", false, 1.9999, 0,
                   SlopeKind::Number, -1.9999 / std::sqrt(4 - 1.9999 * 1.9999)},
+        // Closer to the end of the domain than the first step: the slope is still there.
+        SlopeCase{"RootJustPastItsEdge", "y=" + kRoot + "(x)", false, 1e-7, 0, SlopeKind::Number,
+                  0.5 / std::sqrt(1e-7)},
+        SlopeCase{"RootFarCloserToItsEdge", "y=" + kRoot + "(x)", false, 1e-12, 0,
+                  SlopeKind::Number, 5e5},
+        SlopeCase{"LogarithmVeryNearItsEdge", "y=ln(x)", false, 1e-8, 0, SlopeKind::Number, 1e8},
+        SlopeCase{"BesideACorner", "y=abs(x)", false, 1e-10, 0, SlopeKind::Number, 1},
         SlopeCase{"FarOut", "y=x^2", false, 250, 0, SlopeKind::Number, 500},
         SlopeCase{"LargeOffset", "y=1000+x/8", false, 3, 0, SlopeKind::Number, 0.125},
         SlopeCase{"Level", "y=x^2", false, 0, 0, SlopeKind::Number, 0},
@@ -163,6 +170,23 @@ TEST(DerivativeAt, CornersAndEndsAtEverySize) {
             return true;
         };
         EXPECT_EQ(DerivativeAt(edge, at).kind, SlopeKind::Vertical);
+    }
+}
+
+// A smooth point nearer to where the function ends than any fixed step: the difference shrinks
+// with the distance and finds the slope.
+TEST(DerivativeAt, SmoothPointsHardByAnEnd) {
+    const RealFunction root = [](double t, double& v) {
+        if (t < 0) return false;
+        v = std::sqrt(t);
+        return true;
+    };
+    for (const double at : {1e-6, 1e-9, 1e-12, 1e-15, 1e-20}) {
+        SCOPED_TRACE(at);
+        const Derivative d = DerivativeAt(root, at);
+        ASSERT_EQ(d.kind, SlopeKind::Number);
+        const double exact = 0.5 / std::sqrt(at);
+        EXPECT_LE(std::fabs(d.value - exact), 1e-7 * exact);
     }
 }
 

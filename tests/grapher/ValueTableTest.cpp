@@ -86,6 +86,18 @@ TEST(TableRowsTest, OpenEndedRowsCountFromTheStart) {
     EXPECT_EQ(displayText(TableX(0, 0.1, 70001)), "7000.1");
 }
 
+// From -1E+308 to 1E+308 by 1E+304 the later rows' offsets from the start are beyond doubles;
+// their x is not, and every row has one.
+TEST(TableRowsTest, RowsOfASpanBeyondDoublesAllHaveAnX) {
+    const TableRows rows(-1e308, 1e308, 1e304);
+    ASSERT_EQ(rows.count(), 20001u);
+    for (std::size_t k = 0; k < rows.count(); ++k) {
+        ASSERT_TRUE(std::isfinite(rows.x(k))) << k;
+        EXPECT_NEAR(rows.x(k), 1e304 * (static_cast<double>(k) - 10000), 1e293) << k;
+    }
+    EXPECT_EQ(rows.x(20000), 1e308);
+}
+
 TEST(TableRowsTest, RowsCrossingZeroReadZero) {
     // -0.3 + 3 * 0.1 is 5.55E-17 in doubles: a row the user typed as 0 must be 0, or 1/x there
     // reads 1.8E+16 where it has no value.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "solver/AllRoots.h"
@@ -162,6 +163,24 @@ TEST(EveryRoot, TouchingRootIsTheShortestDecimalOfItsStretch) {
     const RootSearch third = rootsOf("(3x-1)^2=0", -2, 2);
     ASSERT_EQ(third.roots.size(), 1u);
     EXPECT_NEAR(third.roots[0].x, 1.0 / 3, 1e-12);
+}
+
+// Over so wide an interval that both roots of x^2=4 lie inside one piece, every sample reads a
+// huge positive value and the lowest of them looks like a touch; but the curve goes below zero
+// between them, so what is listed is where it crosses, never the bottom of the dip (x^2-4 = -4).
+TEST(EveryRoot, ADipBelowZeroInsideOnePieceGivesItsCrossings) {
+    for (const auto& [from, to] :
+         {std::pair{-1e100, 1e100}, std::pair{-1e50, 1e50}, std::pair{-3.3e120, 3.3e120},
+          std::pair{-1e150, 1e150}, std::pair{-1e100, 1.3e100}, std::pair{-3e7, 3.1e7}}) {
+        SCOPED_TRACE(to);
+        const RootSearch s = rootsOf("x^2=4", from, to);
+        ASSERT_FALSE(s.roots.empty());
+        for (const FoundRoot& r : s.roots) {
+            EXPECT_NEAR(std::fabs(r.x), 2.0, 1e-12) << r.x;
+            EXPECT_LT(std::fabs(r.residual), 1e-12);
+            EXPECT_FALSE(r.touching);
+        }
+    }
 }
 
 TEST(EveryRoot, EndsWhenStopped) {

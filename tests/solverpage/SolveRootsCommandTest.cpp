@@ -145,6 +145,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"FewerUnknowns", {"x+y=1", "--and", "x-y=2", "--for", "x"}, "2 equations"},
         UsageCase{"MoreUnknowns", {"x+y=1", "--for", "x,y"}, "1 equations"},
         UsageCase{"EmptyUnknown", {"x+y=1", "--and", "x=2", "--for", "x,"}, "no name"},
+        // An unknown no equation names, or one named twice, leaves the system without a
+        // solution whatever its equations say: the command line is at fault, not the equations.
+        UsageCase{"UnknownNoEquationNames",
+                  {"x+y=2", "--and", "x-y=0", "--for", "x,q"},
+                  "no variable named \"q\""},
+        UsageCase{"UnknownNamedTwice",
+                  {"x+y=2", "--and", "x-y=0", "--for", "x,x"},
+                  "\"x\" is named twice"},
         UsageCase{
             "SystemWithAll", {"x+y=1", "--and", "x-y=2", "--for", "x,y", "--all", "0,1"}, "--all"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -59,6 +59,20 @@ TEST_P(Plans, CountsValuesAndEndsOnTo) {
     }
 }
 
+// From -1E+308 to 1E+308 the span is beyond doubles, and so are the later steps' offsets from
+// FROM; the values are not: twenty thousand of them, every one a number.
+TEST(Plans, SpanBeyondDoublesIsCountedAndEveryValueIsANumber) {
+    const SweepPlan plan = planSweep({-1e308, 1e308, 1e304});
+    EXPECT_EQ(plan.problem, SweepProblem::None);
+    ASSERT_EQ(plan.count, 20001u);
+    EXPECT_EQ(plan.value(plan.count - 1), 1e308);
+    for (std::size_t i = 0; i < plan.count; ++i) {
+        const double expected = 1e304 * (static_cast<double>(i) - 10000);
+        ASSERT_TRUE(std::isfinite(plan.value(i))) << i;
+        EXPECT_NEAR(plan.value(i), expected, 1e293) << i;
+    }
+}
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/LineList.h"
@@ -107,6 +109,23 @@ TEST(SolverRoots, TheIntervalAskedForIsSearched) {
     ASSERT_EQ(w.shown.roots.size(), 2u);
     EXPECT_NEAR(w.shown.roots[0].x, std::numbers::pi, 1e-13);
     EXPECT_NEAR(w.shown.roots[1].x, 2 * std::numbers::pi, 1e-13);
+}
+
+// A limit typed beyond the range of numbers (1E400) reads as an infinity: nothing is searched,
+// and the status says the number is out of range instead of "No roots found".
+TEST(SolverRoots, LimitBeyondTheNumbersIsNoSearch) {
+    for (const auto& limits : {std::pair{std::numeric_limits<double>::infinity(), 10.0},
+                               std::pair{-10.0, -std::numeric_limits<double>::infinity()}}) {
+        RootsWindow w;
+        w.list.assign({"EQN:x^2=4", "x="}, 1);
+        w.interval = limits;
+        w.choice = 0;
+        SolverPageController page(w);
+        page.findRoots(-10, 10);
+        EXPECT_EQ(w.status, "Error: Number out of range");
+        EXPECT_EQ(w.shownName, "");
+        EXPECT_EQ(w.list.line(1), "x=");
+    }
 }
 
 struct NothingWrittenCase {
