@@ -30,6 +30,15 @@ public:
     }
     void lineTo(float x, float y, Color c) override { to_.lineTo(x, y, c); }
     void pset(float x, float y, Color c) override { to_.pset(x, y, c); }
+    void box(float x1, float y1, float x2, float y2, Color c) override {
+        to_.box(x1, y1, x2, y2, c);
+    }
+    void fillBox(float x, float y, float width, float height, Color c, double opacity) override {
+        to_.fillBox(x, y, width, height, c, opacity);
+    }
+    std::optional<TextSize> textSize(std::string_view text) const override {
+        return to_.textSize(text);
+    }
     void moveTo(float x, float y) override { to_.moveTo(x, y); }
     float currentX() const override { return to_.currentX(); }
     float currentY() const override { return to_.currentY(); }

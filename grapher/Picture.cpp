@@ -20,28 +20,37 @@ GraphOutcome DrawPicture(OutputDevice device, const Picture& picture, Surface& s
         return GraphIt(device, picture.text, env);
     };
     if (picture.options.faithful) {
-        // Trace and points of interest read the sampled curves: they are sampled as for the
-        // designed picture, unseen, before the pixels are proved and drawn.
-        if (extras.curves) {
+        // Trace, points of interest and the derivative curves read the sampled curves: they are
+        // sampled as for the designed picture, unseen, before the pixels are proved and drawn.
+        const auto sampleUnseen = [&](CurveListener* curves) {
+            if (!curves) return GraphOutcome::Done;
             RecordingSurface::Options unseen;
             unseen.keepOps = false;
             RecordingSurface sampled(unseen);
             const EvalContext quiet{picture.settings};
             GraphEnvironment env{sampled, picture.range, quiet, host};
-            env.curves = extras.curves;
+            env.curves = curves;
             env.allImplicitBranches = picture.options.allImplicitBranches;
             env.parametricCurves = picture.options.parametricCurves;
             env.parallel = true;
-            const GraphOutcome outcome = GraphIt(OutputDevice::Screen, picture.text, env);
-            if (outcome == GraphOutcome::Aborted) return outcome;
-        }
-        FaithfulEnvironment faithful{surface, picture.range, eval,
-                                     host,    picture.width, picture.height};
-        faithful.parametricCurves = picture.options.parametricCurves;
-        faithful.looks = picture.options.looks;
-        const FaithfulResult result = FaithfulGraphIt(device, picture.text, faithful);
-        if (extras.faithful) *extras.faithful = result;
-        return result.outcome;
+            return GraphIt(OutputDevice::Screen, picture.text, env);
+        };
+        const auto prove = [&](Surface& onto, CurveListener* curves) {
+            if (sampleUnseen(curves) == GraphOutcome::Aborted) return GraphOutcome::Aborted;
+            FaithfulEnvironment faithful{onto, picture.range, eval,
+                                         host, picture.width, picture.height};
+            faithful.parametricCurves = picture.options.parametricCurves;
+            faithful.looks = picture.options.looks;
+            const FaithfulResult result = FaithfulGraphIt(device, picture.text, faithful);
+            if (extras.faithful) *extras.faithful = result;
+            return result.outcome;
+        };
+        if (!picture.options.derivativeCurves) return prove(surface, extras.curves);
+        // The derivative curves are drawn over the proved pixels, sampled as they always are.
+        const EvalContext quiet{picture.settings};
+        return PlotWithDerivatives(
+            [&](Surface& onto, CurveListener& curves) { return prove(onto, &curves); }, surface,
+            extras.curves, picture.range, quiet);
     }
     if (!picture.options.derivativeCurves) return plot(surface, extras.curves);
     // The derivatives are worked out without the trace of "Show all work".

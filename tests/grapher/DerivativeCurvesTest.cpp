@@ -23,10 +23,14 @@ struct Drawn {
     std::vector<Curve> curves;
 };
 
-Drawn draw(const std::string& text, bool derivatives, OutputDevice device = OutputDevice::Screen) {
+Drawn draw(const std::string& text, bool derivatives, OutputDevice device = OutputDevice::Screen,
+           bool faithful = false) {
     Picture picture;
     picture.text = text;
     picture.options.derivativeCurves = derivatives;
+    picture.options.faithful = faithful;
+    picture.width = 441;
+    picture.height = 267;
     RecordingSurface surface;
     QuietHost host;
     CurveCollector collector;
@@ -109,6 +113,57 @@ TEST(DerivativeCurves, OnThePrintedPageBeforeItEnds) {
     });
     EXPECT_EQ(ends, 1);
     EXPECT_GT(inDerivativeColour(printed.ops), 100);
+}
+
+// A faithful picture proves its pixels and then takes the derivative curves over them.
+TEST(DerivativeCurves, OverAFaithfulPicture) {
+    const Drawn plain = draw("y=x^2/4", false, OutputDevice::Screen, true);
+    const Drawn with = draw("y=x^2/4", true, OutputDevice::Screen, true);
+    const auto boxes = [](const Ops& ops) {
+        return std::count_if(ops.begin(), ops.end(), [](const RecordingSurface::Op& op) {
+            return op.kind == RecordingSurface::OpKind::Box;
+        });
+    };
+    EXPECT_GT(boxes(plain.ops), 0);
+    EXPECT_EQ(boxes(with.ops), boxes(plain.ops));
+    EXPECT_EQ(inDerivativeColour(plain.ops), 0);
+    EXPECT_GT(inDerivativeColour(with.ops), 100);
+    for (const RecordingSurface::Op& op : with.ops) {
+        if (op.color != kDerivativeColor) continue;
+        EXPECT_NEAR(op.y2, -op.x2 / 2, 1e-4) << op.x2;
+    }
+    EXPECT_EQ(with.curves.size(), 1u);
+}
+
+// A recording that also tells how often the legend's box was filled and text measured, which a
+// plain recording leaves out.
+class MeasuringSurface : public RecordingSurface {
+public:
+    mutable int measured = 0;
+    int filled = 0;
+    void fillBox(float, float, float, float, Color, double) override { ++filled; }
+    std::optional<TextSize> textSize(std::string_view text) const override {
+        ++measured;
+        return TextSize{6.0f * static_cast<float>(text.size()), 12.0f, 1.0f, 1.0f};
+    }
+};
+
+// The derivative curves draw through a surface that holds the printed page open: what the
+// picture's legend and labels ask of the device still reaches it.
+TEST(DerivativeCurves, LegendAndLabelsReachTheDevice) {
+    for (const bool derivatives : {false, true}) {
+        Picture picture;
+        picture.text = "y=x^2/4";
+        picture.settings.axesLabel = true;
+        picture.options.derivativeCurves = derivatives;
+        picture.options.looks.colours = true;
+        picture.options.looks.legend = true;
+        MeasuringSurface surface;
+        QuietHost host;
+        DrawPicture(OutputDevice::Screen, picture, surface, host);
+        EXPECT_GT(surface.filled, 0) << derivatives;
+        EXPECT_GT(surface.measured, 0) << derivatives;
+    }
 }
 
 }  // namespace
