@@ -73,15 +73,7 @@ TEST(SolveCli, ShowWorkPrintsWorkingBeforeTheList) {
     EXPECT_EQ(run.out.rfind("After Parenthesis : ", 0), 0u) << run.out;
 }
 
-struct UsageCase {
-    const char* name;
-    std::vector<std::string_view> args;
-    std::string mentions;
-};
-
-class SolveCliUsage : public testing::TestWithParam<UsageCase> {};
-
-TEST_P(SolveCliUsage, RefusesWithStatus2) {
+TEST_P(SolveUsage, RefusesWithStatus2AndPrintsNothing) {
     const UsageCase& c = GetParam();
     const CliRun run = runSolveCommand(c.args);
     EXPECT_EQ(run.status, 2);
@@ -90,7 +82,7 @@ TEST_P(SolveCliUsage, RefusesWithStatus2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cli, SolveCliUsage,
+    Plain, SolveUsage,
     testing::Values(UsageCase{"UnknownTarget", {"a*b=c", "--for", "zeta"}, "\"zeta\""},
                     UsageCase{"UnknownSetting", {"a*b=c", "q=1", "--for", "a"}, "\"q\""},
                     UsageCase{"NoTarget", {"a*b=c", "a=1"}, "--for"},

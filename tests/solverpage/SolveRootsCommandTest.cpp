@@ -119,24 +119,8 @@ TEST(SolveRootsCli, InterruptedIs130) {
               kInterruptedStatus);
 }
 
-struct UsageCase {
-    const char* name;
-    std::vector<std::string_view> args;
-    std::string mentions;
-};
-
-class SolveRootsCliUsage : public testing::TestWithParam<UsageCase> {};
-
-TEST_P(SolveRootsCliUsage, RefusesWithStatus2) {
-    const UsageCase& c = GetParam();
-    const CliRun run = runSolveCommand(c.args);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cli, SolveRootsCliUsage,
+    RootsAndSystems, SolveUsage,
     testing::Values(
         UsageCase{"AllNeedsTwoLimits", {"x=1", "--for", "x", "--all", "5"}, "FROM,TO"},
         UsageCase{"AllLimitNotANumber", {"x=1", "--for", "x", "--all", "1,1/0"}, "FROM,TO"},

@@ -2,6 +2,8 @@
 
 // curvimetry-cli solve run in the test's own process, its standard output and error caught.
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <iostream>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "tests/RowNames.h"
 
 namespace curv::cli {
 
@@ -34,5 +37,16 @@ inline CliRun runSolveCommand(const std::vector<std::string_view>& args, bool in
     run.err = err.str();
     return run;
 }
+
+// A run of `solve` that is a usage error: exit status 2, nothing on standard output, and a message
+// on standard error that mentions `mentions`. One test runs every table of these.
+struct UsageCase {
+    const char* name;
+    std::vector<std::string_view> args;
+    std::string mentions;
+};
+
+class SolveUsage : public testing::TestWithParam<UsageCase> {};
+using curv::test::PrintTo;
 
 }  // namespace curv::cli

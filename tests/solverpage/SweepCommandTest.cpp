@@ -89,24 +89,8 @@ TEST(SweepCli, InterruptEndsTheSweep) {
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
 }
 
-struct UsageCase {
-    const char* name;
-    std::vector<std::string_view> args;
-    std::string mentions;
-};
-
-class SweepCliUsage : public testing::TestWithParam<UsageCase> {};
-
-TEST_P(SweepCliUsage, RefusesWithStatus2AndPrintsNothing) {
-    const UsageCase& c = GetParam();
-    const CliRun run = runSolveCommand(c.args);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cli, SweepCliUsage,
+    SweepAndSensitivity, SolveUsage,
     testing::Values(
         UsageCase{"NameNotInEquation", {"a*b=c", "--for", "c", "--sweep", "q=1,2,1"}, "\"q\""},
         UsageCase{"SweepsTheUnknown", {"a*b=c", "--for", "c", "--sweep", "c=1,2,1"}, "solved for"},
