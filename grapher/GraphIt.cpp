@@ -139,6 +139,11 @@ public:
 
     // Plots one entry of the list; false when the plot must end (stop requested).
     bool plotEntry(std::string_view entry) {
+        // The entry's own colour, or the device's foreground colour: looked up once, not for
+        // every sample.
+        entryColour_ = entryIndex_ >= 0 && static_cast<std::size_t>(entryIndex_) < colours_.size()
+                           ? colours_[static_cast<std::size_t>(entryIndex_)]
+                           : dev_.foreColor();
         ParsedEntry parsed = ParseRestriction(entry);
         const Restriction& r = parsed.restriction;
         const EntryKind kind = KindOf(parsed.equation, env_.parametricCurves);
@@ -344,10 +349,7 @@ private:
             env_.curves->addPoint(sample);
         }
         gap = false;
-        const Color fore =
-            entryIndex_ >= 0 && static_cast<std::size_t>(entryIndex_) < colours_.size()
-                ? colours_[static_cast<std::size_t>(entryIndex_)]
-                : dev_.foreColor();
+        const Color fore = entryColour_;
         if (dot || env_.eval.settings.graphDots) {
             if (inBand) {
                 dev_.pset(p.x, -p.y, fore);
@@ -652,6 +654,7 @@ private:
     int entryIndex_ = 0;
     int entryCount_ = 0;
     std::vector<Color> colours_;
+    Color entryColour_ = 0;
 };
 
 void SearchPoll::yieldToEvents() {
