@@ -9,14 +9,19 @@ GraphOutcome DrawPicture(OutputDevice device, const Picture& picture, Surface& s
                          GraphHost& host, const DrawExtras& extras) {
     if (device == OutputDevice::Printer) surface.setScale(picture.range.printerScale());
     const EvalContext eval{picture.settings, extras.trace};
-    const auto plot = [&](Surface& onto, CurveListener* curves) {
-        GraphEnvironment env{onto, picture.range, eval, host};
-        env.stats = extras.stats;
+    // The plot's environment for the picture's text and options.
+    const auto environment = [&](Surface& onto, const EvalContext& with, CurveListener* curves) {
+        GraphEnvironment env{onto, picture.range, with, host};
         env.curves = curves;
         env.allImplicitBranches = picture.options.allImplicitBranches;
         env.parametricCurves = picture.options.parametricCurves;
-        env.looks = picture.options.looks;
         env.parallel = true;
+        return env;
+    };
+    const auto plot = [&](Surface& onto, CurveListener* curves) {
+        GraphEnvironment env = environment(onto, eval, curves);
+        env.stats = extras.stats;
+        env.looks = picture.options.looks;
         return GraphIt(device, picture.text, env);
     };
     if (picture.options.faithful) {
@@ -28,12 +33,7 @@ GraphOutcome DrawPicture(OutputDevice device, const Picture& picture, Surface& s
             unseen.keepOps = false;
             RecordingSurface sampled(unseen);
             const EvalContext quiet{picture.settings};
-            GraphEnvironment env{sampled, picture.range, quiet, host};
-            env.curves = curves;
-            env.allImplicitBranches = picture.options.allImplicitBranches;
-            env.parametricCurves = picture.options.parametricCurves;
-            env.parallel = true;
-            return GraphIt(OutputDevice::Screen, picture.text, env);
+            return GraphIt(OutputDevice::Screen, picture.text, environment(sampled, quiet, curves));
         };
         const auto prove = [&](Surface& onto, CurveListener* curves) {
             if (sampleUnseen(curves) == GraphOutcome::Aborted) return GraphOutcome::Aborted;
