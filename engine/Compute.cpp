@@ -2,14 +2,13 @@
 
 #include <cmath>
 
+#include "engine/Angles.h"
 #include "engine/Compute.h"
 
 namespace curv::detail {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.2957795130824;
-constexpr double kRadiansPerDegree = 0.0174532925199433;
 // A right angle as the notation writes it; arcsin and arccos are built on it, so their degree
 // results carry its rounding (arccos0 is 90.0000000000003 degrees).
 constexpr double kRightAngle = 1.5707963267949;

@@ -5,13 +5,12 @@
 #include <boost/math/quadrature/tanh_sinh.hpp>
 #include <cmath>
 
+#include "engine/Angles.h"
 #include "engine/ValueText.h"
 
 namespace curv {
 
 namespace {
-
-constexpr double kRadiansPerDegree = 0.0174532925199433;
 
 // What each rule is asked for, as a part of the integral of |f|; the engine's fifteen digits
 // leave room for it.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/Angles.h"
+
 namespace curv {
 
 char CurveLetter(EntryKind kind) {
@@ -27,7 +29,6 @@ bool CurveValueAt(const Curve& curve, double t, const EvalContext& eval, double&
 
 bool CurvePointAt(const Curve& curve, double t, const EvalContext& eval, double& x, double& y) {
     // Polar angles are always degrees, whatever the trigonometry mode.
-    constexpr double kDegree = 0.0174532925199433;
     double v = 0.0;
     if (curve.kind == EntryKind::Implicit || !CurveValueAt(curve, t, eval, v)) return false;
     switch (curve.kind) {
@@ -40,8 +41,8 @@ bool CurvePointAt(const Curve& curve, double t, const EvalContext& eval, double&
             y = t;
             return true;
         case EntryKind::Polar:
-            x = std::cos(kDegree * t) * v;
-            y = std::sin(kDegree * t) * v;
+            x = std::cos(kRadiansPerDegree * t) * v;
+            y = std::sin(kRadiansPerDegree * t) * v;
             return true;
         case EntryKind::Parametric: {
             const Evaluation e = EvaluateSubstituted(curve.xBody, glyph::Theta, t, eval);

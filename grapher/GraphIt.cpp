@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/Angles.h"
 #include "grapher/Axes.h"
 #include "grapher/CurveColours.h"
 #include "grapher/GraphText.h"
@@ -25,8 +26,6 @@ namespace curv {
 
 namespace {
 
-// Polar angles are always degrees, whatever the trigonometry mode.
-constexpr double kDegree = 0.0174532925199433;
 // Points this far beyond the window on the tested coordinate are not joined by lines.
 constexpr float kGuardBand = 50.0f;
 // Sampling variables at or beyond this magnitude draw nothing.
@@ -200,12 +199,13 @@ public:
                     prepared, glyph::Theta, range.thetaMin(), range.thetaMax(), range.thetaStep(),
                     true, r, std::nullopt, false,
                     [](double theta, float radius) {
-                        return Point{static_cast<float>(std::cos(kDegree * theta) * radius),
-                                     static_cast<float>(std::sin(kDegree * theta) * radius)};
+                        return Point{
+                            static_cast<float>(std::cos(kRadiansPerDegree * theta) * radius),
+                            static_cast<float>(std::sin(kRadiansPerDegree * theta) * radius)};
                     },
                     [](double theta, double r) {
-                        return CurvePoint{theta, r, std::cos(kDegree * theta) * r,
-                                          std::sin(kDegree * theta) * r};
+                        return CurvePoint{theta, r, std::cos(kRadiansPerDegree * theta) * r,
+                                          std::sin(kRadiansPerDegree * theta) * r};
                     },
                     [](double, Point p) { return p.y; }, [this](Point p) { return inBandX(p.x); });
                 break;

@@ -6,15 +6,13 @@
 #include <limits>
 #include <optional>
 
+#include "engine/Angles.h"
 #include "engine/ValueText.h"
 #include "grapher/SingleText.h"
 
 namespace curv {
 
 namespace {
-
-// Degrees to radians, as the plot turns Θ into x and y.
-constexpr double kRadiansPerDegree = 0.0174532925199433;
 
 // The step of Boost's sixth-order central difference, fitted to a double's rounding: h^6 f^(7)
 // against |f| eps / h.

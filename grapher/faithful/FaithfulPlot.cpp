@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Angles.h"
 #include "engine/ValueText.h"
 #include "grapher/Axes.h"
 #include "grapher/CurveColours.h"
@@ -49,7 +50,6 @@ using faithful::PixelState;
 namespace bi = boost::numeric;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kDegree = 0.0174532925199433;
 // Evaluations between two polls of the host.
 constexpr long long kPollEvery = 256;
 // Halvings of a column (or row) before its remaining pixels are left undecided: a piece of a
@@ -334,8 +334,8 @@ private:
 
     // The point of angle theta (degrees) and radius r, as the plot draws it.
     static void polarPoint(double theta, double radius, double& x, double& y) {
-        x = std::cos(kDegree * theta) * radius;
-        y = std::sin(kDegree * theta) * radius;
+        x = std::cos(kRadiansPerDegree * theta) * radius;
+        y = std::sin(kRadiansPerDegree * theta) * radius;
     }
 
     void markPoint(double x, double y) {
@@ -356,7 +356,7 @@ private:
             fill(0, grid_->columns(), 0, grid_->rows(), PixelState::Undecided);
             throw EntryEnds{};
         }
-        Interval angle = Interval(lo, hi) * Interval(kDegree);
+        Interval angle = Interval(lo, hi) * Interval(kRadiansPerDegree);
         const auto cosine = faithful::applyFunction(faithful::Function::Cos, angle, true);
         const auto sine = faithful::applyFunction(faithful::Function::Sin, angle, true);
         // One box of points, or two where the radius leaves out a gap (a pole of r): the points

@@ -10,6 +10,8 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/Angles.h"
+
 namespace curv::faithful {
 
 namespace {
@@ -19,8 +21,6 @@ namespace bi = boost::numeric;
 constexpr double kMax = std::numeric_limits<double>::max();
 constexpr double kTiny = std::numeric_limits<double>::denorm_min();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kDegreesPerRadian = 57.2957795130824;
-constexpr double kRadiansPerDegree = 0.0174532925199433;
 constexpr double kRightAngle = 1.5707963267949;
 constexpr double kPi = std::numbers::pi;
 // Critical points (extremes of sin and cos, poles of tan) are looked for this far outside an
