@@ -9,9 +9,6 @@ namespace curv::detail {
 
 namespace {
 
-// A right angle as the notation writes it; arcsin and arccos are built on it, so their degree
-// results carry its rounding (arccos0 is 90.0000000000003 degrees).
-constexpr double kRightAngle = 1.5707963267949;
 
 // arcsin x = atan(x / sqrt(1 - x*x)); at exactly +-1 the quotient has no value and the limit,
 // plus or minus a right angle, is taken. Beyond +-1 the root is NaN, reported as no real value.

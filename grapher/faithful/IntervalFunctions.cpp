@@ -21,7 +21,6 @@ namespace bi = boost::numeric;
 constexpr double kMax = std::numeric_limits<double>::max();
 constexpr double kTiny = std::numeric_limits<double>::denorm_min();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kRightAngle = 1.5707963267949;
 constexpr double kPi = std::numbers::pi;
 // Critical points (extremes of sin and cos, poles of tan) are looked for this far outside an
 // interval, in units of the period, so that the rounding of pi never hides one.
