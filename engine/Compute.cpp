@@ -9,7 +9,6 @@ namespace curv::detail {
 
 namespace {
 
-
 // arcsin x = atan(x / sqrt(1 - x*x)); at exactly +-1 the quotient has no value and the limit,
 // plus or minus a right angle, is taken. Beyond +-1 the root is NaN, reported as no real value.
 double arcsinRadians(double x) {
