@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "FakePage.h"
+#include "ShownPage.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/ui/GraphExplorer.h"
 #include "grapher/ui/GraphWindow.h"
@@ -27,27 +27,7 @@ int inkLeftOfAxis(const QImage& image) {
     return ink;
 }
 
-struct Page {
-    test::FakePage page;
-    ui::GraphingCommands commands{page};
-    ui::GraphWindow& window = *commands.graphWindow();
-    ui::GraphExplorer& explorer = commands.explorer();
-
-    explicit Page(const std::string& text) {
-        page.text = text;
-        window.resize(441, 267);
-        window.show();
-        commands.showGraph();
-    }
-    void settle() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    void key(int k) {
-        QTest::keyClick(&window, static_cast<Qt::Key>(k));
-        settle();
-    }
-};
+using Page = test::ShownPage;
 
 }  // namespace
 
