@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "WhenOpen.h"
 #include "calculator/ui/InputLine.h"
 #include "engine/ui/Cp437Text.h"
 #include "shell/ui/Calc.h"
@@ -29,6 +30,7 @@
 #include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
+using curv::test::whenOpen;
 
 namespace {
 
@@ -37,19 +39,6 @@ QStringList linesOf(const curv::LineList& list) {
     for (const std::string& line : list.lines())
         lines << curv::fromCp437(line);
     return lines;
-}
-
-// Runs `act` on the next modal dialog of type T once it is open.
-template <class T>
-void whenOpen(std::function<void(T&)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(5, [act] { whenOpen<T>(act); });
-            return;
-        }
-        act(*dialog);
-    });
 }
 
 }  // namespace
