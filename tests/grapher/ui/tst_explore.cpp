@@ -18,6 +18,7 @@
 #include "grapher/ui/GraphExplorer.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
+#include "tests/OwnSettings.h"
 
 using namespace curv;
 using Commands = ui::GraphingCommands;
@@ -99,8 +100,7 @@ private:
 
 void ExploreTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    test::keepSettingsIn(settingsDir_.path());
 }
 
 void ExploreTest::wheelZoomsAboutThePointer() {

@@ -11,6 +11,7 @@
 #include "grapher/ui/GraphExplorer.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
+#include "tests/OwnSettings.h"
 
 using namespace curv;
 
@@ -45,8 +46,7 @@ private:
 
 void FaithfulWindowTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    test::keepSettingsIn(settingsDir_.path());
 }
 
 void FaithfulWindowTest::keyFDrawsFaithfullyAndIsRemembered() {

@@ -17,6 +17,7 @@
 #include "grapher/ui/GraphInstruments.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
+#include "tests/OwnSettings.h"
 
 using namespace curv;
 using Commands = ui::GraphingCommands;
@@ -84,8 +85,7 @@ private:
 
 void InstrumentsTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    test::keepSettingsIn(settingsDir_.path());
     QCoreApplication::setOrganizationName(QStringLiteral("CurvimetryTest"));
     QCoreApplication::setApplicationName(QStringLiteral("instruments"));
 }

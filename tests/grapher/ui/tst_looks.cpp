@@ -25,6 +25,7 @@
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "grapher/ui/PrintDialog.h"
+#include "tests/OwnSettings.h"
 
 using namespace curv;
 using Commands = ui::GraphingCommands;
@@ -157,8 +158,7 @@ private:
 
 void LooksTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    test::keepSettingsIn(settingsDir_.path());
 }
 
 void LooksTest::init() {

@@ -17,6 +17,7 @@
 #include "grapher/ui/GraphingCommands.h"
 #include "grapher/ui/ValueTableModel.h"
 #include "grapher/ui/ValueTablePanel.h"
+#include "tests/OwnSettings.h"
 
 using namespace curv;
 
@@ -88,8 +89,7 @@ private:
 
 void TableTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    test::keepSettingsIn(settingsDir_.path());
 }
 
 void TableTest::init() {

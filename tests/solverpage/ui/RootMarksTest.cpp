@@ -29,6 +29,7 @@
 #include "solver/VarList.h"
 #include "solver/ui/RootDialogs.h"
 #include "solver/ui/SolverPageController.h"
+#include "tests/OwnSettings.h"
 
 using curv::Calc;
 using curv::test::whenOpen;
@@ -97,8 +98,7 @@ private:
 
 void RootMarksTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    curv::test::keepSettingsIn(settingsDir_.path());
 }
 
 void RootMarksTest::init() {

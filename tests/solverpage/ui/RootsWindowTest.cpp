@@ -27,6 +27,7 @@
 #include "shell/ui/undo/SessionUndo.h"
 #include "solver/ui/RootDialogs.h"
 #include "solver/ui/SystemDialog.h"
+#include "tests/OwnSettings.h"
 #include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
@@ -78,8 +79,7 @@ private:
 
 void RootsWindowTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    curv::test::keepSettingsIn(settingsDir_.path());
 }
 
 void RootsWindowTest::init() {
