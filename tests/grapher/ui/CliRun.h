@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QtTest>
 
 namespace curv::test {
 
@@ -29,6 +30,16 @@ inline Run plot(const QStringList& options, const QByteArray& input) {
 
 inline QStringList linesOf(const QByteArray& text) {
     return QString::fromUtf8(text).split('\n', Qt::SkipEmptyParts);
+}
+
+// The rows of a test over the picture files --out writes: the file's name, whose ending picks the
+// format, and the bytes such a file starts with.
+inline void addPictureFileRows() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("png") << "g.png" << QByteArray("\x89PNG");
+    QTest::newRow("svg") << "g.svg" << QByteArray("<?xml");
+    QTest::newRow("pdf") << "g.pdf" << QByteArray("%PDF");
 }
 
 }  // namespace curv::test
