@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "ListedLines.h"
 #include "WhenOpen.h"
 #include "calculator/ui/InputLine.h"
 #include "engine/ui/Cp437Text.h"
@@ -31,18 +32,8 @@
 #include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
+using curv::test::linesOf;
 using curv::test::whenOpen;
-
-namespace {
-
-QStringList linesOf(const curv::LineList& list) {
-    QStringList lines;
-    for (const std::string& line : list.lines())
-        lines << curv::fromCp437(line);
-    return lines;
-}
-
-}  // namespace
 
 class RootsWindowTest : public QObject {
     Q_OBJECT
