@@ -11,12 +11,14 @@
 #include "calculator/CommandLine.h"
 #include "calculator/History.h"
 #include "calculator/HistoryTrace.h"
+#include "tests/QuietSolverHost.h"
 #include "tests/RowNames.h"
 
 namespace curv {
 namespace {
 
 using curv::test::PrintTo;
+using curv::test::QuietSolverHost;
 using Lines = std::vector<std::string>;
 
 // What the engine traces, every line of it: the independent count to compare with.
@@ -26,15 +28,6 @@ public:
     void evaluationEnded() override { ++ended; }
     Lines lines;
     int ended = 0;
-};
-
-class QuietSolverHost : public SolverHost {
-public:
-    void yieldToEvents() override {}
-    bool stopFlag() const override { return false; }
-    void DisableSolver() override {}
-    void EnableSolver() override {}
-    void setStatus(std::string_view) override {}
 };
 
 std::size_t charactersOf(const Lines& lines) {

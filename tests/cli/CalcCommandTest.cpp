@@ -14,6 +14,7 @@
 
 #include "calculator/CommandLine.h"
 #include "calculator/History.h"
+#include "tests/QuietSolverHost.h"
 
 namespace {
 
@@ -232,14 +233,6 @@ TEST(Calc, LongBatchPrintsWhatEachLineAddsToAWholeHistory) {
     private:
         curv::LineList& lines_;
     };
-    class Quiet : public curv::SolverHost {
-    public:
-        void yieldToEvents() override {}
-        bool stopFlag() const override { return false; }
-        void DisableSolver() override {}
-        void EnableSolver() override {}
-        void setStatus(std::string_view) override {}
-    };
 
     const std::vector<std::string> pattern = {
         "1+2*3", "'first note", "'second note", "x^2=2", "1/0", "2)", "", "'", "x+1=x", "5%"};
@@ -254,7 +247,7 @@ TEST(Calc, LongBatchPrintsWhatEachLineAddsToAWholeHistory) {
 
     curv::History whole;
     IntoHistory work(whole);
-    Quiet host;
+    curv::test::QuietSolverHost host;
     curv::ModeSettings settings;
     settings.showWork = true;
     std::string expected;

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "SignedTextReference.h"
 #include "engine/Engine.h"
 #include "engine/ValueText.h"
 
@@ -106,18 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace curv {
 namespace {
 
-// The signed text form by its definition: printf-style %.15G, reshaped.
-std::string referenceSignedText(double v) {
-    if (v == 0) return " 0";
-    char raw[64];
-    const auto res = std::to_chars(raw, raw + sizeof raw, v, std::chars_format::general, 15);
-    std::string s(raw, res.ptr);
-    for (char& c : s)
-        c = c == 'e' ? 'E' : c;
-    if (s[0] != '-') s.insert(0, 1, ' ');
-    if (s.compare(1, 2, "0.") == 0) s.erase(1, 1);
-    return s;
-}
+using test::referenceSignedText;
 
 // Values around every power of ten, values whose 16th digit sits at a rounding half, and a
 // spread of values over all magnitudes: the quick path and the general one must agree.

@@ -31,6 +31,19 @@ void expectSame(const Evaluation& got, const reference::Outcome& want, const std
     ASSERT_EQ(got.value, want.result.value) << what;
 }
 
+// The text with each x written out as the value, in parentheses: what a user would type for it.
+std::string writtenAt(const std::string& text, double value) {
+    std::string written;
+    for (const char c : text) {
+        if (c == 'x') {
+            written += "(" + signedText(value) + ")";
+        } else {
+            written += c;
+        }
+    }
+    return written;
+}
+
 // Random texts made of pieces that carry meaning, and of some that do not.
 std::string pieceText(std::mt19937& random, int maxPieces) {
     static const std::vector<std::string> pieces = {
@@ -234,15 +247,7 @@ TEST(Reference, ReplayedSweepsEvaluateAsTheWrittenText) {
         for (int k = 0; k < 40; ++k)
             sweep.push_back(static_cast<float>(plot(random)));
         for (const double value : sweep) {
-            std::string written;
-            for (const char c : text) {
-                if (c == 'x') {
-                    written += "(" + signedText(value) + ")";
-                } else {
-                    written += c;
-                }
-            }
-            const Evaluation want = Evaluate(written, ctx);
+            const Evaluation want = Evaluate(writtenAt(text, value), ctx);
             const Evaluation got = EvaluateAt(text, value, ctx);
             const std::string what = describe(text, value);
             ASSERT_EQ(got.error, want.error) << what;
@@ -266,15 +271,7 @@ TEST(Reference, ShapesInTurnEvaluateAsTheWrittenText) {
         for (int k = 0; k < 48; ++k) {
             const double v = plot(random);
             const double value = std::array<double, 6>{v, -v, v * 1e-6, -v * 1e16, 0.0, v}[k % 6];
-            std::string written;
-            for (const char c : text) {
-                if (c == 'x') {
-                    written += "(" + signedText(value) + ")";
-                } else {
-                    written += c;
-                }
-            }
-            const Evaluation want = Evaluate(written, ctx);
+            const Evaluation want = Evaluate(writtenAt(text, value), ctx);
             const Evaluation got = EvaluateAt(text, value, ctx);
             const std::string what = describe(text, value);
             ASSERT_EQ(got.error, want.error) << what;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "SignedTextReference.h"
 #include "engine/Compute.h"
 #include "engine/DecimalRounding.h"
 #include "engine/Engine.h"
@@ -40,18 +41,7 @@ double throughText(double v, int digits) {
     return out;
 }
 
-// The signed text form by its definition: %.15G, reshaped.
-std::string referenceSignedText(double v) {
-    if (v == 0) return " 0";
-    char raw[64];
-    const auto res = std::to_chars(raw, raw + sizeof raw, v, std::chars_format::general, 15);
-    std::string s(raw, res.ptr);
-    for (char& c : s)
-        c = c == 'e' ? 'E' : c;
-    if (s[0] != '-') s.insert(0, 1, ' ');
-    if (s.compare(1, 2, "0.") == 0) s.erase(1, 1);
-    return s;
-}
+using test::referenceSignedText;
 
 std::vector<double> withNeighbours(const std::vector<double>& values) {
     std::vector<double> out;

@@ -61,6 +61,12 @@ struct PlotSetup {
         env.parametricCurves = parametric;
         return ProveFaithfulPixels(text, env);
     }
+    // The faithful plot of the text drawn on the surface, as for the screen.
+    FaithfulResult draw(const std::string& text, RecordingSurface& surface) {
+        const EvalContext eval{settings};
+        const FaithfulEnvironment env{surface, range, eval, host, columns, rows};
+        return FaithfulGraphIt(OutputDevice::Screen, text, env);
+    }
 };
 
 // The pixels in a state, as (column, row).
@@ -474,10 +480,8 @@ TEST(FaithfulPlot, DrawsRunsAndSaysDone) {
     PlotSetup s;
     s.columns = 40;
     s.rows = 20;
-    const EvalContext eval{s.settings};
     RecordingSurface surface;
-    const FaithfulEnvironment env{surface, s.range, eval, s.host, s.columns, s.rows};
-    const FaithfulResult result = FaithfulGraphIt(OutputDevice::Screen, "y=0.1", env);
+    const FaithfulResult result = s.draw("y=0.1", surface);
     EXPECT_EQ(result.outcome, GraphOutcome::Done);
     EXPECT_EQ(s.host.status, "Done");
     int boxes = 0;
@@ -632,10 +636,8 @@ TEST(FaithfulPlot, TextItCannotFollowIsTintedNotHidden) {
     PlotSetup s;
     s.columns = 20;
     s.rows = 10;
-    const EvalContext eval{s.settings};
     RecordingSurface surface;
-    const FaithfulEnvironment env{surface, s.range, eval, s.host, s.columns, s.rows};
-    const FaithfulResult result = FaithfulGraphIt(OutputDevice::Screen, "y=dif(x,x)+1", env);
+    const FaithfulResult result = s.draw("y=dif(x,x)+1", surface);
     EXPECT_EQ(result.undecided, 200);
     bool tinted = false;
     for (const RecordingSurface::Op& op : surface.ops())
@@ -647,10 +649,8 @@ TEST(FaithfulPlot, TextItCannotFollowIsTintedNotHidden) {
 TEST(FaithfulPlot, StopKeepsWhatIsDrawn) {
     PlotSetup s;
     s.host.stopAtYield = 3;
-    const EvalContext eval{s.settings};
     RecordingSurface surface;
-    const FaithfulEnvironment env{surface, s.range, eval, s.host, s.columns, s.rows};
-    const FaithfulResult result = FaithfulGraphIt(OutputDevice::Screen, "x\xFD+y\xFD=16", env);
+    const FaithfulResult result = s.draw("x\xFD+y\xFD=16", surface);
     EXPECT_EQ(result.outcome, GraphOutcome::Aborted);
     EXPECT_EQ(s.host.status, "Graph aborted");
     EXPECT_EQ(s.host.yields, 3);

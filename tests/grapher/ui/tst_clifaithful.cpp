@@ -97,11 +97,7 @@ void CliFaithfulTest::pngPixelsAreSquares() {
 }
 
 void CliFaithfulTest::picturesAreWritten_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("start");
-    QTest::newRow("png") << "g.png" << QByteArray("\x89PNG");
-    QTest::newRow("svg") << "g.svg" << QByteArray("<?xml");
-    QTest::newRow("pdf") << "g.pdf" << QByteArray("%PDF");
+    curv::test::addPictureFileRows();
 }
 
 void CliFaithfulTest::picturesAreWritten() {

@@ -156,10 +156,7 @@ void CliMeasuresTest::usageErrors_data() {
 void CliMeasuresTest::usageErrors() {
     QFETCH(QStringList, options);
     QFETCH(QString, message);
-    const Run run = plot(options, QByteArray("y=x\n"));
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
-    QVERIFY(run.out.isEmpty());
+    curv::test::expectUsageError(options, message);
 }
 
 QTEST_MAIN(CliMeasuresTest)

@@ -105,11 +105,7 @@ void CliPlotTest::crLfLinesAndGlyphsReachThePlot() {
 }
 
 void CliPlotTest::picturesAreWritten_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("start");
-    QTest::newRow("png") << "g.png" << QByteArray("\x89PNG");
-    QTest::newRow("svg") << "g.svg" << QByteArray("<?xml");
-    QTest::newRow("pdf") << "g.pdf" << QByteArray("%PDF");
+    curv::test::addPictureFileRows();
 }
 
 void CliPlotTest::picturesAreWritten() {

@@ -138,10 +138,7 @@ void CliPointsTest::usageErrors_data() {
 void CliPointsTest::usageErrors() {
     QFETCH(QStringList, options);
     QFETCH(QString, message);
-    const Run run = plot(options, QByteArray("y=x\n"));
-    QCOMPARE(run.exitCode, 2);
-    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
-    QVERIFY(run.out.isEmpty());
+    curv::test::expectUsageError(options, message);
 }
 
 QTEST_MAIN(CliPointsTest)

@@ -11,13 +11,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "FakePage.h"
+#include "ShownPage.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/SingleText.h"
 #include "grapher/Trace.h"
 #include "grapher/ui/GraphExplorer.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
+#include "tests/OwnSettings.h"
 
 using namespace curv;
 using Commands = ui::GraphingCommands;
@@ -54,29 +55,10 @@ QImage renderedSvg(const QByteArray& svg, QSize size) {
 }
 
 // The page with the picture shown at its design size and a first plot made.
-struct Page {
-    test::FakePage page;
-    Commands commands{page};
-    ui::GraphWindow& window = *commands.graphWindow();
-    ui::GraphExplorer& explorer = commands.explorer();
-
-    explicit Page(const std::string& text) {
-        page.text = text;
-        window.resize(441, 267);
-        window.show();
-        commands.showGraph();
-    }
+struct Page : test::ShownPage {
+    using ShownPage::ShownPage;
     GraphRangeModel& range() { return commands.rangeModel(); }
     const PlotRange& plot() { return commands.rangeModel().plotRange(); }
-    // Lets the re-plot that a view change asked for happen.
-    void settle() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(&window, static_cast<Qt::Key>(k), mods);
-        settle();
-    }
     void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QMouseEvent event(type, at, window.mapToGlobal(at), button, buttons, mods);
@@ -118,8 +100,7 @@ private:
 
 void ExploreTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    test::keepSettingsIn(settingsDir_.path());
 }
 
 void ExploreTest::wheelZoomsAboutThePointer() {

@@ -6,11 +6,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "FakePage.h"
+#include "ShownPage.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/ui/GraphExplorer.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
+#include "tests/OwnSettings.h"
 
 using namespace curv;
 
@@ -27,27 +28,7 @@ int inkLeftOfAxis(const QImage& image) {
     return ink;
 }
 
-struct Page {
-    test::FakePage page;
-    ui::GraphingCommands commands{page};
-    ui::GraphWindow& window = *commands.graphWindow();
-    ui::GraphExplorer& explorer = commands.explorer();
-
-    explicit Page(const std::string& text) {
-        page.text = text;
-        window.resize(441, 267);
-        window.show();
-        commands.showGraph();
-    }
-    void settle() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    void key(int k) {
-        QTest::keyClick(&window, static_cast<Qt::Key>(k));
-        settle();
-    }
-};
+using Page = test::ShownPage;
 
 }  // namespace
 
@@ -65,8 +46,7 @@ private:
 
 void FaithfulWindowTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    test::keepSettingsIn(settingsDir_.path());
 }
 
 void FaithfulWindowTest::keyFDrawsFaithfullyAndIsRemembered() {

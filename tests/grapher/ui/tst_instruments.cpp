@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "FakePage.h"
+#include "ShownPage.h"
 #include "engine/ui/Cp437Text.h"
 #include "grapher/DerivativeCurves.h"
 #include "grapher/ui/AreaDialog.h"
@@ -17,6 +17,7 @@
 #include "grapher/ui/GraphInstruments.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
+#include "tests/OwnSettings.h"
 
 using namespace curv;
 using Commands = ui::GraphingCommands;
@@ -24,27 +25,9 @@ using Commands = ui::GraphingCommands;
 namespace {
 
 // The page with the picture shown at its design size and a first plot made.
-struct Page {
-    test::FakePage page;
-    Commands commands{page};
-    ui::GraphWindow& window = *commands.graphWindow();
-    ui::GraphExplorer& explorer = commands.explorer();
+struct Page : test::ShownPage {
+    using ShownPage::ShownPage;
     ui::GraphInstruments& instruments = explorer.instruments();
-
-    explicit Page(const std::string& text) {
-        page.text = text;
-        window.resize(441, 267);
-        window.show();
-        commands.showGraph();
-    }
-    void settle() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(&window, static_cast<Qt::Key>(k), mods);
-        settle();
-    }
     // The number after "name=" in the trace's read-out.
     double readOut(const QString& name) const {
         for (const QString& part : window.traceInfo()->text().split(QStringLiteral("  "))) {
@@ -102,8 +85,7 @@ private:
 
 void InstrumentsTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    test::keepSettingsIn(settingsDir_.path());
     QCoreApplication::setOrganizationName(QStringLiteral("CurvimetryTest"));
     QCoreApplication::setApplicationName(QStringLiteral("instruments"));
 }

@@ -16,7 +16,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "FakePage.h"
+#include "ShownPage.h"
 #include "grapher/CurveColours.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/paint/PainterSurfaces.h"
@@ -25,6 +25,7 @@
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "grapher/ui/PrintDialog.h"
+#include "tests/OwnSettings.h"
 
 using namespace curv;
 using Commands = ui::GraphingCommands;
@@ -32,29 +33,11 @@ using Commands = ui::GraphingCommands;
 namespace {
 
 // The page with the picture shown at its design size and a first plot made.
-struct Page {
-    test::FakePage page;
-    Commands commands{page};
-    ui::GraphWindow& window = *commands.graphWindow();
-    ui::GraphExplorer& explorer = commands.explorer();
-
-    explicit Page(const std::string& text) {
-        page.text = text;
-        window.resize(441, 267);
-        window.show();
-        commands.showGraph();
-    }
+struct Page : test::ShownPage {
+    using ShownPage::ShownPage;
     ViewBox view() const {
         const auto w = commands.shownPicture()->range.GetGraphRange();
         return ViewBox{w.xMin, w.xMax, w.yMin, w.yMax};
-    }
-    void settle() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(&window, static_cast<Qt::Key>(k), mods);
-        settle();
     }
 };
 
@@ -175,8 +158,7 @@ private:
 
 void LooksTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    test::keepSettingsIn(settingsDir_.path());
 }
 
 void LooksTest::init() {

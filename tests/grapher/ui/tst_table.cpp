@@ -11,38 +11,21 @@
 #include <QtTest>
 #include <cmath>
 
-#include "FakePage.h"
+#include "ShownPage.h"
 #include "grapher/ui/GraphExplorer.h"
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "grapher/ui/ValueTableModel.h"
 #include "grapher/ui/ValueTablePanel.h"
+#include "tests/OwnSettings.h"
 
 using namespace curv;
 
 namespace {
 
 // The page with the picture shown and a first plot made.
-struct Page {
-    test::FakePage page;
-    ui::GraphingCommands commands{page};
-    ui::GraphWindow& window = *commands.graphWindow();
-    ui::GraphExplorer& explorer = commands.explorer();
-
-    explicit Page(const std::string& text) {
-        page.text = text;
-        window.resize(441, 267);
-        window.show();
-        commands.showGraph();
-    }
-    void settle() {
-        for (int i = 0; i < 5; ++i)
-            QCoreApplication::processEvents();
-    }
-    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(&window, static_cast<Qt::Key>(k), mods);
-        settle();
-    }
+struct Page : test::ShownPage {
+    using ShownPage::ShownPage;
     // The table opened with V, its start and step typed.
     ui::ValueTablePanel& table(const QString& start = {}, const QString& step = {}) {
         key(Qt::Key_V);
@@ -106,8 +89,7 @@ private:
 
 void TableTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    test::keepSettingsIn(settingsDir_.path());
 }
 
 void TableTest::init() {

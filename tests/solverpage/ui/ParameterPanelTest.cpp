@@ -34,6 +34,7 @@
 #include "solver/VarList.h"
 #include "solver/ui/ParameterAnimation.h"
 #include "solver/ui/ParameterPanel.h"
+#include "tests/OwnSettings.h"
 #include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
@@ -101,8 +102,7 @@ private:
 
 void ParameterPanelTest::initTestCase() {
     // The ranges the panel keeps go to a folder of this run's own.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    curv::test::keepSettingsIn(settingsDir_.path());
     QCoreApplication::setOrganizationName("CurvimetryTest");
     QCoreApplication::setApplicationName("ParameterPanelTest");
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "WhenOpen.h"
 #include "engine/ui/Cp437Text.h"
 #include "grapher/PointsOfInterest.h"
 #include "grapher/ui/GraphExplorer.h"
@@ -28,23 +29,12 @@
 #include "solver/VarList.h"
 #include "solver/ui/RootDialogs.h"
 #include "solver/ui/SolverPageController.h"
+#include "tests/OwnSettings.h"
 
 using curv::Calc;
+using curv::test::whenOpen;
 
 namespace {
-
-// Runs `act` on the next modal dialog of type T once it is open.
-template <class T>
-void whenOpen(std::function<void(T&)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(5, [act] { whenOpen<T>(act); });
-            return;
-        }
-        act(*dialog);
-    });
-}
 
 // The x of each mark; every mark of a root lies on the x-axis of the solver's picture.
 std::vector<double> markedXs(const curv::ui::GraphWindow& window) {
@@ -108,8 +98,7 @@ private:
 
 void RootMarksTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    curv::test::keepSettingsIn(settingsDir_.path());
 }
 
 void RootMarksTest::init() {

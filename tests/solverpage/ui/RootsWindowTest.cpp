@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "ListedLines.h"
+#include "WhenOpen.h"
 #include "calculator/ui/InputLine.h"
 #include "engine/ui/Cp437Text.h"
 #include "shell/ui/Calc.h"
@@ -26,33 +28,12 @@
 #include "shell/ui/undo/SessionUndo.h"
 #include "solver/ui/RootDialogs.h"
 #include "solver/ui/SystemDialog.h"
+#include "tests/OwnSettings.h"
 #include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
-
-namespace {
-
-QStringList linesOf(const curv::LineList& list) {
-    QStringList lines;
-    for (const std::string& line : list.lines())
-        lines << curv::fromCp437(line);
-    return lines;
-}
-
-// Runs `act` on the next modal dialog of type T once it is open.
-template <class T>
-void whenOpen(std::function<void(T&)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(5, [act] { whenOpen<T>(act); });
-            return;
-        }
-        act(*dialog);
-    });
-}
-
-}  // namespace
+using curv::test::linesOf;
+using curv::test::whenOpen;
 
 class RootsWindowTest : public QObject {
     Q_OBJECT
@@ -89,8 +70,7 @@ private:
 
 void RootsWindowTest::initTestCase() {
     QVERIFY(settingsDir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+    curv::test::keepSettingsIn(settingsDir_.path());
 }
 
 void RootsWindowTest::init() {

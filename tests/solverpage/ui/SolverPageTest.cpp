@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ListedLines.h"
 #include "calculator/ui/InputLine.h"
 #include "engine/LineList.h"
 #include "engine/ui/Cp437Text.h"
@@ -28,17 +29,7 @@
 #include "tests/shell/ui/WindowControls.h"
 
 using curv::Calc;
-
-namespace {
-
-QStringList linesOf(const curv::LineList& list) {
-    QStringList lines;
-    for (const std::string& line : list.lines())
-        lines << curv::fromCp437(line);
-    return lines;
-}
-
-}  // namespace
+using curv::test::linesOf;
 
 class SolverPageTest : public QObject {
     Q_OBJECT
