@@ -163,25 +163,30 @@ inline double scaledBack(std::uint64_t m, int e, int top) {
 
 double roundedValueSlow(double value);
 
-// A positive finite value rounded to 15 significant digits: the digits m (10^14 to 10^15, the
-// latter when the value rounds up to the next power of ten), the decimal exponent e of the value
-// and the double the digits read back as. False where the general formatter decides: beyond
-// 1E-8 to 1E+15, or at an exact half.
+// The 15 significant digits of a finite double's magnitude, for binary exponents -27 to 49.
 //
 // Often the value already is the double nearest to its 15 digits (sums and products of short
 // decimals), and that needs no division to see: in units of 10^-s * 2^-shift the value is
 // `scaled`, its digits are m * 2^shift, and the two doubles next to the value lie 5^s units
 // away on either side (except below a power of two, where they are closer). So the value reads
 // back as itself exactly when its digits lie less than half of 5^s units from it.
-inline bool round15(double av, std::uint64_t& m, int& e, double& back) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(av);
-    const int binary = static_cast<int>(bits >> 52) - 1023;
-    if (binary < -27 || binary > 49) return false;
+struct Digits15 {
+    std::uint64_t m = 0;         // 10^14 to 10^15, the latter when it rounds up to a power of ten
+    int s = 0;                   // the digits stand for m * 10^-s
+    std::uint64_t mantissa = 0;  // the value's, with its leading bit
+    std::uint64_t distance = 0;  // from the value to its digits, in units of 10^-s * 2^-shift
+
+    bool readsBackAsItself() const { return 2 * distance < kPow5[s] && mantissa != (1ull << 52); }
+};
+
+// False where the general formatter decides: beyond 1E-8 to 1E+15, or at an exact half.
+inline bool digits15(std::uint64_t bits, Digits15& d) {
+    const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    if (static_cast<unsigned>(binary + 27) > 76u) return false;  // -27 to 49
     const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
     const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
-    const int e10 = de.first + (mantissa >= de.nextAt ? 1 : 0);
-    const int s = 14 - e10;
-    if (s < 0 || s > 22) return false;
+    const int s = 14 - de.first - (mantissa >= de.nextAt ? 1 : 0);
+    if (static_cast<unsigned>(s) > 22u) return false;
     const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
     // shift is 3 to 57, so the fraction lies in the low word and the whole part straddles the
     // two: plain 64-bit shifts suffice.
@@ -194,11 +199,24 @@ inline bool round15(double av, std::uint64_t& m, int& e, double& back) {
     const std::uint64_t half = unit >> 1;
     if (fraction == half) return false;
     const bool up = fraction > half;
-    m = whole + (up ? 1 : 0);
-    e = e10;
-    // Distance from the value to its digits, below 2^56.
-    const std::uint64_t distance = up ? unit - fraction : fraction;
-    back = 2 * distance < kPow5[s] && mantissa != (1ull << 52) ? av : scaledBack(m, e10, 14);
+    d.m = whole + (up ? 1 : 0);
+    d.s = s;
+    d.mantissa = mantissa;
+    // Below 2^56.
+    d.distance = up ? unit - fraction : fraction;
+    return true;
+}
+
+// A positive finite value rounded to 15 significant digits: the digits m (10^14 to 10^15, the
+// latter when the value rounds up to the next power of ten), the decimal exponent e of the value
+// and the double the digits read back as. False where the general formatter decides: beyond
+// 1E-8 to 1E+15, or at an exact half.
+inline bool round15(double av, std::uint64_t& m, int& e, double& back) {
+    Digits15 d;
+    if (!digits15(std::bit_cast<std::uint64_t>(av), d)) return false;
+    m = d.m;
+    e = 14 - d.s;
+    back = d.readsBackAsItself() ? av : scaledBack(m, e, 14);
     return true;
 }
 
@@ -220,32 +238,16 @@ inline bool quickRounded15(double value, std::uint8_t& shape, double& out) {
     // The value itself stays in floating point registers: when it reads back as itself, what
     // comes next waits for nothing of the integer work (only a branch on it).
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-    if (static_cast<unsigned>(binary + 27) > 76u) return false;  // -27 to 49
-    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
-    const int s = 14 - de.first - (mantissa >= de.nextAt ? 1 : 0);
-    if (static_cast<unsigned>(s) > 22u) return false;
-    const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
-    const int shift = 52 - binary - s;
-    const auto low = static_cast<std::uint64_t>(scaled);
-    const auto high = static_cast<std::uint64_t>(scaled >> 64);
-    const std::uint64_t whole = (high << (64 - shift)) | (low >> shift);
-    const std::uint64_t unit = 1ull << shift;
-    const std::uint64_t fraction = low & (unit - 1);
-    const std::uint64_t half = unit >> 1;
-    if (fraction == half) return false;
-    const bool up = fraction > half;
-    const std::uint64_t m = whole + (up ? 1 : 0);
-    const std::uint64_t distance = up ? unit - fraction : fraction;
-    auto form = static_cast<std::uint8_t>(s > 18 ? 4 : 0);
-    if (m == kTenTo[15]) [[unlikely]]
-        form = s == 0 || s > 19 ? 4 : 0;
+    Digits15 d;
+    if (!digits15(bits, d)) return false;
+    auto form = static_cast<std::uint8_t>(d.s > 18 ? 4 : 0);
+    if (d.m == kTenTo[15]) [[unlikely]]
+        form = d.s == 0 || d.s > 19 ? 4 : 0;
     shape = static_cast<std::uint8_t>((2 - (bits >> 63)) | form);
-    if (2 * distance < kPow5[s] && mantissa != (1ull << 52)) {
+    if (d.readsBackAsItself()) {
         out = value;
     } else {
-        out = std::copysign(static_cast<double>(m) / kExactTenTo[s], value);
+        out = std::copysign(static_cast<double>(d.m) / kExactTenTo[d.s], value);
     }
     return true;
 }
