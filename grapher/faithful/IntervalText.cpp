@@ -404,14 +404,7 @@ private:
                 splice(t, i, k, with);
                 i += with.size();
             } else if (isChar(t[i], glyph::Square)) {
-                const std::size_t s = leftStart(t, i);
-                Gap gap;
-                const Interval a = read(t, s, i, &gap);
-                Tokens with = emit(acrossGap(squareOf(a), a, gap, squareOf));
-                const std::size_t size = with.size();
-                starBeforeNumber(t, i + 1, with);
-                splice(t, s, i + 1, with);
-                i = s + size;
+                i = afterPostfix(t, i, squareOf);
             } else {
                 ++i;
             }
@@ -454,19 +447,25 @@ private:
                    [](char, const Interval& a, const Interval& b) { return power(a, b); });
     }
 
+    // A postfix operator at i ("3²", "5%") worked out on the operand before it, the number that
+    // follows it (if any) multiplied; the position after what was written in.
+    std::size_t afterPostfix(Tokens& t, std::size_t i, Piece (*of)(const Interval&)) {
+        const std::size_t s = leftStart(t, i);
+        Gap gap;
+        const Interval a = read(t, s, i, &gap);
+        Tokens with = emit(acrossGap(of(a), a, gap, of));
+        const std::size_t size = with.size();
+        starBeforeNumber(t, i + 1, with);
+        splice(t, s, i + 1, with);
+        return s + size;
+    }
+
     // "50+5%" -> "50+.05", "5%2" -> ".05*2".
     void percentages(Tokens& t) {
         std::size_t i = 0;
         while (i < t.size()) {
             if (isChar(t[i], '%')) {
-                const std::size_t s = leftStart(t, i);
-                Gap gap;
-                const Interval a = read(t, s, i, &gap);
-                Tokens with = emit(acrossGap(percentOf(a), a, gap, percentOf));
-                const std::size_t size = with.size();
-                starBeforeNumber(t, i + 1, with);
-                splice(t, s, i + 1, with);
-                i = s + size;
+                i = afterPostfix(t, i, percentOf);
             } else {
                 ++i;
             }
