@@ -252,6 +252,56 @@ inline bool quickRounded15(double value, std::uint8_t& shape, double& out) {
     return true;
 }
 
+// The 15-digit rounding of a finite value whose first digit is expected at 10^(14 - s), s from 0
+// to 22: a replayed program expects each result in the decade it had the last time, and then
+// needs neither the decade's table nor a test whether the value reads back as itself.
+//
+// The digits are worked out twice. In floating point, the value times 10^s is rounded to a whole
+// number by adding and taking away 2^52, and divided by 10^s again: the double the digits read
+// back as, and the only work the next operator waits for. Beside it the exact integer method
+// above gives the true digits, and the quick ones count only when they agree (the product is
+// rounded once and may cross a half: seldom). False, with nothing decided, when the value's first
+// digit stands elsewhere (zero, not finite, another decade), when it rounds up to the next power
+// of ten, at an exact half, or when the quick digits are not the true ones. The shape is sign
+// and exponent form (below 1E-4 for s above 18).
+inline bool roundedAtScale(double value, int s, std::uint8_t& shape, double& out) {
+    const double power = kExactTenTo[s];
+    constexpr double kWhole = 0x1p52;
+    const double quick = (std::fabs(value) * power + kWhole) - kWhole;
+
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    const int shift = 52 - binary - s;
+    if (static_cast<unsigned>(shift - 1) > 62u) return false;  // 1 to 63
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
+    const auto low = static_cast<std::uint64_t>(scaled);
+    const auto high = static_cast<std::uint64_t>(scaled >> 64);
+    const std::uint64_t whole = (high << (64 - shift)) | (low >> shift);
+    const std::uint64_t unit = 1ull << shift;
+    const std::uint64_t fraction = low & (unit - 1);
+    const std::uint64_t half = unit >> 1;
+    const std::uint64_t m = whole + (fraction > half ? 1 : 0);
+    if ((high >> shift) != 0 || whole < kTenTo[14] || m >= kTenTo[15] || fraction == half ||
+        static_cast<double>(m) != quick)
+        return false;
+    shape = static_cast<std::uint8_t>((2 - (bits >> 63)) | (s > 18 ? 4 : 0));
+    out = std::copysign(quick / power, value);
+    return true;
+}
+
+// The scale roundedAtScale expects for a value: 14 minus the decimal exponent of its first digit,
+// 0 where that is outside 0 to 22 (roundedAtScale then declines).
+inline int scale15(double value) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    if (binary < kMinBinary || binary > kMaxBinary) return 0;
+    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
+    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
+    const int s = 14 - de.first - (mantissa >= de.nextAt ? 1 : 0);
+    return s < 0 || s > 22 ? 0 : s;
+}
+
 // rounded15, and the shape of the result as shapeOf (Program.h) has it: sign (bits 0-1), exponent
 // form (bit 2), beyond 1E+290 or below 1E-290 (bit 3). Where the digits are counted the shape is
 // read off them (no number served there is beyond 1E+290 or below 1E-290); elsewhere `slowShape`

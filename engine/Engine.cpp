@@ -436,33 +436,69 @@ void substitute(Text& work, std::string_view text, char letter, const detail::Nu
     substitute(work, text, letter, number.view(), number.readBack, oneAfterMinus, reg);
 }
 
-// A text evaluated with a value put in, and the program recorded for it.
+}  // namespace
+
+namespace detail {
+
+// A text evaluated with a value put in, and the programs recorded for it.
 struct CachedProgram {
     bool used = false;
     bool substituted = false;  // EvaluateSubstituted (else EvaluateAt)
     char letter = 0;
     bool radian = false;  // functions of numbers fixed by the text were computed in this mode
     std::string text;
+    bool holdsLetter = false;
     // A value or a result of another shape (a curve crossing zero, a result growing into exponent
     // form) takes the text another way, and its program is a variant of its own: the variants
     // recorded last are kept side by side, so that a plot crossing zero reads its text once per
     // shape rather than at every crossing. The one that replayed last is tried first.
     static constexpr std::size_t kVariants = 4;
-    detail::Program variants[kVariants];
+    Program variants[kVariants];
     bool replayable[kVariants] = {};
-    std::size_t count = 0;   // variants recorded
-    std::size_t latest = 0;  // the variant replayed or recorded last
-    std::size_t next = 0;    // where the next recording goes
+    std::size_t count = 0;        // variants recorded
+    std::size_t latest = 0;       // the variant replayed or recorded last
+    std::size_t next = 0;         // where the next recording goes
+    std::uint8_t valueScale = 0;  // the decade the value had the last time (roundedAtScale)
 
     // A variant to record into, the one recorded longest ago making room.
-    detail::Program& recordInto() {
+    Program& recordInto() {
         latest = next;
         next = (next + 1) % kVariants;
         if (count < kVariants) ++count;
         replayable[latest] = false;
         return variants[latest];
     }
+
+    // For another text, or the same in another angle mode: nothing recorded.
+    void reset(std::string_view newText, bool isSubstituted, char newLetter, bool isRadian) {
+        used = true;
+        substituted = isSubstituted;
+        letter = newLetter;
+        radian = isRadian;
+        text.assign(newText);
+        holdsLetter = text.find(newLetter) != std::string::npos;
+        forget();
+    }
+    void forget() {
+        count = 0;
+        latest = 0;
+        next = 0;
+        for (std::size_t k = 0; k < kVariants; ++k) {
+            replayable[k] = false;
+            variants[k].clear();
+            // A program for a very long text once does not keep its memory.
+            if (variants[k].ops.capacity() > (1u << 16)) std::vector<Op>().swap(variants[k].ops);
+            if (variants[k].file.capacity() > (1u << 17))
+                std::vector<double>().swap(variants[k].file);
+        }
+    }
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::CachedProgram;
 
 // Programs recorded for the texts last evaluated with a value put in, so that the plot and the
 // root finder, which evaluate one text at many values, read each text once per shape. A handful
@@ -495,24 +531,8 @@ public:
             if (stamps_[k] < stamps_[oldest]) oldest = k;
         }
         touch(oldest);
-        CachedProgram& c = entries_[oldest];
-        c.used = true;
-        c.substituted = substituted;
-        c.letter = letter;
-        c.radian = radian;
-        c.text.assign(text);
-        c.count = 0;
-        c.latest = 0;
-        c.next = 0;
-        for (std::size_t k = 0; k < CachedProgram::kVariants; ++k) {
-            detail::Program& program = c.variants[k];
-            c.replayable[k] = false;
-            program.clear();
-            // A program for a very long text once does not keep its memory.
-            if (program.ops.capacity() > (1u << 16)) std::vector<detail::Op>().swap(program.ops);
-            if (program.file.capacity() > (1u << 17)) std::vector<double>().swap(program.file);
-        }
-        return c;
+        entries_[oldest].reset(text, substituted, letter, radian);
+        return entries_[oldest];
     }
 
     bool inUse = false;  // a replay or a recording runs (a trace sink may evaluate meanwhile)
@@ -532,8 +552,29 @@ private:
 
 thread_local ProgramCache tProgramCache;
 
-// The quick way for a text whose program is recorded: its replay, when the value has the shapes
-// the program was recorded with. False: the text must be read.
+// A replay of one of the text's programs, when the value has the shapes one was recorded with.
+// False: the text must be read. The value is finite.
+bool replayPrograms(CachedProgram& cached, double value, bool radian, Evaluation& out) {
+    std::uint8_t shape = 0;
+    double rounded = 0.0;
+    if (!detail::roundedAtScale(value, cached.valueScale, shape, rounded)) {
+        rounded = detail::rounded15(value, shape, detail::shapeOf);
+        cached.valueScale = static_cast<std::uint8_t>(detail::scale15(rounded));
+    }
+    if (cached.replayable[cached.latest] &&
+        detail::replay(cached.variants[cached.latest], rounded, shape, radian, out))
+        return true;
+    for (std::size_t k = 0; k < cached.count; ++k) {
+        if (k == cached.latest || !cached.replayable[k]) continue;
+        if (detail::replay(cached.variants[k], rounded, shape, radian, out)) {
+            cached.latest = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The quick way for a text whose program is recorded in the thread's cache.
 bool replayRecorded(std::string_view text, char letter, double value, bool substituted,
                     const EvalContext& ctx, Evaluation& out) {
     if ((ctx.settings.showWork && ctx.trace != nullptr) || !std::isfinite(value)) return false;
@@ -542,18 +583,7 @@ bool replayRecorded(std::string_view text, char letter, double value, bool subst
     CachedProgram* cached = cache.lookup(text, substituted, letter, ctx.settings.radian);
     if (cached == nullptr || cached->count == 0) return false;
     cache.inUse = true;
-    std::uint8_t shape = 0;
-    const double rounded = detail::rounded15(value, shape, detail::shapeOf);
-    bool done =
-        cached->replayable[cached->latest] &&
-        detail::replay(cached->variants[cached->latest], rounded, shape, ctx.settings.radian, out);
-    for (std::size_t k = 0; !done && k < cached->count; ++k) {
-        if (k == cached->latest || !cached->replayable[k]) continue;
-        if (detail::replay(cached->variants[k], rounded, shape, ctx.settings.radian, out)) {
-            cached->latest = k;
-            done = true;
-        }
-    }
+    const bool done = replayPrograms(*cached, value, ctx.settings.radian, out);
     cache.inUse = false;
     return done;
 }
@@ -572,6 +602,31 @@ Evaluation evaluateWritten(std::string_view text, char letter, double value, boo
     return evaluateInput(ws, ctx, nullptr);
 }
 
+// Evaluates the text of `cached` with the value put in, recording a program for its shapes. The
+// value is finite and the evaluation is not traced.
+Evaluation recordWithValue(CachedProgram& cached, double value, const EvalContext& ctx) {
+    const bool withBlank = !cached.substituted;
+    // The equation rewrite commutes with putting the value in (a number holds no "="), so it
+    // runs first and the value's positions need no remapping; "dif(", which would cut through
+    // them, leaves the text to the plain way.
+    WorkspaceLease lease;
+    Workspace& ws = *lease;
+    const detail::NumberChars number = detail::formatNumber(value, withBlank);
+    ws.text.assign(cached.text);
+    detail::rewriteEquation(ws.text);
+    substitute(ws.input, ws.text, cached.letter, number, cached.substituted, 0);
+    if (ws.input.chars.find("dif(") == std::string::npos) {
+        const std::size_t variant = cached.next;
+        Recorder rec(cached.recordInto());
+        rec.valueRegister(number.readBack);
+        const Evaluation result = evaluateInput(ws, ctx, &rec);
+        cached.replayable[variant] = rec.ok();
+        return result;
+    }
+    cached.count = 0;  // never recorded: the text always takes the plain way
+    return evaluateWritten(cached.text, cached.letter, value, withBlank, ctx);
+}
+
 // EvaluateAt (the signed text form goes in, withBlank) and EvaluateSubstituted (the number text
 // form, with "1" before it after a "-").
 Evaluation evaluateWithValue(std::string_view text, char letter, double value, bool withBlank,
@@ -585,29 +640,11 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
             bool& flag;
             ~Release() { flag = false; }
         } release{cache.inUse};
-        CachedProgram& cached = cache.find(text, substituted, letter, ctx.settings.radian);
-        // The equation rewrite commutes with putting the value in (a number holds no "="), so it
-        // runs first and the value's positions need no remapping; "dif(", which would cut
-        // through them, leaves the text to the plain way.
-        WorkspaceLease lease;
-        Workspace& ws = *lease;
-        const detail::NumberChars number = detail::formatNumber(value, withBlank);
-        ws.text.assign(text);
-        detail::rewriteEquation(ws.text);
-        substitute(ws.input, ws.text, letter, number, substituted, 0);
-        if (ws.input.chars.find("dif(") == std::string::npos) {
-            const std::size_t variant = cached.next;
-            Recorder rec(cached.recordInto());
-            rec.valueRegister(number.readBack);
-            const Evaluation result = evaluateInput(ws, ctx, &rec);
-            cached.replayable[variant] = rec.ok();
-            return result;
-        }
-        cached.count = 0;  // never recorded: the text always takes the plain way
+        return recordWithValue(cache.find(text, substituted, letter, ctx.settings.radian), value,
+                               ctx);
     }
     return evaluateWritten(text, letter, value, withBlank, ctx);
 }
-
 }  // namespace
 
 namespace detail {
@@ -621,7 +658,7 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
     // chain of results then need not wait for the register file.
     std::uint32_t lastDest = 0;
     double last = rounded;
-    for (const Op& op : p.ops) {
+    for (Op& op : p.ops) {
         const double ra = op.a == lastDest ? last : r[op.a];
         const double rb = op.b == lastDest ? last : r[op.b];
         const double a = op.negate & 1 ? -ra : ra;
@@ -661,10 +698,14 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
             }
         }
         std::uint8_t shape = 0;
-        if (op.kind != OpKind::Negate) {
-            v = rounded15(v, shape, shapeOf);
-        } else {
+        if (op.kind == OpKind::Negate || (op.kind == OpKind::Function && op.fn == Fn::Abs)) {
+            // The magnitude or negative of a number that reads back as itself does too.
             shape = shapeOf(v);
+        } else if (double quick = 0.0; roundedAtScale(v, op.scale, shape, quick)) [[likely]] {
+            v = quick;
+        } else {
+            v = rounded15(v, shape, shapeOf);
+            op.scale = static_cast<std::uint8_t>(scale15(v));
         }
         if (op.shape != kAnyShape && shape != op.shape) return false;
         r[op.dest] = v;
@@ -684,6 +725,34 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
 }
 
 }  // namespace detail
+
+RecordedText::RecordedText(std::string_view text, char letter, Form form)
+    : programs_(std::make_unique<detail::CachedProgram>()) {
+    programs_->reset(text, form == Form::Substituted, letter, false);
+}
+RecordedText::~RecordedText() = default;
+RecordedText::RecordedText(RecordedText&&) noexcept = default;
+RecordedText& RecordedText::operator=(RecordedText&&) noexcept = default;
+
+const std::string& RecordedText::text() const {
+    return programs_->text;
+}
+
+Evaluation RecordedText::at(double value, const EvalContext& ctx) {
+    CachedProgram& c = *programs_;
+    const bool tracing = ctx.settings.showWork && ctx.trace != nullptr;
+    // Traced evaluations, values that are not numbers and a text without the letter take the
+    // plain way, as they do there.
+    if (tracing || !std::isfinite(value) || (!c.substituted && !c.holdsLetter))
+        return c.substituted ? EvaluateSubstituted(c.text, c.letter, value, ctx)
+                             : EvaluateAt(c.text, value, ctx);
+    if (c.radian != ctx.settings.radian) {
+        c.radian = ctx.settings.radian;
+        c.forget();
+    }
+    if (Evaluation out; c.count > 0 && replayPrograms(c, value, c.radian, out)) return out;
+    return recordWithValue(c, value, ctx);
+}
 
 std::string SubstituteValue(std::string_view body, char letter, std::string_view valueText) {
     Text work;

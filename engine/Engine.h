@@ -4,6 +4,7 @@
 // number is left. Expression text is 8-bit code page 437: the glyphs below are single bytes.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -91,6 +92,32 @@ Evaluation EvaluateAt(std::string_view text, double value, const EvalContext& ct
 // lines are those of that text.
 Evaluation EvaluateSubstituted(std::string_view text, char letter, double value,
                                const EvalContext& ctx);
+
+namespace detail {
+struct CachedProgram;
+}
+
+// One text evaluated at many values of its letter: a curve swept by a plot, an equation a search
+// walks. It keeps the programs recorded for the text with it, so every evaluation after the
+// first of a shape replays one, without looking the text up among others. Gives exactly what
+// EvaluateAt (Form::Signed, the letter "x") or EvaluateSubstituted (Form::Substituted) give,
+// trace lines included.
+class RecordedText {
+public:
+    enum class Form : std::uint8_t { Signed, Substituted };
+    RecordedText(std::string_view text, char letter, Form form);
+    ~RecordedText();
+    RecordedText(RecordedText&&) noexcept;
+    RecordedText& operator=(RecordedText&&) noexcept;
+    RecordedText(const RecordedText&) = delete;
+    RecordedText& operator=(const RecordedText&) = delete;
+
+    Evaluation at(double value, const EvalContext& ctx);
+    const std::string& text() const;
+
+private:
+    std::unique_ptr<detail::CachedProgram> programs_;
+};
 
 // Number text forms.
 std::string signedText(double value);   // " 100", "-7", " .05", " 1E+20"

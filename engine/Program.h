@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/DecimalRounding.h"
 #include "engine/WorkText.h"
 
 namespace curv::detail {
@@ -48,6 +49,9 @@ struct Op {
     Fn fn;
     std::uint8_t shape;   // of the rounded result
     std::uint8_t negate;  // bit 0: a, bit 1: b
+    // Where the rounding expects the result's first digit, as roundedAtScale (DecimalRounding.h)
+    // takes it: the decade the result had the last time, so a smooth run of values finds it.
+    std::uint8_t scale;
     std::uint32_t a;
     std::uint32_t b;
     std::uint32_t dest;
@@ -89,7 +93,16 @@ public:
     // A computed result: a new register, or kConstant when every operand is fixed by the text.
     std::int32_t op(OpKind kind, Fn fn, const Operand& a, const Operand& b, double rounded) {
         if (a.kind == Operand::Constant && b.kind == Operand::Constant) return kConstant;
+        // "1*" written before a group after a minus: the product is the register's own value,
+        // which already reads back as itself, so the register stands for it.
+        if (kind == OpKind::Multiply) {
+            if (a.kind == Operand::Constant && a.value == 1 && b.kind == Operand::Register)
+                return static_cast<std::int32_t>(b.reg);
+            if (b.kind == Operand::Constant && b.value == 1 && a.kind == Operand::Register)
+                return static_cast<std::int32_t>(a.reg);
+        }
         push(kind, fn, shapeOf(rounded), a, b);
+        program_.ops.back().scale = static_cast<std::uint8_t>(scale15(rounded));
         return static_cast<std::int32_t>(program_.ops.back().dest);
     }
     // An operator that ended the evaluation with a code. With a register among its operands
@@ -132,7 +145,7 @@ private:
         const std::uint32_t rb = registerOf(b);
         program_.file.push_back(0.0);
         const auto dest = static_cast<std::uint32_t>(program_.file.size() - 1);
-        program_.ops.push_back({kind, fn, shape, negate, ra, rb, dest});
+        program_.ops.push_back({kind, fn, shape, negate, 0, ra, rb, dest});
     }
 
     Program& program_;
