@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -292,6 +293,57 @@ TEST(Reference, LongSumOfValuesAddsUpAsTheText) {
     for (const double value : {0.1, 0.3, -0.7, 1.0 / 3, 0.0, 1e-9, 2.5, -1e12}) {
         expectSame(EvaluateAt(text, value, EvalContext{settings}),
                    reference::evaluateAt(text, value, settings), describe("long sum", value));
+    }
+}
+
+}  // namespace
+}  // namespace curv
+
+namespace curv {
+namespace {
+
+// A caller that keeps its text's programs (a plot's curve, a solver's equation) must get what
+// the text gives at every value: both forms, values of every shape in turn, the angle mode
+// changing under it, traced evaluations with their lines, values that are not numbers, and texts
+// without the letter.
+TEST(Reference, RecordedTextsEvaluateAsTheSpliceDefinition) {
+    std::mt19937 random(1618);
+    ModeSettings settings;
+    ModeSettings traced;
+    traced.showWork = true;
+    for (int i = 0; i < 400; ++i) {
+        const bool substituted = i % 2 == 1;
+        std::string text = i % 5 == 4 ? pieceText(random, 12) : expression(random, 4);
+        if (substituted) {
+            for (char& c : text) {
+                if (c == 'x') c = 'y';
+            }
+        }
+        const char letter = substituted ? 'y' : 'x';
+        RecordedText recorded(text, letter,
+                              substituted ? RecordedText::Form::Substituted
+                                          : RecordedText::Form::Signed);
+        ASSERT_EQ(recorded.text(), text);
+        std::vector<double> sweep = values(random);
+        for (int k = -20; k <= 20; ++k)
+            sweep.push_back(k * 0.37);
+        sweep.push_back(std::numeric_limits<double>::infinity());
+        sweep.push_back(std::numeric_limits<double>::quiet_NaN());
+        for (std::size_t k = 0; k < sweep.size(); ++k) {
+            const double value = sweep[k];
+            settings.radian = traced.radian = (i + k / 7) % 2 == 0;
+            const std::string what = describe(text, value);
+            const reference::Outcome want =
+                substituted ? reference::evaluateSubstituted(text, letter, value, settings)
+                            : reference::evaluateAt(text, value, settings);
+            expectSame(recorded.at(value, EvalContext{settings}), want, what);
+            expectSame(recorded.at(value, EvalContext{settings}), want, what);
+            if (k % 16 == 0) {
+                test::RecordingSink sink;
+                expectSame(recorded.at(value, EvalContext{traced, &sink}), want, what);
+                ASSERT_EQ(sink.lines, want.lines) << what;
+            }
+        }
     }
 }
 

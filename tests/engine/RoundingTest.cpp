@@ -181,6 +181,47 @@ TEST(FifteenDigitRounding, QuickShapeIsTheShapeOfTheValueReadBack) {
     EXPECT_GT(quick, 300000);
 }
 
+// A replay rounds each result at the decade the result had the last time. Whatever decade it is
+// told, it either declines or gives exactly the text's value and shape; told the right one it
+// declines only at the edges (a value rounding up to the next power of ten, an exact half, or a
+// quick product crossing a half).
+TEST(FifteenDigitRounding, RoundingAtAnExpectedDecadeIsTheTextsOrNothing) {
+    std::mt19937_64 random(173205);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-10, 16);
+    std::vector<double> values = interestingValues();
+    for (const double v : exactHalves(random))
+        values.push_back(v);
+    for (int i = 0; i < 300000; ++i)
+        values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(std::bit_cast<double>(random()));
+    std::uint64_t served = 0, right = 0;
+    for (const double v : values) {
+        for (const double x : {v, -v}) {
+            const int s = detail::scale15(x);
+            for (const int told : {s, s - 1, s + 1, 0, 22}) {
+                if (told < 0 || told > 22) continue;
+                std::uint8_t shape = 0;
+                double out = 0.0;
+                if (!detail::roundedAtScale(x, told, shape, out)) continue;
+                const double want = throughText(x, 15);
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(out), std::bit_cast<std::uint64_t>(want))
+                    << "value " << x << " at scale " << told;
+                ASSERT_EQ(shape, detail::shapeOf(want)) << "value " << x;
+                ++served;
+                right += told == s;
+            }
+        }
+    }
+    // Values from 1E-8 to below 1E+15 are nearly all served at their own decade.
+    std::uint64_t inRange = 0;
+    for (const double v : values)
+        inRange += std::fabs(v) >= 1e-8 && std::fabs(v) < 1e15 ? 2 : 0;
+    EXPECT_GT(right, inRange * 9 / 10);
+    EXPECT_EQ(served, right);  // another decade is never taken for the value's own
+}
+
 // The table that gives the decimal exponent from the binary one must agree with counting digits.
 TEST(FifteenDigitRounding, DecimalExponentOfEveryBinadeEdge) {
     for (int b = detail::kMinBinary; b <= detail::kMaxBinary; ++b) {
