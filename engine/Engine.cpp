@@ -737,6 +737,9 @@ RecordedText& RecordedText::operator=(RecordedText&&) noexcept = default;
 const std::string& RecordedText::text() const {
     return programs_->text;
 }
+char RecordedText::letter() const {
+    return programs_->letter;
+}
 
 Evaluation RecordedText::at(double value, const EvalContext& ctx) {
     CachedProgram& c = *programs_;

@@ -114,6 +114,7 @@ public:
 
     Evaluation at(double value, const EvalContext& ctx);
     const std::string& text() const;
+    char letter() const;
 
 private:
     std::unique_ptr<detail::CachedProgram> programs_;

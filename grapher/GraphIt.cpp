@@ -246,6 +246,17 @@ public:
 private:
     static std::string body(std::string_view text) { return PrepareEquation(text).text; }
 
+    // The texts this plot evaluates at its samples (a curve's body, a parametric curve's two),
+    // with their programs kept for the whole plot.
+    RecordedText& recordedFor(const std::string& body, char letter) {
+        for (RecordedText& r : recorded_) {
+            if (r.letter() == letter && r.text() == body) return r;
+        }
+        constexpr std::size_t kKept = 4;
+        if (recorded_.size() >= kKept) recorded_.erase(recorded_.begin());
+        return recorded_.emplace_back(body, letter, RecordedText::Form::Substituted);
+    }
+
     static Zone zoneOf(float pictureMin, float pictureMax) {
         return {std::min(-static_cast<double>(kDrawLimit), static_cast<double>(pictureMin)),
                 std::max(static_cast<double>(kDrawLimit), static_cast<double>(pictureMax))};
@@ -294,7 +305,7 @@ private:
         ++evaluations_;
         // The same as evaluating SubstituteValue(body, letter, valueText(v)), without writing
         // the text twice.
-        Evaluation e = EvaluateSubstituted(body, letter, textValue(v), env_.eval);
+        Evaluation e = recordedFor(body, letter).at(textValue(v), env_.eval);
         Sample s{0.0f, e.error, e.value};
         if (!failed(e.error)) {
             // The plot works in single precision: a value beyond it cannot be drawn.
@@ -655,6 +666,7 @@ private:
     int entryCount_ = 0;
     std::vector<Color> colours_;
     Color entryColour_ = 0;
+    std::vector<RecordedText> recorded_;
 };
 
 void SearchPoll::yieldToEvents() {

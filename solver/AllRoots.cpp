@@ -36,7 +36,7 @@ class Evaluator {
 public:
     Evaluator(std::string_view eqn, const EvalContext& ctx, PollHost& host,
               std::uint64_t maxEvaluations)
-        : eqn_(eqn),
+        : eqn_(eqn, 'x', RecordedText::Form::Signed),
           traced_(ctx),
           quiet_{ctx.settings, nullptr},
           host_(host),
@@ -45,14 +45,14 @@ public:
     // A sample of the subdivision: no working lines.
     Sample sample(double x) {
         count();
-        const Evaluation e = EvaluateAt(eqn_, x, quiet_);
+        const Evaluation e = eqn_.at(x, quiet_);
         return {x, e.value, e.error == CalcError::None};
     }
 
     // An iterate that closes in on a root: traced like the walking search's evaluations.
     double iterate(double x) {
         count();
-        const Evaluation e = EvaluateAt(eqn_, x, traced_);
+        const Evaluation e = eqn_.at(x, traced_);
         if (e.error != CalcError::None) throw Undefined{};
         return e.value;
     }
@@ -81,7 +81,7 @@ private:
         }
     }
 
-    std::string_view eqn_;
+    RecordedText eqn_;  // sampled at thousands of points: its programs stay at hand
     const EvalContext& traced_;
     EvalContext quiet_;
     PollHost& host_;

@@ -59,9 +59,9 @@ enum class Step { Continue, Root };
 // run, a point more than 10 past the reference (the step grows tenfold). A failed evaluation
 // is passed over. `pastLimit` tells whether the moved point has passed its limit.
 template <typename PastLimit, typename BeyondReference>
-Step advance(Walk& walk, Walk& other, std::string_view eqn, const EvalContext& ctx,
+Step advance(Walk& walk, Walk& other, RecordedText& eqn, const EvalContext& ctx,
              PastLimit pastLimit, BeyondReference beyondReference) {
-    const Evaluation e = EvaluateAt(eqn, walk.point, ctx);
+    const Evaluation e = eqn.at(walk.point, ctx);
     if (e.error == CalcError::None) {
         if (e.value == 0) return Step::Root;
         const int sign = signOf(e.value);
@@ -88,7 +88,9 @@ SolveResult search(std::string_view eqn, double guess, double lowerLimit, double
     // trace); only beyond it may a settled search end early (see below).
     const bool mayEndSettled = iterations > kLabelIterations;
 
-    const Evaluation atGuess = EvaluateAt(eqn, guess, ctx);
+    // The walk evaluates the equation thousands of times: its programs stay at hand.
+    RecordedText recorded(eqn, 'x', RecordedText::Form::Signed);
+    const Evaluation atGuess = recorded.at(guess, ctx);
     if (atGuess.value == 0 || atGuess.error != CalcError::None) {
         // A failed evaluation reads 0 and is taken for a root; its code goes back.
         busy.leave();
@@ -108,7 +110,7 @@ SolveResult search(std::string_view eqn, double guess, double lowerLimit, double
     for (std::uint64_t i = 0; i < iterations; ++i) {
         if (up.step != 0) {
             const double point = up.point;
-            if (advance(up, down, eqn, ctx, upPast, upBeyond) == Step::Root) {
+            if (advance(up, down, recorded, ctx, upPast, upBeyond) == Step::Root) {
                 busy.leave();
                 busy.status("Done");
                 return {point, CalcError::None, std::nullopt};
@@ -116,7 +118,7 @@ SolveResult search(std::string_view eqn, double guess, double lowerLimit, double
         }
         if (down.step != 0) {
             const double point = down.point;
-            if (advance(down, up, eqn, ctx, downPast, downBeyond) == Step::Root) {
+            if (advance(down, up, recorded, ctx, downPast, downBeyond) == Step::Root) {
                 busy.leave();
                 busy.status("Done");
                 return {point, CalcError::None, std::nullopt};
@@ -151,7 +153,7 @@ SolveResult search(std::string_view eqn, double guess, double lowerLimit, double
         return {answer, CalcError::None, std::nullopt};
     }
 
-    const Evaluation residual = EvaluateAt(eqn, answer, ctx);
+    const Evaluation residual = recorded.at(answer, ctx);
     if (residual.value != 0) {
         busy.status("Warning: Left-Right=" + numberText(residual.value));
     } else {
