@@ -535,6 +535,20 @@ public:
         return entries_[oldest];
     }
 
+    // Lends the programs recorded for the text of `into` (in its mode) to a caller that keeps
+    // them with it: they change places with what `into` holds. False when there are none.
+    bool lend(CachedProgram& into) {
+        CachedProgram* c = lookup(into.text, into.substituted, into.letter, into.radian);
+        if (c == nullptr || c->count == 0) return false;
+        std::swap(*c, into);
+        c->used = false;
+        return true;
+    }
+    // Takes programs back from a caller done with them, for the next caller of the same text.
+    void takeBack(CachedProgram& from) {
+        std::swap(find(from.text, from.substituted, from.letter, from.radian), from);
+    }
+
     bool inUse = false;  // a replay or a recording runs (a trace sink may evaluate meanwhile)
 
 private:
@@ -729,8 +743,14 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
 RecordedText::RecordedText(std::string_view text, char letter, Form form)
     : programs_(std::make_unique<detail::CachedProgram>()) {
     programs_->reset(text, form == Form::Substituted, letter, false);
+    programs_->used = false;  // no mode yet: the first evaluation gives it
 }
-RecordedText::~RecordedText() = default;
+// What it recorded goes back to the thread's cache: the same text kept again (the next solve of
+// one equation, the next plot of one curve) starts with it.
+RecordedText::~RecordedText() {
+    if (programs_ != nullptr && programs_->count > 0 && !tProgramCache.inUse)
+        tProgramCache.takeBack(*programs_);
+}
 RecordedText::RecordedText(RecordedText&&) noexcept = default;
 RecordedText& RecordedText::operator=(RecordedText&&) noexcept = default;
 
@@ -749,9 +769,12 @@ Evaluation RecordedText::at(double value, const EvalContext& ctx) {
     if (tracing || !std::isfinite(value) || (!c.substituted && !c.holdsLetter))
         return c.substituted ? EvaluateSubstituted(c.text, c.letter, value, ctx)
                              : EvaluateAt(c.text, value, ctx);
-    if (c.radian != ctx.settings.radian) {
+    if (c.radian != ctx.settings.radian || !c.used) {
         c.radian = ctx.settings.radian;
         c.forget();
+        c.used = true;
+        // Programs the thread recorded for the text before are borrowed.
+        if (!tProgramCache.inUse) tProgramCache.lend(c);
     }
     if (Evaluation out; c.count > 0 && replayPrograms(c, value, c.radian, out)) return out;
     return recordWithValue(c, value, ctx);

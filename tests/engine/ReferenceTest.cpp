@@ -320,9 +320,9 @@ TEST(Reference, RecordedTextsEvaluateAsTheSpliceDefinition) {
             }
         }
         const char letter = substituted ? 'y' : 'x';
-        RecordedText recorded(text, letter,
-                              substituted ? RecordedText::Form::Substituted
-                                          : RecordedText::Form::Signed);
+        RecordedText recorded(
+            text, letter,
+            substituted ? RecordedText::Form::Substituted : RecordedText::Form::Signed);
         ASSERT_EQ(recorded.text(), text);
         std::vector<double> sweep = values(random);
         for (int k = -20; k <= 20; ++k)
@@ -342,6 +342,30 @@ TEST(Reference, RecordedTextsEvaluateAsTheSpliceDefinition) {
                 test::RecordingSink sink;
                 expectSame(recorded.at(value, EvalContext{traced, &sink}), want, what);
                 ASSERT_EQ(sink.lines, want.lines) << what;
+            }
+        }
+    }
+}
+
+// What a caller kept goes back to the thread when the caller is done, and is lent to the next
+// caller of the same text: every one of them, and the plain calls between, give the text's values.
+TEST(Reference, ProgramsPassedBetweenCallersStayTheTexts) {
+    ModeSettings settings;
+    const std::vector<std::string> texts = {"x^2-4", "sin(x)+cos(x)", test::cp("√(4-x²)"),
+                                            "-x-(x+1)*abs(x)", "2x-(x+1)=3"};
+    for (int round = 0; round < 4; ++round) {
+        settings.radian = round % 2 == 0;
+        for (const std::string& text : texts) {
+            {
+                RecordedText recorded(text, 'x', RecordedText::Form::Signed);
+                for (double x = -3; x <= 3; x += 0.375) {
+                    expectSame(recorded.at(x, EvalContext{settings}),
+                               reference::evaluateAt(text, x, settings), describe(text, x));
+                }
+            }
+            for (double x = -2.9; x <= 3; x += 0.5) {
+                expectSame(EvaluateAt(text, x, EvalContext{settings}),
+                           reference::evaluateAt(text, x, settings), describe(text, x));
             }
         }
     }
