@@ -252,41 +252,73 @@ inline bool quickRounded15(double value, std::uint8_t& shape, double& out) {
     return true;
 }
 
+// The powers of ten 10^0 to 10^22 split into halves of 26 bits or fewer, for an exact product in
+// floating point (see roundedAtScale).
+struct SplitPower {
+    double high;
+    double low;
+};
+constexpr SplitPower splitOf(double p) {
+    const double t = 134217729.0 * p;  // 2^27 + 1
+    const double high = t - (t - p);
+    return {high, p - high};
+}
+struct SplitPowers {
+    SplitPower of[23];
+};
+inline constexpr SplitPowers kSplitTenTo = [] {
+    SplitPowers t{};
+    for (int s = 0; s <= 22; ++s)
+        t.of[s] = splitOf(kExactTenTo[s]);
+    return t;
+}();
+
 // The 15-digit rounding of a finite value whose first digit is expected at 10^(14 - s), s from 0
 // to 22: a replayed program expects each result in the decade it had the last time, and then
 // needs neither the decade's table nor a test whether the value reads back as itself.
 //
-// The digits are worked out twice. In floating point, the value times 10^s is rounded to a whole
-// number by adding and taking away 2^52, and divided by 10^s again: the double the digits read
-// back as, and the only work the next operator waits for. Beside it the exact integer method
-// above gives the true digits, and the quick ones count only when they agree (the product is
-// rounded once and may cross a half: seldom). False, with nothing decided, when the value's first
-// digit stands elsewhere (zero, not finite, another decade), when it rounds up to the next power
-// of ten, at an exact half, or when the quick digits are not the true ones. The shape is sign
-// and exponent form (below 1E-4 for s above 18).
-inline bool roundedAtScale(double value, int s, std::uint8_t& shape, double& out) {
+// All of it is floating point. The magnitude times 10^s is y, rounded once; adding and taking
+// away 2^52 rounds y to a whole number r, the digits; r / 10^s is the double they read back as.
+// Whether r are the true digits is decided exactly beside that: the error of the product is found
+// without a fused multiply-add by splitting both factors into halves whose products are exact
+// (Dekker's product), y - r is exact, so (y - r) + error, rounded once, is below one half in
+// magnitude only when the exact scaled value is less than one half from r. False, with nothing
+// decided, when the value's first digit stands elsewhere (zero, not finite, another decade,
+// rounding up to the next power of ten), at an exact half, or when the digits are not sure. The
+// magnitude is rounded; roundedAtScale gives the signed value and its shape (sign and exponent
+// form, below 1E-4 for s above 18).
+inline bool roundedMagnitudeAtScale(double value, int s, double& magnitude) {
     const double power = kExactTenTo[s];
+    const SplitPower split = kSplitTenTo.of[s];
     constexpr double kWhole = 0x1p52;
-    const double quick = (std::fabs(value) * power + kWhole) - kWhole;
+    constexpr double kSplit = 134217729.0;  // 2^27 + 1
+    const double a = std::fabs(value);
+    const double y = a * power;
+    const double r = (y + kWhole) - kWhole;
+    const double t = kSplit * a;
+    const double high = t - (t - a);
+    const double low = a - high;
+    const double error =
+        ((high * split.high - y) + high * split.low + low * split.high) + low * split.low;
+    const double d = (y - r) + error;
+    // r from 10^14 (when the scaled value is not below it) to below 10^15.
+    const bool decade = (r > 1e14 || (r == 1e14 && d >= 0)) & (r < 1e15);
+    if (!(decade & (std::fabs(d) < 0.5))) return false;
+    magnitude = r / power;
+    return true;
+}
 
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-    const int shift = 52 - binary - s;
-    if (static_cast<unsigned>(shift - 1) > 62u) return false;  // 1 to 63
-    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-    const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
-    const auto low = static_cast<std::uint64_t>(scaled);
-    const auto high = static_cast<std::uint64_t>(scaled >> 64);
-    const std::uint64_t whole = (high << (64 - shift)) | (low >> shift);
-    const std::uint64_t unit = 1ull << shift;
-    const std::uint64_t fraction = low & (unit - 1);
-    const std::uint64_t half = unit >> 1;
-    const std::uint64_t m = whole + (fraction > half ? 1 : 0);
-    if ((high >> shift) != 0 || whole < kTenTo[14] || m >= kTenTo[15] || fraction == half ||
-        static_cast<double>(m) != quick)
-        return false;
-    shape = static_cast<std::uint8_t>((2 - (bits >> 63)) | (s > 18 ? 4 : 0));
-    out = std::copysign(quick / power, value);
+// The exponent form bit of a shape (see shapeOf) for the values roundedAtScale serves at s.
+inline std::uint8_t formAtScale(int s) {
+    return s > 18 ? 4 : 0;
+}
+
+inline bool roundedAtScale(double value, int s, std::uint8_t& shape, double& out) {
+    double magnitude = 0.0;
+    if (!roundedMagnitudeAtScale(value, s, magnitude)) return false;
+    const bool negative = std::signbit(value);
+    shape = static_cast<std::uint8_t>((negative ? 1 : 2) | formAtScale(s));
+    out = negative ? -magnitude : magnitude;
     return true;
 }
 

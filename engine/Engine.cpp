@@ -677,11 +677,13 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
         const double rb = op.b == lastDest ? last : r[op.b];
         const double a = op.negate & 1 ? -ra : ra;
         const double b = op.negate & 2 ? -rb : rb;
+        // The quick way: the four operations and squares exactly as compute() has them, the
+        // result rounded at the decade it had the last time. Anything else takes the general
+        // way: every code and every result that is zero, not finite, beyond 1E-8 to 1E+15 or in
+        // another decade. (An operand that is not finite, a typed 1E400, makes the result of
+        // these zero or not finite too.)
         double v = 0.0;
-        // The four operations and squares with a finite result inline, exactly as compute() has
-        // them; anything else, and every code, through compute(). An operand that is not finite
-        // (a typed 1E400) makes the result of these not finite too, except as a divisor.
-        bool done = true;
+        bool quick = true;
         switch (op.kind) {
             case OpKind::Add:
                 v = a + b;
@@ -693,35 +695,46 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
                 v = a * b;
                 break;
             case OpKind::Divide:
-                done = b != 0 && std::isfinite(b);
                 v = a / b;
                 break;
             case OpKind::Power:
-                done = b == 2;
-                v = done ? powerOfTwo(a) : 0.0;
+                quick = b == 2;
+                if (quick) v = powerOfTwo(a);
                 break;
             default:
-                done = false;
+                quick = false;
                 break;
         }
-        if (!done || !std::isfinite(v)) {
+        // Functions, roots, percentages and other powers go through compute() first.
+        if (!quick) {
             if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v);
                 e != CalcError::None) {
                 out = {0.0, e};
                 return true;
             }
         }
-        std::uint8_t shape = 0;
+        std::uint8_t got = 0;
+        double magnitude = 0.0;
         if (op.kind == OpKind::Negate || (op.kind == OpKind::Function && op.fn == Fn::Abs)) {
             // The magnitude or negative of a number that reads back as itself does too.
-            shape = shapeOf(v);
-        } else if (double quick = 0.0; roundedAtScale(v, op.scale, shape, quick)) [[likely]] {
-            v = quick;
+            got = shapeOf(v);
+        } else if (roundedMagnitudeAtScale(v, op.scale, magnitude)) [[likely]] {
+            const bool negative = v < 0;
+            got = static_cast<std::uint8_t>((negative ? 1 : 2) | op.form);
+            v = negative ? -magnitude : magnitude;
         } else {
-            v = rounded15(v, shape, shapeOf);
+            if (quick) {
+                if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v);
+                    e != CalcError::None) {
+                    out = {0.0, e};
+                    return true;
+                }
+            }
+            v = rounded15(v, got, shapeOf);
             op.scale = static_cast<std::uint8_t>(scale15(v));
+            op.form = formAtScale(op.scale);
         }
-        if (op.shape != kAnyShape && shape != op.shape) return false;
+        if (op.shape != kAnyShape && got != op.shape) return false;
         r[op.dest] = v;
         lastDest = op.dest;
         last = v;

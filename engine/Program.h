@@ -52,6 +52,7 @@ struct Op {
     // Where the rounding expects the result's first digit, as roundedAtScale (DecimalRounding.h)
     // takes it: the decade the result had the last time, so a smooth run of values finds it.
     std::uint8_t scale;
+    std::uint8_t form;  // formAtScale(scale)
     std::uint32_t a;
     std::uint32_t b;
     std::uint32_t dest;
@@ -103,6 +104,7 @@ public:
         }
         push(kind, fn, shapeOf(rounded), a, b);
         program_.ops.back().scale = static_cast<std::uint8_t>(scale15(rounded));
+        program_.ops.back().form = formAtScale(program_.ops.back().scale);
         return static_cast<std::int32_t>(program_.ops.back().dest);
     }
     // An operator that ended the evaluation with a code. With a register among its operands
@@ -145,7 +147,7 @@ private:
         const std::uint32_t rb = registerOf(b);
         program_.file.push_back(0.0);
         const auto dest = static_cast<std::uint32_t>(program_.file.size() - 1);
-        program_.ops.push_back({kind, fn, shape, negate, 0, ra, rb, dest});
+        program_.ops.push_back({kind, fn, shape, negate, 0, 0, ra, rb, dest});
     }
 
     Program& program_;
