@@ -575,15 +575,13 @@ bool replayPrograms(CachedProgram& cached, double value, bool radian, Evaluation
         rounded = detail::rounded15(value, shape, detail::shapeOf);
         cached.valueScale = static_cast<std::uint8_t>(detail::scale15(rounded));
     }
-    if (cached.replayable[cached.latest] &&
-        detail::replay(cached.variants[cached.latest], rounded, shape, radian, out))
-        return true;
-    for (std::size_t k = 0; k < cached.count; ++k) {
-        if (k == cached.latest || !cached.replayable[k]) continue;
-        if (detail::replay(cached.variants[k], rounded, shape, radian, out)) {
+    // The variant that replayed last first, then the others.
+    for (std::size_t n = 0, k = cached.latest; n < cached.count; ++n) {
+        if (cached.replayable[k] && detail::replay(cached.variants[k], rounded, shape, radian, out)) {
             cached.latest = k;
             return true;
         }
+        if (++k == cached.count) k = 0;
     }
     return false;
 }
