@@ -5,6 +5,8 @@
 //   FparserFresh/…   fparser parsing and evaluating a fresh text with the number written in
 //   OursReplay/…     EvaluateAt on one text with a changing x (a plot, a solver walk: the
 //                    recorded program is replayed)
+//   OursRecorded/…   the same through a RecordedText the caller keeps (what the plot, the
+//                    solver's walk and the every-root search use: no look-up of the text)
 //   FparserParsed/…  fparser parsed once and optimised, x bound as a variable
 //   Native/…         the expression as C++, called through a pointer the compiler cannot see into
 //
@@ -179,6 +181,18 @@ void oursReplay(benchmark::State& state, const Expression* e) {
     }
 }
 
+void oursRecorded(benchmark::State& state, const Expression* e) {
+    curv::ModeSettings settings;
+    settings.radian = true;
+    const curv::EvalContext ctx{settings, nullptr};
+    curv::RecordedText recorded(e->ours, 'x', curv::RecordedText::Form::Signed);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const curv::Evaluation r = recorded.at(sampleX(i++), ctx);
+        benchmark::DoNotOptimize(r.value);
+    }
+}
+
 // EvaluateAt with the sign of x changing at every call (a solver's bracket, an implicit plot's
 // cells either side of a curve): each shape of the value replays a program of its own.
 void oursShapesInTurn(benchmark::State& state, const Expression* e) {
@@ -230,7 +244,8 @@ void fparserParsed(benchmark::State& state, const Expression* e) {
 }
 #endif
 
-const char* const kRows[] = {"OursFresh", "FparserFresh", "OursReplay", "FparserParsed", "Native"};
+const char* const kRows[] = {"OursFresh",     "FparserFresh", "OursReplay",
+                             "FparserParsed", "Native",       "OursRecorded"};
 
 // Processor nanoseconds per call of every row, and the ratios the engine is judged by.
 void printRatios(const std::map<std::string, double>& seconds, std::FILE* out) {
@@ -239,12 +254,13 @@ void printRatios(const std::map<std::string, double>& seconds, std::FILE* out) {
         return it == seconds.end() ? 0.0 : it->second * 1e9;
     };
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::fprintf(out, "\n%-34s %9s %9s %9s %9s %9s %8s %8s %8s\n", "cpu ns per call", "OursFresh",
-                 "FpFresh", "OursRepl", "FpParsed", "Native", "Fr/FpFr", "Re/FpPa", "Re/Nat");
+    std::fprintf(out, "\n%-34s %9s %9s %9s %9s %9s %9s %8s %8s %8s %8s\n", "cpu ns per call",
+                 "OursFresh", "FpFresh", "OursRepl", "FpParsed", "Native", "OursRec", "Fr/FpFr",
+                 "Re/FpPa", "Re/Nat", "Rec/FpPa");
     for (const Expression& e : expressions()) {
-        double t[5];
+        double t[6];
         bool any = false;
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < 6; ++k) {
             t[k] = get(kRows[k], e);
             any |= t[k] > 0;
         }
@@ -253,9 +269,10 @@ void printRatios(const std::map<std::string, double>& seconds, std::FILE* out) {
         std::size_t width = 0;
         for (const char* c = e.label; *c; ++c)
             width += (static_cast<unsigned char>(*c) & 0xC0) != 0x80;
-        std::fprintf(out, "%s%*s %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f\n", e.label,
-                     static_cast<int>(34 - std::min<std::size_t>(width, 34)), "", t[0], t[1], t[2],
-                     t[3], t[4], ratio(t[0], t[1]), ratio(t[2], t[3]), ratio(t[2], t[4]));
+        std::fprintf(out, "%s%*s %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %8.2f %8.2f %8.2f %8.2f\n",
+                     e.label, static_cast<int>(34 - std::min<std::size_t>(width, 34)), "", t[0],
+                     t[1], t[2], t[3], t[4], t[5], ratio(t[0], t[1]), ratio(t[2], t[3]),
+                     ratio(t[2], t[4]), ratio(t[5], t[3]));
     }
 }
 
@@ -278,6 +295,7 @@ int main(int argc, char** argv) {
         registerRow("FparserParsed", fparserParsed, e);
 #endif
         registerRow("Native", native, e);
+        registerRow("OursRecorded", oursRecorded, e);
     }
     // Beside the table: the cost of values whose shape changes from call to call.
     for (const Expression& e : expressions())

@@ -577,7 +577,8 @@ bool replayPrograms(CachedProgram& cached, double value, bool radian, Evaluation
     }
     // The variant that replayed last first, then the others.
     for (std::size_t n = 0, k = cached.latest; n < cached.count; ++n) {
-        if (cached.replayable[k] && detail::replay(cached.variants[k], rounded, shape, radian, out)) {
+        if (cached.replayable[k] &&
+            detail::replay(cached.variants[k], rounded, shape, radian, out)) {
             cached.latest = k;
             return true;
         }
@@ -661,6 +662,37 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
 
 namespace detail {
 
+namespace {
+
+// What one operator of a replay gave: its rounded result and that result's shape, or a code.
+struct Step {
+    double value;
+    CalcError error;
+    std::uint8_t shape;
+};
+
+// An operator the quick way does not serve: through compute(), then rounded as its text reads
+// back (by the decade it had the last time where it can, and that decade kept up to date). Kept
+// out of the loop, which then holds its values in registers.
+[[gnu::noinline]] Step generalStep(Op& op, double a, double b, bool radian) {
+    double v = 0.0;
+    if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v); e != CalcError::None)
+        return {0.0, e, 0};
+    std::uint8_t shape = 0;
+    if (op.kind == OpKind::Negate || (op.kind == OpKind::Function && op.fn == Fn::Abs)) {
+        // The magnitude or negative of a number that reads back as itself does too.
+        return {v, CalcError::None, shapeOf(v)};
+    }
+    if (double quick = 0.0; roundedAtScale(v, op.scale, shape, quick))
+        return {quick, CalcError::None, shape};
+    v = rounded15(v, shape, shapeOf);
+    op.scale = static_cast<std::uint8_t>(scale15(v));
+    op.form = formAtScale(op.scale);
+    return {v, CalcError::None, shape};
+}
+
+}  // namespace
+
 bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluation& out) {
     if (p.end == Program::End::Unknown && p.ops.empty()) return false;
     if (shape != p.valueShape) return false;
@@ -676,10 +708,10 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
         const double a = op.negate & 1 ? -ra : ra;
         const double b = op.negate & 2 ? -rb : rb;
         // The quick way: the four operations and squares exactly as compute() has them, the
-        // result rounded at the decade it had the last time. Anything else takes the general
-        // way: every code and every result that is zero, not finite, beyond 1E-8 to 1E+15 or in
-        // another decade. (An operand that is not finite, a typed 1E400, makes the result of
-        // these zero or not finite too.)
+        // result rounded at the decade it had the last time. Every other operator, every code
+        // and every result that is zero, not finite, beyond 1E-8 to 1E+15 or in another decade
+        // takes the general way. (An operand that is not finite, a typed 1E400, makes the result
+        // of these zero or not finite too.)
         double v = 0.0;
         bool quick = true;
         switch (op.kind) {
@@ -703,34 +735,20 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
                 quick = false;
                 break;
         }
-        // Functions, roots, percentages and other powers go through compute() first.
-        if (!quick) {
-            if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v);
-                e != CalcError::None) {
-                out = {0.0, e};
-                return true;
-            }
-        }
         std::uint8_t got = 0;
         double magnitude = 0.0;
-        if (op.kind == OpKind::Negate || (op.kind == OpKind::Function && op.fn == Fn::Abs)) {
-            // The magnitude or negative of a number that reads back as itself does too.
-            got = shapeOf(v);
-        } else if (roundedMagnitudeAtScale(v, op.scale, magnitude)) [[likely]] {
+        if (quick && roundedMagnitudeAtScale(v, op.scale, magnitude)) [[likely]] {
             const bool negative = v < 0;
             got = static_cast<std::uint8_t>((negative ? 1 : 2) | op.form);
             v = negative ? -magnitude : magnitude;
         } else {
-            if (quick) {
-                if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v);
-                    e != CalcError::None) {
-                    out = {0.0, e};
-                    return true;
-                }
+            const Step step = generalStep(op, a, b, radian);
+            if (step.error != CalcError::None) {
+                out = {0.0, step.error};
+                return true;
             }
-            v = rounded15(v, got, shapeOf);
-            op.scale = static_cast<std::uint8_t>(scale15(v));
-            op.form = formAtScale(op.scale);
+            v = step.value;
+            got = step.shape;
         }
         if (op.shape != kAnyShape && got != op.shape) return false;
         r[op.dest] = v;
