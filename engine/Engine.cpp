@@ -459,6 +459,7 @@ struct CachedProgram {
     std::size_t latest = 0;       // the variant replayed or recorded last
     std::size_t next = 0;         // where the next recording goes
     std::uint8_t valueScale = 0;  // the decade the value had the last time (roundedAtScale)
+    std::uint8_t valueForm = 0;   // formAtScale(valueScale)
 
     // A variant to record into, the one recorded longest ago making room.
     Program& recordInto() {
@@ -571,9 +572,15 @@ thread_local ProgramCache tProgramCache;
 bool replayPrograms(CachedProgram& cached, double value, bool radian, Evaluation& out) {
     std::uint8_t shape = 0;
     double rounded = 0.0;
-    if (!detail::roundedAtScale(value, cached.valueScale, shape, rounded)) {
+    if (double magnitude = 0.0;
+        detail::roundedMagnitudeAtScale(value, cached.valueScale, magnitude)) [[likely]] {
+        const bool negative = value < 0;
+        rounded = negative ? -magnitude : magnitude;
+        shape = static_cast<std::uint8_t>((negative ? 1 : 2) | cached.valueForm);
+    } else {
         rounded = detail::rounded15(value, shape, detail::shapeOf);
         cached.valueScale = static_cast<std::uint8_t>(detail::scale15(rounded));
+        cached.valueForm = detail::formAtScale(cached.valueScale);
     }
     // The variant that replayed last first, then the others.
     for (std::size_t n = 0, k = cached.latest; n < cached.count; ++n) {
