@@ -1,7 +1,9 @@
 // The engine against the plain splice-by-splice evaluation, on any short text at values of every
 // shape: the same value bit for bit and the same code, whether the text is read or a recorded
-// program is replayed (each text is evaluated at several values in turn, then at the first again).
-// The first bytes choose the values, the rest is the text.
+// program is replayed from the thread's programs or from the caller's own (RecordedText). Each
+// text is evaluated at several values in turn, then at the first again; the values move between
+// decades and shapes, so the rounding's expected decade is wrong as often as right. The first
+// bytes choose the values, the rest is the text.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,8 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The plain evaluation costs the square of the length.
     if (size < 3 || size > 300) return 0;
     constexpr std::size_t kCount = sizeof kValues / sizeof kValues[0];
-    const double values[] = {kValues[data[0] % kCount], kValues[data[1] % kCount],
-                             kValues[data[0] % kCount] * (data[2] % 2 ? -1 : 1)};
+    const double first = kValues[data[0] % kCount];
+    const double values[] = {first, kValues[data[1] % kCount], first * (data[2] % 2 ? -1 : 1),
+                             first * (1 + data[1] / 64.0), std::nextafter(first * 9.99, 0.0)};
     const std::string_view text(reinterpret_cast<const char*>(data + 3), size - 3);
     curv::ModeSettings settings;
     settings.radian = data[2] & 2;
@@ -42,5 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const double v : values)
         same(curv::EvaluateAt(text, v, ctx), curv::reference::evaluateAt(text, v, settings));
+    curv::RecordedText signedForm(text, 'x', curv::RecordedText::Form::Signed);
+    curv::RecordedText substituted(text, 'y', curv::RecordedText::Form::Substituted);
+    for (int round = 0; round < 2; ++round) {
+        for (const double v : values) {
+            same(signedForm.at(v, ctx), curv::reference::evaluateAt(text, v, settings));
+            same(substituted.at(v, ctx),
+                 curv::reference::evaluateSubstituted(text, 'y', v, settings));
+        }
+    }
     return 0;
 }
