@@ -497,6 +497,119 @@ struct CachedProgram {
 
 }  // namespace detail
 
+namespace detail {
+
+namespace {
+
+// What one operator of a replay gave: its rounded result and that result's shape, or a code.
+struct Step {
+    double value;
+    CalcError error;
+    std::uint8_t shape;
+};
+
+// An operator the quick way does not serve: through compute(), then rounded as its text reads
+// back (by the decade it had the last time where it can, and that decade kept up to date). Kept
+// out of the loop, which then holds its values in registers.
+[[gnu::noinline]] Step generalStep(Op& op, double a, double b, bool radian) {
+    double v = 0.0;
+    if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v); e != CalcError::None)
+        return {0.0, e, 0};
+    std::uint8_t shape = 0;
+    if (op.kind == OpKind::Negate || (op.kind == OpKind::Function && op.fn == Fn::Abs)) {
+        // The magnitude or negative of a number that reads back as itself does too.
+        return {v, CalcError::None, shapeOf(v)};
+    }
+    if (double quick = 0.0; roundedAtScale(v, op.scale, shape, quick))
+        return {quick, CalcError::None, shape};
+    v = rounded15(v, shape, shapeOf);
+    op.scale = static_cast<std::uint8_t>(scale15(v));
+    op.form = formAtScale(op.scale);
+    return {v, CalcError::None, shape};
+}
+
+}  // namespace
+
+// Runs a program for a value already rounded as its text reads back. False when the program
+// cannot say (a shape differs, or the recording ended where this value goes on).
+// shape: shapeOf(rounded). Inline in its one caller, which tries the variants of a text.
+[[gnu::always_inline]] inline bool replay(Program& p, double rounded, std::uint8_t shape,
+                                          bool radian, Evaluation& out) {
+    if (p.end == Program::End::Unknown && p.ops.empty()) return false;
+    if (shape != p.valueShape) return false;
+    double* const r = p.file.data();
+    r[0] = rounded;
+    // The result just computed, kept at hand: most operators read the one before them, and the
+    // chain of results then need not wait for the register file.
+    std::uint32_t lastDest = 0;
+    double last = rounded;
+    for (Op& op : p.ops) {
+        const double ra = op.a == lastDest ? last : r[op.a];
+        const double rb = op.b == lastDest ? last : r[op.b];
+        const double a = op.negate & 1 ? -ra : ra;
+        const double b = op.negate & 2 ? -rb : rb;
+        // The quick way: the four operations and squares exactly as compute() has them, the
+        // result rounded at the decade it had the last time. Every other operator, every code
+        // and every result that is zero, not finite, beyond 1E-8 to 1E+15 or in another decade
+        // takes the general way. (An operand that is not finite, a typed 1E400, makes the result
+        // of these zero or not finite too.)
+        double v = 0.0;
+        bool quick = true;
+        switch (op.kind) {
+            case OpKind::Add:
+                v = a + b;
+                break;
+            case OpKind::Subtract:
+                v = a - b;
+                break;
+            case OpKind::Multiply:
+                v = a * b;
+                break;
+            case OpKind::Divide:
+                v = a / b;
+                break;
+            case OpKind::Power:
+                quick = b == 2;
+                if (quick) v = powerOfTwo(a);
+                break;
+            default:
+                quick = false;
+                break;
+        }
+        std::uint8_t got = 0;
+        double magnitude = 0.0;
+        if (quick && roundedMagnitudeAtScale(v, op.scale, magnitude)) [[likely]] {
+            const bool negative = v < 0;
+            got = static_cast<std::uint8_t>((negative ? 1 : 2) | op.form);
+            v = negative ? -magnitude : magnitude;
+        } else {
+            const Step step = generalStep(op, a, b, radian);
+            if (step.error != CalcError::None) {
+                out = {0.0, step.error};
+                return true;
+            }
+            v = step.value;
+            got = step.shape;
+        }
+        if (op.shape != kAnyShape && got != op.shape) return false;
+        r[op.dest] = v;
+        lastDest = op.dest;
+        last = v;
+    }
+    switch (p.end) {
+        case Program::End::Value:
+            out = {p.resultNegated ? -r[p.result] : r[p.result], CalcError::None};
+            return true;
+        case Program::End::Error:
+            out = {0.0, p.error};
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace detail
+
 namespace {
 
 using detail::CachedProgram;
@@ -666,115 +779,6 @@ Evaluation evaluateWithValue(std::string_view text, char letter, double value, b
     return evaluateWritten(text, letter, value, withBlank, ctx);
 }
 }  // namespace
-
-namespace detail {
-
-namespace {
-
-// What one operator of a replay gave: its rounded result and that result's shape, or a code.
-struct Step {
-    double value;
-    CalcError error;
-    std::uint8_t shape;
-};
-
-// An operator the quick way does not serve: through compute(), then rounded as its text reads
-// back (by the decade it had the last time where it can, and that decade kept up to date). Kept
-// out of the loop, which then holds its values in registers.
-[[gnu::noinline]] Step generalStep(Op& op, double a, double b, bool radian) {
-    double v = 0.0;
-    if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v); e != CalcError::None)
-        return {0.0, e, 0};
-    std::uint8_t shape = 0;
-    if (op.kind == OpKind::Negate || (op.kind == OpKind::Function && op.fn == Fn::Abs)) {
-        // The magnitude or negative of a number that reads back as itself does too.
-        return {v, CalcError::None, shapeOf(v)};
-    }
-    if (double quick = 0.0; roundedAtScale(v, op.scale, shape, quick))
-        return {quick, CalcError::None, shape};
-    v = rounded15(v, shape, shapeOf);
-    op.scale = static_cast<std::uint8_t>(scale15(v));
-    op.form = formAtScale(op.scale);
-    return {v, CalcError::None, shape};
-}
-
-}  // namespace
-
-bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluation& out) {
-    if (p.end == Program::End::Unknown && p.ops.empty()) return false;
-    if (shape != p.valueShape) return false;
-    double* const r = p.file.data();
-    r[0] = rounded;
-    // The result just computed, kept at hand: most operators read the one before them, and the
-    // chain of results then need not wait for the register file.
-    std::uint32_t lastDest = 0;
-    double last = rounded;
-    for (Op& op : p.ops) {
-        const double ra = op.a == lastDest ? last : r[op.a];
-        const double rb = op.b == lastDest ? last : r[op.b];
-        const double a = op.negate & 1 ? -ra : ra;
-        const double b = op.negate & 2 ? -rb : rb;
-        // The quick way: the four operations and squares exactly as compute() has them, the
-        // result rounded at the decade it had the last time. Every other operator, every code
-        // and every result that is zero, not finite, beyond 1E-8 to 1E+15 or in another decade
-        // takes the general way. (An operand that is not finite, a typed 1E400, makes the result
-        // of these zero or not finite too.)
-        double v = 0.0;
-        bool quick = true;
-        switch (op.kind) {
-            case OpKind::Add:
-                v = a + b;
-                break;
-            case OpKind::Subtract:
-                v = a - b;
-                break;
-            case OpKind::Multiply:
-                v = a * b;
-                break;
-            case OpKind::Divide:
-                v = a / b;
-                break;
-            case OpKind::Power:
-                quick = b == 2;
-                if (quick) v = powerOfTwo(a);
-                break;
-            default:
-                quick = false;
-                break;
-        }
-        std::uint8_t got = 0;
-        double magnitude = 0.0;
-        if (quick && roundedMagnitudeAtScale(v, op.scale, magnitude)) [[likely]] {
-            const bool negative = v < 0;
-            got = static_cast<std::uint8_t>((negative ? 1 : 2) | op.form);
-            v = negative ? -magnitude : magnitude;
-        } else {
-            const Step step = generalStep(op, a, b, radian);
-            if (step.error != CalcError::None) {
-                out = {0.0, step.error};
-                return true;
-            }
-            v = step.value;
-            got = step.shape;
-        }
-        if (op.shape != kAnyShape && got != op.shape) return false;
-        r[op.dest] = v;
-        lastDest = op.dest;
-        last = v;
-    }
-    switch (p.end) {
-        case Program::End::Value:
-            out = {p.resultNegated ? -r[p.result] : r[p.result], CalcError::None};
-            return true;
-        case Program::End::Error:
-            out = {0.0, p.error};
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace detail
 
 RecordedText::RecordedText(std::string_view text, char letter, Form form)
     : programs_(std::make_unique<detail::CachedProgram>()) {

@@ -155,9 +155,4 @@ private:
     std::size_t finalFrom_ = static_cast<std::size_t>(-1);
 };
 
-// Runs a program for a value already rounded as its text reads back. False when the program
-// cannot say (a shape differs, or the recording ended where this value goes on).
-// shape: shapeOf(rounded).
-bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluation& out);
-
 }  // namespace curv::detail
