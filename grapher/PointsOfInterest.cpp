@@ -338,9 +338,10 @@ public:
         // Roots at the ends of pieces, where the curve stops because the equation is undefined
         // beyond (not where the window or a restriction cuts it): one sample step further out.
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-            const bool first = pts[i].startsPiece || i == 0;
+            // Each piece once, from its first point: its end is looked for only there.
+            if (!pts[i].startsPiece && i != 0) continue;
             const std::size_t last = pieceEnd(pts, i);
-            if (!first || last == i) continue;
+            if (last == i) continue;
             endRoot(found, c, f, pts, i, i + 1);
             endRoot(found, c, f, pts, last, last - 1);
         }
