@@ -20,11 +20,26 @@ char CurveLetter(EntryKind kind) {
     return 'x';
 }
 
-bool CurveValueAt(const Curve& curve, double t, const EvalContext& eval, double& value) {
-    const Evaluation e = EvaluateSubstituted(curve.body, CurveLetter(curve.kind), t, eval);
+namespace {
+
+bool valueOf(const Evaluation& e, double& value) {
     if (e.error != CalcError::None || !std::isfinite(e.value)) return false;
     value = e.value;
     return true;
+}
+
+}  // namespace
+
+bool CurveValueAt(const Curve& curve, double t, const EvalContext& eval, double& value) {
+    return valueOf(EvaluateSubstituted(curve.body, CurveLetter(curve.kind), t, eval), value);
+}
+
+RecordedText RecordedBody(const Curve& curve) {
+    return RecordedText(curve.body, CurveLetter(curve.kind), RecordedText::Form::Substituted);
+}
+
+bool CurveValueAt(RecordedText& body, double t, const EvalContext& eval, double& value) {
+    return valueOf(body.at(t, eval), value);
 }
 
 bool CurvePointAt(const Curve& curve, double t, const EvalContext& eval, double& x, double& y) {

@@ -68,6 +68,11 @@ char CurveLetter(EntryKind kind);
 // curve that is y at t.
 bool CurveValueAt(const Curve& curve, double t, const EvalContext& eval, double& value);
 
+// The same through programs a caller that evaluates one curve many times keeps for its body:
+// `body` is RecordedBody(curve).
+RecordedText RecordedBody(const Curve& curve);
+bool CurveValueAt(RecordedText& body, double t, const EvalContext& eval, double& value);
+
 // The point of the plane the curve passes at t, in full precision: (t, y) for y=, (x, t) for x=,
 // r at Θ degrees for polar, (x(t), y(t)) for parametric; false when it is undefined there (and
 // always for an implicit equation, which has no formula to give it).

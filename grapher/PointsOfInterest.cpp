@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/ShortDecimal.h"
@@ -306,9 +307,12 @@ public:
     Finder(const ViewBox& window, const EvalContext& eval, Meter& meter)
         : window_(window), eval_(eval), meter_(meter) {}
 
+    // The curve's value at t; the searches evaluate it thousands of times, so the programs of
+    // its body go with the function.
     Function valueOf(const Curve& c) const {
-        return [&c, this](double t, double& v) {
-            return meter_.take() && CurveValueAt(c, t, eval_, v);
+        auto body = std::make_shared<RecordedText>(RecordedBody(c));
+        return [body, this](double t, double& v) {
+            return meter_.take() && CurveValueAt(*body, t, eval_, v);
         };
     }
 
