@@ -296,12 +296,6 @@ TEST(Reference, LongSumOfValuesAddsUpAsTheText) {
     }
 }
 
-}  // namespace
-}  // namespace curv
-
-namespace curv {
-namespace {
-
 // A caller that keeps its text's programs (a plot's curve, a solver's equation) must get what
 // the text gives at every value: both forms, values of every shape in turn, the angle mode
 // changing under it, traced evaluations with their lines, values that are not numbers, and texts
