@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,23 +40,29 @@ public:
     Tracer(const Tracer&) = delete;
     Tracer& operator=(const Tracer&) = delete;
 
-    void afterParenthesis(std::string_view text) {
+    [[gnu::always_inline]] void afterParenthesis(std::string_view text) {
         hasLast_ = false;
-        if (!on()) return;
+        if (on()) [[unlikely]]
+            first(text);
+    }
+    [[gnu::always_inline]] void afterPass(std::string_view label, std::string_view text) {
+        if (on()) [[unlikely]]
+            next(label, text);
+    }
+
+private:
+    bool on() const { return ctx_.settings.showWork && ctx_.trace != nullptr; }
+    [[gnu::noinline]] void first(std::string_view text) {
         emit(kAfterParenthesis, text);
         last_.assign(text);
         hasLast_ = true;
     }
-    void afterPass(std::string_view label, std::string_view text) {
-        if (!on()) return;
+    [[gnu::noinline]] void next(std::string_view label, std::string_view text) {
         if (hasLast_ && text == last_) return;
         emit(label, text);
         last_.assign(text);
         hasLast_ = true;
     }
-
-private:
-    bool on() const { return ctx_.settings.showWork && ctx_.trace != nullptr; }
     void emit(std::string_view label, std::string_view text) {
         line_.assign(label);
         line_.append(text);
@@ -94,6 +101,14 @@ struct Workspace {
     void shrink() {
         // A line of the longest length with values put in stays below this.
         constexpr std::size_t kKeep = 1 << 20;
+        auto over = [](const Text& t) {
+            return t.chars.capacity() > kKeep || t.slots.capacity() > kKeep / 16;
+        };
+        // One test in the common case, where every buffer is small.
+        if (!(over(input) | over(output) | over(a) | over(b) | over(c) | (text.capacity() > kKeep) |
+              (frames.capacity() > kKeep / 16) | (closeAt.capacity() > kKeep) |
+              (opens.capacity() > kKeep / 16)))
+            return;
         for (Text* t : {&input, &output, &a, &b, &c}) {
             if (t->chars.capacity() > kKeep) Text().chars.swap(t->chars);
             if (t->slots.capacity() > kKeep / 16) std::vector<detail::Slot>().swap(t->slots);
@@ -107,19 +122,25 @@ struct Workspace {
 
 // Lends the thread's workspace; an evaluation started while another holds it (a trace sink that
 // evaluates) gets one of its own.
+// The workspace of its own is made only then: the thread's is the one nearly every evaluation
+// takes, and it costs nothing to lend.
 class WorkspaceLease {
 public:
     WorkspaceLease() {
-        if (!inUse_) {
-            inUse_ = true;
-            owner_ = true;
-            ws_ = &shared_;
+        Shared& shared = tShared;
+        if (!shared.inUse) {
+            shared.inUse = true;
+            ws_ = &shared.ws;
+        } else {
+            own_ = std::make_unique<Workspace>();
+            ws_ = own_.get();
         }
     }
     ~WorkspaceLease() {
-        if (!owner_) return;
-        shared_.shrink();
-        inUse_ = false;
+        if (own_ != nullptr) return;
+        Shared& shared = tShared;
+        shared.ws.shrink();
+        shared.inUse = false;
     }
     WorkspaceLease(const WorkspaceLease&) = delete;
     WorkspaceLease& operator=(const WorkspaceLease&) = delete;
@@ -127,15 +148,16 @@ public:
     Workspace& operator*() { return *ws_; }
 
 private:
-    static thread_local Workspace shared_;
-    static thread_local bool inUse_;
-    Workspace own_;
-    Workspace* ws_ = &own_;
-    bool owner_ = false;
+    struct Shared {
+        Workspace ws;
+        bool inUse = false;
+    };
+    static thread_local Shared tShared;
+    std::unique_ptr<Workspace> own_;
+    Workspace* ws_ = nullptr;
 };
 
-thread_local Workspace WorkspaceLease::shared_;
-thread_local bool WorkspaceLease::inUse_ = false;
+thread_local WorkspaceLease::Shared WorkspaceLease::tShared;
 
 constexpr std::uint32_t kNoClose = 0xFFFFFFFF;
 
@@ -273,8 +295,58 @@ struct KeptNumber {
     double value = 0.0;
 };
 
+// True when chars[0, n) is exactly the number text the value is written as: a typed number that
+// needs no rounding and stands in the form the writer would give it. With at most 15 significant
+// digits and a first digit from the 1E-4 to the 1E+14 place, the value read from such a text
+// written to 15 digits gives the same digits back, so the text is its own number text when it
+// has the writer's shape: no zero before the point or ahead of the first digit, none after the
+// last digit after the point, no point without digits after it, no exponent, "-" only before a
+// value that is not zero, and "0" alone for zero.
+bool isOwnNumberText(const char* chars, std::size_t n, double value) {
+    std::size_t k = 0;
+    if (k < n && chars[k] == '-') {
+        if (value == 0) return false;
+        ++k;
+    }
+    if (n - k == 1 && chars[k] == '0') return value == 0 && !std::signbit(value);
+    auto digit = [&](std::size_t at) { return chars[at] >= '0' && chars[at] <= '9'; };
+    int significant = 0;
+    std::size_t whole = 0;  // digits before the point
+    if (k < n && chars[k] >= '1' && chars[k] <= '9') {
+        for (; k < n && digit(k); ++k, ++whole)
+            ++significant;
+        if (k == n) return significant <= 15;
+    }
+    if (k == n || chars[k] != '.') return false;
+    ++k;
+    if (k == n) return false;
+    if (whole == 0) {
+        int zeros = 0;
+        for (; k < n && chars[k] == '0'; ++k)
+            ++zeros;
+        if (zeros > 3) return false;
+    }
+    for (; k < n && digit(k); ++k)
+        ++significant;
+    return k == n && chars[n - 1] != '0' && chars[n - 1] != '.' && significant <= 15;
+}
+
 KeptNumber keep(const View& last, const Operand& value) {
     KeptNumber kept;
+    if (last.slotCount == 0) {
+        // A part that was a number typed or put in, blanks before it at most.
+        std::size_t p = 0;
+        while (p < last.size && last.chars[p] == ' ')
+            ++p;
+        const std::size_t size = last.size - p;
+        if (size > 0 && size <= sizeof kept.chars &&
+            isOwnNumberText(last.chars + p, size, value.value)) {
+            kept.size = size;
+            std::memcpy(kept.chars, last.chars + p, size);
+            kept.value = value.value;
+        }
+        return kept;
+    }
     if (last.slotCount != 1) return kept;
     const detail::Slot& s = last.slots[0];
     const std::size_t p = s.pos - last.base;

@@ -154,6 +154,74 @@ TEST(Reference, GeneratedTextsEvaluateAsTheSpliceDefinition) {
     }
 }
 
+// A part that is a number alone, typed in any form: the evaluator writes it back as it stands when
+// that is its number text, and rounds and rewrites it otherwise; both must give the text and the
+// trace the splice definition gives. Forms next to the writer's own, and random ones.
+TEST(Reference, TypedNumbersInPartsEvaluateAsTheSpliceDefinition) {
+    std::vector<std::string> numbers = {"0",
+                                        "-0",
+                                        "0.5",
+                                        ".5",
+                                        "5.",
+                                        "12.50",
+                                        "12.05",
+                                        ".0001",
+                                        ".00001",
+                                        ".000123",
+                                        "1E3",
+                                        "123456789012345",
+                                        "1234567890123456",
+                                        "999999999999999",
+                                        "-.25",
+                                        "007",
+                                        "1.000000000000001",
+                                        "0.10",
+                                        "+5",
+                                        " 3",
+                                        "  -3",
+                                        "-3",
+                                        "- 3",
+                                        ".",
+                                        "-",
+                                        "",
+                                        "100",
+                                        "100.",
+                                        "1.5E-7",
+                                        "3.0",
+                                        "0.0001",
+                                        "-0.0",
+                                        "12345678901234.5",
+                                        "1234567890123.45",
+                                        ".123456789012345",
+                                        ".1234567890123456",
+                                        "99999999999999.9",
+                                        "-999999999999999",
+                                        "1-",
+                                        "2 "};
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<int> length(1, 18), piece(0, 13);
+    for (int i = 0; i < 3000; ++i) {
+        std::string n;
+        for (int k = length(random); k > 0; --k) {
+            const int p = piece(random);
+            n += p < 10 ? static_cast<char>('0' + p) : p == 10 ? '.' : p == 11 ? '-' : '0';
+        }
+        numbers.push_back(n);
+    }
+    ModeSettings settings;
+    settings.showWork = true;
+    for (const std::string& n : numbers) {
+        for (const std::string& text :
+             {"(" + n + ")", "2(" + n + ")", "-(" + n + ")+1", "(" + n + ")2", "((" + n + "))*3"}) {
+            test::RecordingSink sink;
+            const Evaluation got = Evaluate(text, EvalContext{settings, &sink});
+            const reference::Outcome want = reference::evaluate(text, settings);
+            expectSame(got, want, describe(text, 0));
+            ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
+        }
+    }
+}
+
 // The plot and the root finder evaluate one text at many values: the recorded programs must give
 // what the text gives at every value, whatever shapes came before.
 TEST(Reference, ValuesPutInEvaluateAsTheSpliceDefinition) {
