@@ -110,8 +110,8 @@ struct Workspace {
               (opens.capacity() > kKeep / 16)))
             return;
         for (Text* t : {&input, &output, &a, &b, &c}) {
-            if (t->chars.capacity() > kKeep) Text().chars.swap(t->chars);
-            if (t->slots.capacity() > kKeep / 16) std::vector<detail::Slot>().swap(t->slots);
+            if (t->chars.capacity() > kKeep) t->chars.release();
+            if (t->slots.capacity() > kKeep / 16) t->slots.release();
         }
         if (text.capacity() > kKeep) std::string().swap(text);
         if (frames.capacity() > kKeep / 16) std::vector<Frame>().swap(frames);
@@ -165,7 +165,7 @@ constexpr std::uint32_t kNoClose = 0xFFFFFFFF;
 // brings the depth back to its own, unless a "," stands anywhere inside: such a part, and one
 // with no ")" at all, cannot close. The parenthesis pass never changes its input, so positions in
 // it stay valid.
-void findCloses(const std::string& text, Workspace& ws) {
+void findCloses(std::string_view text, Workspace& ws) {
     ws.closeAt.assign(text.size(), kNoClose);
     ws.opens.clear();
     std::uint32_t commas = 0;
@@ -393,9 +393,11 @@ void writeGroup(Text& out, char before, const Operand& value, const KeptNumber& 
         if (star) out.chars.push_back('*');
         return;
     }
-    const detail::NumberChars number = detail::formatNumber(value.value, false);
-    out.chars.append(number.data, number.size);
-    out.slots.push_back({pos, out.chars.size(), number.readBack, reg});
+    std::size_t size = 0;
+    const double readBack =
+        detail::writeNumber(value.value, out.chars.room(detail::kNumberRoom), size);
+    out.chars.grewBy(size);
+    out.slots.push_back({pos, out.chars.size(), readBack, reg});
     if (star) out.chars.push_back('*');
 }
 
@@ -417,7 +419,7 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
         return {value.value, CalcError::None};
     }
 
-    findCloses(in.chars, ws);
+    findCloses(in.chars.view(), ws);
     Text& out = ws.output;
     out.clear();
     ws.frames.clear();
@@ -630,6 +632,19 @@ bool replayRecorded(std::string_view text, char letter, double value, bool subst
     return done;
 }
 
+// The text after the whole-text rewrites, into ws.input: a text with neither an "=" nor a "dif("
+// is copied as it is.
+void writeRewritten(Workspace& ws, std::string_view text) {
+    if (text.find('=') == std::string_view::npos && text.find("dif(") == std::string_view::npos) {
+        ws.input.chars.assign(text);
+        return;
+    }
+    ws.text.assign(text);
+    detail::rewriteEquation(ws.text);
+    detail::removeDif(ws.text);
+    ws.input.chars.assign(ws.text);
+}
+
 // The way every value can take: its number text written into the text (signed, with a blank, for
 // EvaluateAt; the number text form after a "1" for EvaluateSubstituted), then every step of
 // Evaluate on the result.
@@ -639,8 +654,10 @@ Evaluation evaluateWritten(std::string_view text, char letter, double value, boo
     Workspace& ws = *lease;
     substitute(ws.input, text, letter, detail::formatNumber(value, withBlank), !withBlank,
                detail::kNotANumber);
-    detail::rewriteEquation(ws.input.chars);
-    detail::removeDif(ws.input.chars);
+    ws.text.assign(ws.input.chars.view());
+    detail::rewriteEquation(ws.text);
+    detail::removeDif(ws.text);
+    ws.input.chars.assign(ws.text);
     return evaluateInput(ws, ctx, nullptr);
 }
 
@@ -760,16 +777,14 @@ bool replay(Program& p, double rounded, std::uint8_t shape, bool radian, Evaluat
 std::string SubstituteValue(std::string_view body, char letter, std::string_view valueText) {
     Text work;
     substitute(work, body, letter, valueText, 0.0, true, detail::kNotANumber);
-    return std::move(work.chars);
+    return std::string(work.chars.view());
 }
 
 Evaluation Evaluate(std::string_view text, const EvalContext& ctx) {
     WorkspaceLease lease;
     Workspace& ws = *lease;
     ws.input.clear();
-    ws.input.chars.assign(text);
-    detail::rewriteEquation(ws.input.chars);
-    detail::removeDif(ws.input.chars);
+    writeRewritten(ws, text);
     return evaluateInput(ws, ctx, nullptr);
 }
 

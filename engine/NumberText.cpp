@@ -49,7 +49,7 @@ constexpr std::uint64_t kAsciiZeros = 0x3030303030303030ull;
 // The value the text reads back as is the value itself when digits15 says so, else the digits
 // over their power of ten, exactly as round15 has it; both are worked out and one is picked
 // without a branch, as which it is cannot be foreseen.
-bool quickFormat(double value, bool withBlank, NumberChars& out) {
+bool quickFormat(double value, bool withBlank, char* data, std::size_t& size, double& readBack) {
     const double av = std::fabs(value);
     Digits15 d;
     if (!digits15(std::bit_cast<std::uint64_t>(av), d)) return false;
@@ -65,7 +65,7 @@ bool quickFormat(double value, bool withBlank, NumberChars& out) {
     const double magnitude =
         std::bit_cast<double>((std::bit_cast<std::uint64_t>(av) & keep) |
                               (std::bit_cast<std::uint64_t>(quotient) & ~keep));
-    out.readBack = value < 0 ? -magnitude : magnitude;
+    readBack = value < 0 ? -magnitude : magnitude;
 
     const std::uint64_t high = eightDigitBytes(static_cast<std::uint32_t>(m / 100000000));
     const std::uint64_t low = eightDigitBytes(static_cast<std::uint32_t>(m % 100000000));
@@ -75,7 +75,7 @@ bool quickFormat(double value, bool withBlank, NumberChars& out) {
     const Wide digits = ((static_cast<Wide>(low >> 8) << 64) | (high >> 8) | (low << 56)) |
                         ((static_cast<Wide>(kAsciiZeros >> 8) << 64) | kAsciiZeros);
 
-    char* w = out.data;
+    char* w = data;
     if (value < 0) {
         *w++ = '-';
     } else if (withBlank) {
@@ -115,7 +115,7 @@ bool quickFormat(double value, bool withBlank, NumberChars& out) {
         std::memcpy(x, exponent, 4);
         length = static_cast<std::size_t>(x + 4 - w);
     }
-    out.size = static_cast<std::size_t>(w - out.data) + length;
+    size = static_cast<std::size_t>(w - data) + length;
     return true;
 }
 
@@ -126,7 +126,7 @@ bool quickFormat(double value, bool withBlank, NumberChars& out) {
 // values that are not negative when asked for. A negative zero is written as zero.
 NumberChars formatNumber(double value, bool withBlank) {
     NumberChars out;
-    if (quickFormat(value, withBlank, out)) return out;
+    if (quickFormat(value, withBlank, out.data, out.size, out.readBack)) return out;
     if (value == 0) {
         value = 0.0;
         if (withBlank) out.data[out.size++] = ' ';
@@ -149,6 +149,15 @@ NumberChars formatNumber(double value, bool withBlank) {
         out.data[out.size++] = (*p == 'e') ? 'E' : *p;
     out.readBack = leadingNumber(out.view());
     return out;
+}
+
+double writeNumber(double value, char* out, std::size_t& size) {
+    double readBack = 0.0;
+    if (quickFormat(value, false, out, size, readBack)) return readBack;
+    const NumberChars n = formatNumber(value, false);
+    std::memcpy(out, n.data, n.size);
+    size = n.size;
+    return n.readBack;
 }
 
 double roundedValueSlow(double value) {

@@ -179,12 +179,12 @@ void Stream::splice(std::size_t outFrom, std::size_t inTo, std::string_view pref
     dropOutput(outFrom);
     skipInput(inTo);
     out_.chars.append(prefix);
-    const NumberChars number = formatNumber(result, false);
-    const std::int32_t reg =
-        rec_ != nullptr ? rec_->op(kind, fn, a, b, number.readBack) : kConstant;
+    std::size_t size = 0;
+    const double readBack = writeNumber(result, out_.chars.room(kNumberRoom), size);
+    const std::int32_t reg = rec_ != nullptr ? rec_->op(kind, fn, a, b, readBack) : kConstant;
     const std::size_t pos = out_.chars.size();
-    out_.chars.append(number.data, number.size);
-    out_.slots.push_back({pos, pos + number.size, number.readBack, reg});
+    out_.chars.grewBy(size);
+    out_.slots.push_back({pos, pos + size, readBack, reg});
     if (star) out_.chars.push_back('*');
 }
 

@@ -15,8 +15,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Compute.h"
@@ -43,6 +48,10 @@ struct NumberChars {
     std::string_view view() const { return {data, size}; }
 };
 NumberChars formatNumber(double value, bool withBlank);
+// The number text form written straight into out, which has room for kNumberRoom characters;
+// its length goes to size. Returns what the text reads back as.
+inline constexpr std::size_t kNumberRoom = sizeof NumberChars::data;
+double writeNumber(double value, char* out, std::size_t& size);
 
 // The value the number text of value reads back as: value rounded to 15 significant digits (a
 // zero of either sign reads as +0).
@@ -59,10 +68,101 @@ inline constexpr std::int32_t kConstant = -1;
 // Put in place of a letter without being remembered as a slot.
 inline constexpr std::int32_t kNotANumber = -2;
 
+// A growable array of plain values (characters, slots) for the working texts. The passes add to
+// it a few elements at a time, many times over: adding is inline, and only growing is a call.
+// Its memory is kept from one evaluation to the next.
+template <typename T>
+class Buffer {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Buffer() = default;
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    Buffer(Buffer&& other) noexcept { swap(other); }
+    Buffer& operator=(Buffer&& other) noexcept {
+        swap(other);
+        return *this;
+    }
+    ~Buffer() { std::free(data_); }
+
+    void swap(Buffer& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t k) { return data_[k]; }
+    const T& operator[](std::size_t k) const { return data_[k]; }
+    T& back() { return data_[size_ - 1]; }
+    const T& back() const { return data_[size_ - 1]; }
+
+    void clear() { size_ = 0; }
+    // Only ever to a size it has had.
+    void resize(std::size_t n) { size_ = n; }
+    void pop_back() { --size_; }
+    void reserve(std::size_t n) {
+        if (n > capacity_) [[unlikely]]
+            grow(n);
+    }
+    void push_back(const T& v) {
+        reserve(size_ + 1);
+        data_[size_++] = v;
+    }
+    void append(const T* p, std::size_t n) {
+        reserve(size_ + n);
+        if (n != 0) std::memcpy(data_ + size_, p, n * sizeof(T));
+        size_ += n;
+    }
+    // Room for n more elements written straight in; the size does not change.
+    T* room(std::size_t n) {
+        reserve(size_ + n);
+        return data_ + size_;
+    }
+    void grewBy(std::size_t n) { size_ += n; }
+    // Gives the memory back.
+    void release() { Buffer().swap(*this); }
+
+private:
+    [[gnu::noinline]] void grow(std::size_t n) {
+        std::size_t c = capacity_ < 32 ? 32 : capacity_ * 2;
+        while (c < n)
+            c *= 2;
+        T* p = static_cast<T*>(std::malloc(c * sizeof(T)));
+        if (p == nullptr) throw std::bad_alloc();
+        if (size_ != 0) std::memcpy(p, data_, size_ * sizeof(T));
+        std::free(data_);
+        data_ = p;
+        capacity_ = c;
+    }
+
+    T* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// The characters of a working text.
+class Chars : public Buffer<char> {
+public:
+    using Buffer<char>::append;
+    void append(std::string_view s) { append(s.data(), s.size()); }
+    void assign(std::string_view s) {
+        clear();
+        append(s);
+    }
+    std::string_view view() const { return {data(), size()}; }
+    std::size_t find(std::string_view s) const { return view().find(s); }
+};
+
 // Text with the slots in it, in order of position.
 struct Text {
-    std::string chars;
-    std::vector<Slot> slots;
+    Chars chars;
+    Buffer<Slot> slots;
     void clear() {
         chars.clear();
         slots.clear();
