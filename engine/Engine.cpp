@@ -13,6 +13,10 @@
 #include "engine/DecimalRounding.h"
 #include "engine/Program.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace curv {
 
 namespace {
@@ -86,6 +90,12 @@ struct Frame {
     bool stopped;  // met a "(" that cannot close: the rest of the part stays as it is
 };
 
+// A "(" not yet closed while the closes are found, and the commas met before it.
+struct Open {
+    std::uint32_t pos;
+    std::uint32_t commas;
+};
+
 // Everything one evaluation writes into, kept from one evaluation to the next by the thread so
 // that an evaluation costs no allocation once the buffers have grown to the texts in use.
 struct Workspace {
@@ -93,9 +103,9 @@ struct Workspace {
     Text output;   // the parenthesis pass writes here
     Text a, b, c;  // the other passes write into these in turn
     std::string text;
-    std::vector<Frame> frames;
-    std::vector<std::uint32_t> closeAt;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> opens;
+    detail::Buffer<Frame> frames;
+    detail::Buffer<std::uint32_t> closeAt;
+    detail::Buffer<Open> opens;
 
     // A very long text once does not keep its memory for the rest of the thread's life.
     void shrink() {
@@ -114,9 +124,9 @@ struct Workspace {
             if (t->slots.capacity() > kKeep / 16) t->slots.release();
         }
         if (text.capacity() > kKeep) std::string().swap(text);
-        if (frames.capacity() > kKeep / 16) std::vector<Frame>().swap(frames);
-        if (closeAt.capacity() > kKeep) std::vector<std::uint32_t>().swap(closeAt);
-        if (opens.capacity() > kKeep / 16) opens = {};
+        if (frames.capacity() > kKeep / 16) frames.release();
+        if (closeAt.capacity() > kKeep) closeAt.release();
+        if (opens.capacity() > kKeep / 16) opens.release();
     }
 };
 
@@ -161,23 +171,43 @@ thread_local WorkspaceLease::Shared WorkspaceLease::tShared;
 
 constexpr std::uint32_t kNoClose = 0xFFFFFFFF;
 
+// The characters findCloses looks at.
+struct CharSet {
+    bool on[256];
+};
+constexpr CharSet kBracketOrComma = [] {
+    CharSet s{};
+    s.on[static_cast<unsigned char>('(')] = true;
+    s.on[static_cast<unsigned char>(')')] = true;
+    s.on[static_cast<unsigned char>(',')] = true;
+    return s;
+}();
+
 // Where each "(" closes, found once for the whole text. A part closes at the first ")" that
 // brings the depth back to its own, unless a "," stands anywhere inside: such a part, and one
 // with no ")" at all, cannot close. The parenthesis pass never changes its input, so positions in
 // it stay valid.
 void findCloses(std::string_view text, Workspace& ws) {
-    ws.closeAt.assign(text.size(), kNoClose);
+    const std::size_t n = text.size();
+    ws.closeAt.clear();
+    // Only the entries at a "(" are ever read, and each is set when its "(" is met.
+    std::uint32_t* const closeAt = ws.closeAt.room(n);
+    ws.closeAt.grewBy(n);
     ws.opens.clear();
     std::uint32_t commas = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    const char* const t = text.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = t[i];
+        if (!kBracketOrComma.on[static_cast<unsigned char>(c)]) continue;
         if (c == '(') {
-            ws.opens.emplace_back(static_cast<std::uint32_t>(i), commas);
-        } else if (c == ')' && !ws.opens.empty()) {
-            const auto [pos, before] = ws.opens.back();
+            closeAt[i] = kNoClose;
+            ws.opens.push_back({static_cast<std::uint32_t>(i), commas});
+        } else if (c == ')') {
+            if (ws.opens.empty()) continue;
+            const Open open = ws.opens.back();
             ws.opens.pop_back();
-            if (commas == before) ws.closeAt[pos] = static_cast<std::uint32_t>(i);
-        } else if (c == ',') {
+            if (commas == open.commas) closeAt[open.pos] = static_cast<std::uint32_t>(i);
+        } else {
             ++commas;
         }
     }
@@ -211,9 +241,40 @@ constexpr PassTable kPassTable = [] {
     return t;
 }();
 unsigned passBits(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
     unsigned bits = 0;
-    for (const char c : text)
-        bits |= kPassTable.bits[static_cast<unsigned char>(c)];
+#ifdef __SSE2__
+    // Sixteen characters at a time: a comparison for each kind, the marks gathered over the text
+    // and told apart once at the end. The last block may overlap the one before it.
+    if (n >= 16) {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i letter = zero, rootSquare = zero, power = zero, percent = zero, product = zero,
+                sign = zero;
+        auto each = [&](const unsigned char* at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+            const __m128i fromA = _mm_sub_epi8(v, _mm_set1_epi8('a'));
+            const __m128i z = _mm_set1_epi8(25);
+            letter = _mm_or_si128(letter, _mm_cmpeq_epi8(_mm_max_epu8(fromA, z), z));
+            rootSquare = _mm_or_si128(rootSquare, _mm_or_si128(is(glyph::Root), is(glyph::Square)));
+            power = _mm_or_si128(power, is('^'));
+            percent = _mm_or_si128(percent, is('%'));
+            product = _mm_or_si128(product, _mm_or_si128(is('*'), is('/')));
+            sign = _mm_or_si128(sign, _mm_or_si128(is('+'), is('-')));
+        };
+        std::size_t k = 0;
+        for (; k + 16 <= n; k += 16)
+            each(p + k);
+        if (k < n) each(p + n - 16);
+        auto any = [](__m128i m) { return _mm_movemask_epi8(m) != 0; };
+        return (any(letter) ? kLetter : 0) | (any(rootSquare) ? kRootSquare : 0) |
+               (any(power) ? kPower : 0) | (any(percent) ? kPercent : 0) |
+               (any(product) ? kProduct : 0) | (any(sign) ? kSign : 0);
+    }
+#endif
+    for (std::size_t k = 0; k < n; ++k)
+        bits |= kPassTable.bits[p[k]];
     return bits;
 }
 
@@ -262,7 +323,7 @@ CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const Eval
     bool sums = later & kSign;
     if (products) {
         if ((e = runPlain(detail::multiplyDividePass)) != CalcError::None) return e;
-        sums = current.text().find_first_of("+-") != std::string_view::npos;
+        sums = passBits(current.text()) & kSign;
     }
     tracer.afterPass(kDivMult, current.text());
     if (top && rec != nullptr) rec->finalPassBegins();
@@ -401,6 +462,17 @@ void writeGroup(Text& out, char before, const Operand& value, const KeptNumber& 
     if (star) out.chars.push_back('*');
 }
 
+// Starts a part: its fields written in place.
+[[gnu::always_inline]] inline void pushFrame(detail::Buffer<Frame>& frames, std::size_t outStart,
+                                             std::size_t inEnd, std::size_t slotStart) {
+    Frame* const f = frames.room(1);
+    f->outStart = outStart;
+    f->inEnd = inEnd;
+    f->slotStart = slotStart;
+    f->stopped = false;
+    frames.grewBy(1);
+}
+
 // Evaluates ws.input. Each parenthesised part is evaluated as an expression of its own before the
 // text around it goes on, exactly as a recursive evaluation would, trace lines included; the
 // parts being worked on are kept on an explicit stack so that nesting depth costs no machine
@@ -423,7 +495,7 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
     Text& out = ws.output;
     out.clear();
     ws.frames.clear();
-    ws.frames.push_back({0, n, 0, false});
+    pushFrame(ws.frames, 0, n, 0);
     std::size_t i = 0;       // read position in the input
     std::size_t cursor = 0;  // first input slot at or after it
     // Copies input[i, k) to the output; k never falls inside a number.
@@ -449,7 +521,7 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
                 copyTo(p);
                 if (ws.closeAt[p] != kNoClose) {
                     i = p + 1;
-                    ws.frames.push_back({out.chars.size(), ws.closeAt[p], out.slots.size(), false});
+                    pushFrame(ws.frames, out.chars.size(), ws.closeAt[p], out.slots.size());
                     continue;
                 }
                 // A "(" that cannot close ends this part's parenthesis pass: it and the rest
