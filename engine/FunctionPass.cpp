@@ -80,6 +80,61 @@ CalcError oneName(const View& in, Text& out, const Name& name, Recorder* rec,
     return CalcError::None;
 }
 
+// The name that starts at text[0, n), in the order of kNames, or nullptr.
+const Name* nameAt(const char* text, std::size_t n) {
+    for (const Name& name : kNames) {
+        const std::size_t len = name.text.size();
+        if (len <= n && std::memcmp(text, name.text.data(), len) == 0) return &name;
+    }
+    return nullptr;
+}
+
+bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// Every name at once, leftmost first, when that gives what one name after the other gives: each
+// occurrence takes the name and the number after it and writes [*]value, and whether a "*" comes
+// first depends only on the character before the name. That character is one the occurrences
+// leave alone unless it ends the argument of an occurrence right before, and then a letter
+// follows that argument. So as long as no argument is followed by a letter (and no fnInt, which
+// joins text, is in the text) each occurrence sees the same text in either order and the output
+// is the same. False, with out to be thrown away, when that does not hold, or when a function
+// fails: which failure comes first depends on the order, and the names one by one decide it.
+bool allNamesAtOnce(const View& in, Text& out, const EvalContext& ctx) {
+    Stream s(in, out, nullptr);
+    const char* const t = in.chars;
+    const std::size_t n = in.size;
+    std::size_t k = 0;
+    while (k < n) {
+        if (!isLower(t[k])) {
+            ++k;
+            continue;
+        }
+        const Name* name = nameAt(t + k, n - k);
+        if (name == nullptr) {
+            ++k;
+            continue;
+        }
+        if (name->fn == Fn::FnInt) return false;
+        s.copyTo(k);
+        const std::size_t argBegin = k + name->text.size();
+        const std::size_t argEnd = s.scanRight(argBegin);
+        if (argEnd < n && isLower(t[argEnd])) return false;
+        const Operand x = s.readInput(argBegin, argEnd);
+        double value = 0.0;
+        if (compute(OpKind::Function, name->fn, x.value, 0.0, ctx.settings.radian, value) !=
+            CalcError::None)
+            return false;
+        const bool star = !s.outputEmpty() && isDigitOrPoint(s.lastOutput());
+        s.splice(s.outputSize(), argEnd, star ? "*" : "", OpKind::Function, name->fn, x, {}, value,
+                 false);
+        k = argEnd;
+    }
+    s.finish();
+    return true;
+}
+
 }  // namespace
 
 // "2sin30+cos60" -> "2*.5+.5": each name with the number right after it becomes its value,
@@ -87,6 +142,8 @@ CalcError oneName(const View& in, Text& out, const Name& name, Recorder* rec,
 // before the name multiplies ("2sin30" -> "2*.5"). fnInt and its number vanish.
 CalcError functionPass(const View& in, Text& out, Text& scratch, Recorder* rec,
                        const EvalContext& ctx) {
+    // While a program is recorded the names go one by one, as the program follows them.
+    if (rec == nullptr && allNamesAtOnce(in, out, ctx)) return CalcError::None;
     View current = in;
     Text* target = &scratch;
     bool any = false;

@@ -46,9 +46,6 @@ constexpr std::uint64_t kAsciiZeros = 0x3030303030303030ull;
 // The number text of a value that digits15 serves (1E-8 to 1E+15, no exact half), written
 // straight from the digits: the fifteen digits stand in one 128-bit word, one byte each, and
 // every form is a few shifts of it stored whole (the buffer has room for the bytes past the end).
-// The value the text reads back as is the value itself when digits15 says so, else the digits
-// over their power of ten, exactly as round15 has it; both are worked out and one is picked
-// without a branch, as which it is cannot be foreseen.
 bool quickFormat(double value, bool withBlank, char* data, std::size_t& size, double& readBack) {
     const double av = std::fabs(value);
     Digits15 d;
@@ -60,11 +57,11 @@ bool quickFormat(double value, bool withBlank, char* data, std::size_t& size, do
         ++e;
         if (e > 14) return false;
     }
-    const double quotient = static_cast<double>(d.m) / kExactTenTo[d.s];
-    const std::uint64_t keep = -static_cast<std::uint64_t>(d.readsBackAsItself());
-    const double magnitude =
-        std::bit_cast<double>((std::bit_cast<std::uint64_t>(av) & keep) |
-                              (std::bit_cast<std::uint64_t>(quotient) & ~keep));
+    // The digits over their power of ten, both exact doubles: one division, rounded once, as a
+    // correctly rounding reader reads the text. When the value already is the double nearest to
+    // its digits (digits15's readsBackAsItself) this gives the value itself, so the division is
+    // all that is needed either way.
+    const double magnitude = static_cast<double>(d.m) / kExactTenTo[d.s];
     readBack = value < 0 ? -magnitude : magnitude;
 
     const std::uint64_t high = eightDigitBytes(static_cast<std::uint32_t>(m / 100000000));

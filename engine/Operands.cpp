@@ -123,6 +123,13 @@ void Stream::dropOutput(std::size_t from) {
 std::size_t Stream::scanLeft() const {
     const char* t = out_.chars.data();
     std::size_t n = out_.chars.size();  // the operand so far is t[n, size)
+    // A number the evaluator wrote at the end is walked over whole: inside it every character is
+    // one the walk goes on over (digits, the point, an "E" and the sign after it), up to the "-"
+    // it starts with when its value is negative, which the walk must look at.
+    if (!out_.slots.empty()) {
+        const Slot& s = out_.slots.back();
+        if (s.end == n) n = s.pos + (s.value < 0 ? 1 : 0);
+    }
     while (n > 0) {
         const char c = t[n - 1];
         if (isNumberChar(c)) {

@@ -222,6 +222,44 @@ TEST(Reference, TypedNumbersInPartsEvaluateAsTheSpliceDefinition) {
     }
 }
 
+// Function names next to each other and to odd arguments: the names of a part may be taken all at
+// once only where that gives what taking them one by one in their fixed order gives, and the
+// first failure must be the one the fixed order meets first.
+TEST(Reference, NamesTogetherEvaluateAsTheSpliceDefinition) {
+    std::vector<std::string> texts = {
+        "cossin30",     "cos60sin30",    "cos2Esin30",   "cos-sin30",   "cosin30",
+        "sincos30",     "ln-1+sin1E400", "arcsin2+ln-1", "sfnInt5in30", "2sin30cos60",
+        "abs-3sin30",   "tan45arctan1",  "lnln2",        "sin.cos.",    "arcsin.5sin30",
+        "log0+arccos2", "sin30+2cos60",  "2.sin30",      "1E5sin30",    "sin30%cos60"};
+    static const std::vector<std::string> names = {
+        "sin", "cos", "tan", "ln", "log", "abs", "arctan", "arcsin", "arccos", "fnInt", "s", "in"};
+    static const std::vector<std::string> arguments = {
+        "", "30", "-1", "2E", "1E400", ".", "-", "2.5", "0", "1E-3", "3-", "+2", "2E-1", "45"};
+    static const std::vector<std::string> between = {"", "", "+", "*", "-", "2", "("};
+    std::mt19937 random(31337);
+    auto pick = [&random](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    for (int i = 0; i < 4000; ++i) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(1, 4)(random); k > 0; --k)
+            text += pick(between) + pick(names) + pick(arguments);
+        texts.push_back(text);
+    }
+    ModeSettings settings;
+    settings.showWork = true;
+    for (const std::string& text : texts) {
+        for (const bool radian : {false, true}) {
+            settings.radian = radian;
+            test::RecordingSink sink;
+            const Evaluation got = Evaluate(text, EvalContext{settings, &sink});
+            const reference::Outcome want = reference::evaluate(text, settings);
+            expectSame(got, want, describe(text, 0));
+            ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
+        }
+    }
+}
+
 // The plot and the root finder evaluate one text at many values: the recorded programs must give
 // what the text gives at every value, whatever shapes came before.
 TEST(Reference, ValuesPutInEvaluateAsTheSpliceDefinition) {
