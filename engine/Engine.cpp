@@ -54,8 +54,9 @@ public:
             next(label, text);
     }
 
-private:
     bool on() const { return ctx_.settings.showWork && ctx_.trace != nullptr; }
+
+private:
     [[gnu::noinline]] void first(std::string_view text) {
         emit(kAfterParenthesis, text);
         last_.assign(text);
@@ -392,22 +393,25 @@ bool isOwnNumberText(const char* chars, std::size_t n, double value) {
     return k == n && chars[n - 1] != '0' && chars[n - 1] != '.' && significant <= 15;
 }
 
-KeptNumber keep(const View& last, const Operand& value) {
+// A part that is a number typed or put in, blanks before it at most: kept when it is its own
+// number text.
+KeptNumber keepTyped(const char* chars, std::size_t n, double value) {
     KeptNumber kept;
-    if (last.slotCount == 0) {
-        // A part that was a number typed or put in, blanks before it at most.
-        std::size_t p = 0;
-        while (p < last.size && last.chars[p] == ' ')
-            ++p;
-        const std::size_t size = last.size - p;
-        if (size > 0 && size <= sizeof kept.chars &&
-            isOwnNumberText(last.chars + p, size, value.value)) {
-            kept.size = size;
-            std::memcpy(kept.chars, last.chars + p, size);
-            kept.value = value.value;
-        }
-        return kept;
+    std::size_t p = 0;
+    while (p < n && chars[p] == ' ')
+        ++p;
+    const std::size_t size = n - p;
+    if (size > 0 && size <= sizeof kept.chars && isOwnNumberText(chars + p, size, value)) {
+        kept.size = size;
+        std::memcpy(kept.chars, chars + p, size);
+        kept.value = value;
     }
+    return kept;
+}
+
+KeptNumber keep(const View& last, const Operand& value) {
+    if (last.slotCount == 0) return keepTyped(last.chars, last.size, value.value);
+    KeptNumber kept;
     if (last.slotCount != 1) return kept;
     const detail::Slot& s = last.slots[0];
     const std::size_t p = s.pos - last.base;
@@ -460,6 +464,19 @@ void writeGroup(Text& out, char before, const Operand& value, const KeptNumber& 
     out.chars.grewBy(size);
     out.slots.push_back({pos, out.chars.size(), readBack, reg});
     if (star) out.chars.push_back('*');
+}
+
+// True for blanks followed by digits and points only, at least one of them: a part that no pass
+// after the parenthesis pass changes, whose value is its leading number.
+bool isPlainNumberPart(const char* chars, std::size_t n) {
+    std::size_t k = 0;
+    while (k < n && chars[k] == ' ')
+        ++k;
+    if (k == n) return false;
+    for (; k < n; ++k) {
+        if (!detail::isDigitOrPoint(chars[k])) return false;
+    }
+    return true;
 }
 
 // Starts a part: its fields written in place.
@@ -519,9 +536,27 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
             if (found != nullptr) {
                 const std::size_t p = static_cast<const char*>(found) - in.chars.data();
                 copyTo(p);
-                if (ws.closeAt[p] != kNoClose) {
+                if (const std::uint32_t close = ws.closeAt[p]; close != kNoClose) {
+                    if (rec == nullptr && !tracer.on() &&
+                        (cursor == in.slots.size() || in.slots[cursor].pos > close) &&
+                        isPlainNumberPart(in.chars.data() + p + 1, close - p - 1)) {
+                        // "( .5)": a part that is a number alone, digits and a point with
+                        // blanks before them, has no pass to run and nothing to trace: its
+                        // value is the number, written in its place at once.
+                        const std::string_view inner(in.chars.data() + p + 1, close - p - 1);
+                        const double v = leadingNumber(inner);
+                        if (const CalcError e = detail::checkOperand(v); e != CalcError::None)
+                            return {0.0, e};
+                        const char before =
+                            out.chars.size() > f.outStart ? out.chars[out.chars.size() - 1] : '\0';
+                        i = close + 1;
+                        const bool star = i < f.inEnd && detail::isDigitOrPoint(in.chars[i]);
+                        writeGroup(out, before, Operand{Operand::Constant, 0, v},
+                                   keepTyped(inner.data(), inner.size(), v), star, nullptr);
+                        continue;
+                    }
                     i = p + 1;
-                    pushFrame(ws.frames, out.chars.size(), ws.closeAt[p], out.slots.size());
+                    pushFrame(ws.frames, out.chars.size(), close, out.slots.size());
                     continue;
                 }
                 // A "(" that cannot close ends this part's parenthesis pass: it and the rest

@@ -44,6 +44,12 @@ std::string writtenAt(const std::string& text, double value) {
     return written;
 }
 
+// The same settings with "Show all work" off.
+ModeSettings quiet(ModeSettings settings) {
+    settings.showWork = false;
+    return settings;
+}
+
 // Random texts made of pieces that carry meaning, and of some that do not.
 std::string pieceText(std::mt19937& random, int maxPieces) {
     static const std::vector<std::string> pieces = {
@@ -151,6 +157,8 @@ TEST(Reference, GeneratedTextsEvaluateAsTheSpliceDefinition) {
         const reference::Outcome want = reference::evaluate(text, settings);
         expectSame(got, want, describe(text, 0));
         ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
+        // Without the trace the evaluator may take shorter ways; the outcome is the same.
+        expectSame(Evaluate(text, EvalContext{quiet(settings)}), want, describe(text, 0));
     }
 }
 
@@ -218,6 +226,7 @@ TEST(Reference, TypedNumbersInPartsEvaluateAsTheSpliceDefinition) {
             const reference::Outcome want = reference::evaluate(text, settings);
             expectSame(got, want, describe(text, 0));
             ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
+            expectSame(Evaluate(text, EvalContext{quiet(settings)}), want, describe(text, 0));
         }
     }
 }
@@ -256,6 +265,7 @@ TEST(Reference, NamesTogetherEvaluateAsTheSpliceDefinition) {
             const reference::Outcome want = reference::evaluate(text, settings);
             expectSame(got, want, describe(text, 0));
             ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
+            expectSame(Evaluate(text, EvalContext{quiet(settings)}), want, describe(text, 0));
         }
     }
 }
