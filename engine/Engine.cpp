@@ -393,25 +393,28 @@ bool isOwnNumberText(const char* chars, std::size_t n, double value) {
     return k == n && chars[n - 1] != '0' && chars[n - 1] != '.' && significant <= 15;
 }
 
-// A part that is a number typed or put in, blanks before it at most: kept when it is its own
-// number text.
-KeptNumber keepTyped(const char* chars, std::size_t n, double value) {
-    KeptNumber kept;
+// A part that is a number typed or put in, blanks before it at most, and its value: the number
+// without the blanks when that is its own number text, else nothing.
+std::string_view ownNumberText(std::string_view part, double value) {
     std::size_t p = 0;
-    while (p < n && chars[p] == ' ')
+    while (p < part.size() && part[p] == ' ')
         ++p;
-    const std::size_t size = n - p;
-    if (size > 0 && size <= sizeof kept.chars && isOwnNumberText(chars + p, size, value)) {
-        kept.size = size;
-        std::memcpy(kept.chars, chars + p, size);
-        kept.value = value;
-    }
-    return kept;
+    const std::size_t size = part.size() - p;
+    if (size > 0 && size <= sizeof KeptNumber::chars &&
+        isOwnNumberText(part.data() + p, size, value))
+        return part.substr(p);
+    return {};
 }
 
 KeptNumber keep(const View& last, const Operand& value) {
-    if (last.slotCount == 0) return keepTyped(last.chars, last.size, value.value);
     KeptNumber kept;
+    if (last.slotCount == 0) {
+        const std::string_view own = ownNumberText(last.text(), value.value);
+        kept.size = own.size();
+        std::memcpy(kept.chars, own.data(), own.size());
+        kept.value = value.value;
+        return kept;
+    }
     if (last.slotCount != 1) return kept;
     const detail::Slot& s = last.slots[0];
     const std::size_t p = s.pos - last.base;
@@ -429,7 +432,8 @@ KeptNumber keep(const View& last, const Operand& value) {
     return kept;
 }
 
-void writeGroup(Text& out, char before, const Operand& value, const KeptNumber& kept, bool star,
+// kept: the number text to write for the value when it is known already (empty: written here).
+void writeGroup(Text& out, char before, const Operand& value, std::string_view kept, bool star,
                 Recorder* rec) {
     if (detail::isDigitOrPoint(before)) {
         out.chars.push_back('*');
@@ -452,9 +456,9 @@ void writeGroup(Text& out, char before, const Operand& value, const KeptNumber& 
                           value.value == 0 ? 0.0 : value.value);
         }
     }
-    if (kept.size > 0) {
-        out.chars.append(kept.chars, kept.size);
-        out.slots.push_back({pos, out.chars.size(), kept.value, reg});
+    if (!kept.empty()) {
+        out.chars.append(kept);
+        out.slots.push_back({pos, out.chars.size(), value.value, reg});
         if (star) out.chars.push_back('*');
         return;
     }
@@ -466,17 +470,18 @@ void writeGroup(Text& out, char before, const Operand& value, const KeptNumber& 
     if (star) out.chars.push_back('*');
 }
 
-// True for blanks followed by digits and points only, at least one of them: a part that no pass
-// after the parenthesis pass changes, whose value is its leading number.
-bool isPlainNumberPart(const char* chars, std::size_t n) {
-    std::size_t k = 0;
-    while (k < n && chars[k] == ' ')
+// Where the ")" stands that closes a part starting at t[from] which is blanks followed by digits
+// and points only, at least one of them: such a part no pass after the parenthesis pass changes,
+// and its value is its leading number. Nothing can open or stand between, so that ")" is the one
+// the part closes at. npos for any other part.
+std::size_t plainNumberClose(const char* t, std::size_t from, std::size_t n) {
+    std::size_t k = from;
+    while (k < n && t[k] == ' ')
         ++k;
-    if (k == n) return false;
-    for (; k < n; ++k) {
-        if (!detail::isDigitOrPoint(chars[k])) return false;
-    }
-    return true;
+    const std::size_t digits = k;
+    while (k < n && detail::isDigitOrPoint(t[k]))
+        ++k;
+    return k > digits && k < n && t[k] == ')' ? k : std::string_view::npos;
 }
 
 // Starts a part: its fields written in place.
@@ -508,7 +513,7 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
         return {value.value, CalcError::None};
     }
 
-    findCloses(in.chars.view(), ws);
+    bool closesFound = false;  // found when a part other than a number alone needs them
     Text& out = ws.output;
     out.clear();
     ws.frames.clear();
@@ -536,13 +541,13 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
             if (found != nullptr) {
                 const std::size_t p = static_cast<const char*>(found) - in.chars.data();
                 copyTo(p);
-                if (const std::uint32_t close = ws.closeAt[p]; close != kNoClose) {
-                    if (rec == nullptr && !tracer.on() &&
-                        (cursor == in.slots.size() || in.slots[cursor].pos > close) &&
-                        isPlainNumberPart(in.chars.data() + p + 1, close - p - 1)) {
-                        // "( .5)": a part that is a number alone, digits and a point with
-                        // blanks before them, has no pass to run and nothing to trace: its
-                        // value is the number, written in its place at once.
+                if (rec == nullptr && !tracer.on()) {
+                    // "( .5)": a part that is a number alone, digits and a point with blanks
+                    // before them, has no pass to run and nothing to trace: its value is the
+                    // number, written in its place at once.
+                    const std::size_t close = plainNumberClose(in.chars.data(), p + 1, n);
+                    if (close != std::string_view::npos &&
+                        (cursor == in.slots.size() || in.slots[cursor].pos > close)) {
                         const std::string_view inner(in.chars.data() + p + 1, close - p - 1);
                         const double v = leadingNumber(inner);
                         if (const CalcError e = detail::checkOperand(v); e != CalcError::None)
@@ -552,9 +557,15 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
                         i = close + 1;
                         const bool star = i < f.inEnd && detail::isDigitOrPoint(in.chars[i]);
                         writeGroup(out, before, Operand{Operand::Constant, 0, v},
-                                   keepTyped(inner.data(), inner.size(), v), star, nullptr);
+                                   ownNumberText(inner, v), star, nullptr);
                         continue;
                     }
+                }
+                if (!closesFound) {
+                    findCloses(in.chars.view(), ws);
+                    closesFound = true;
+                }
+                if (const std::uint32_t close = ws.closeAt[p]; close != kNoClose) {
                     i = p + 1;
                     pushFrame(ws.frames, out.chars.size(), close, out.slots.size());
                     continue;
@@ -584,7 +595,7 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
         for (; cursor < in.slots.size() && in.slots[cursor].pos < i; ++cursor) {
         }
         const bool star = i < outer.inEnd && detail::isDigitOrPoint(in.chars[i]);
-        writeGroup(out, before, value, kept, star, rec);
+        writeGroup(out, before, value, std::string_view(kept.chars, kept.size), star, rec);
     }
 }
 
