@@ -80,13 +80,37 @@ CalcError oneName(const View& in, Text& out, const Name& name, Recorder* rec,
     return CalcError::None;
 }
 
-// The name that starts at text[0, n), in the order of kNames, or nullptr.
+static_assert(kNames[0].text == "arcsin" && kNames[1].text == "arccos" &&
+              kNames[2].text == "arctan" && kNames[3].text == "fnInt" && kNames[4].text == "abs" &&
+              kNames[5].text == "sin" && kNames[6].text == "cos" && kNames[7].text == "tan" &&
+              kNames[8].text == "log" && kNames[9].text == "ln");
+
+// The name that starts at text[0, n), or nullptr. No two names can start at one place, so the
+// first letter picks the few to compare.
 const Name* nameAt(const char* text, std::size_t n) {
-    for (const Name& name : kNames) {
-        const std::size_t len = name.text.size();
-        if (len <= n && std::memcmp(text, name.text.data(), len) == 0) return &name;
+    auto is = [text, n](std::size_t k) {
+        const std::string_view name = kNames[k].text;
+        return name.size() <= n && std::string_view(text, name.size()) == name;
+    };
+    switch (text[0]) {
+        case 'a':
+            for (const std::size_t k : {0, 1, 2, 4}) {
+                if (is(k)) return &kNames[k];
+            }
+            return nullptr;
+        case 'f':
+            return is(3) ? &kNames[3] : nullptr;
+        case 's':
+            return is(5) ? &kNames[5] : nullptr;
+        case 'c':
+            return is(6) ? &kNames[6] : nullptr;
+        case 't':
+            return is(7) ? &kNames[7] : nullptr;
+        case 'l':
+            return is(8) ? &kNames[8] : is(9) ? &kNames[9] : nullptr;
+        default:
+            return nullptr;
     }
-    return nullptr;
 }
 
 bool isLower(char c) {
