@@ -580,10 +580,18 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
         const View part{out.chars.data() + done.outStart, out.chars.size() - done.outStart,
                         out.slots.data() + done.slotStart, out.slots.size() - done.slotStart,
                         done.outStart};
-        if (const CalcError e =
-                finishPart(part, ws, tracer, ctx, rec, ws.frames.size() == 1, value, last);
-            e != CalcError::None)
+        if (rec == nullptr && !tracer.on() && part.slotCount == 1 &&
+            part.slots[0].pos == part.base && part.slots[0].end == part.base + part.size) {
+            // "(( .5))": a part that is just one number the evaluator wrote. No pass changes
+            // its value: the only one it can call for, a sign at its start, computes 0 minus the
+            // digits after it, which is the number again, written the same.
+            value = Operand{Operand::Constant, 0, part.slots[0].value};
+            last = part;
+        } else if (const CalcError e =
+                       finishPart(part, ws, tracer, ctx, rec, ws.frames.size() == 1, value, last);
+                   e != CalcError::None) {
             return {0.0, e};
+        }
         ws.frames.pop_back();
         if (ws.frames.empty()) return {value.value, CalcError::None};
         const Frame& outer = ws.frames.back();

@@ -220,7 +220,8 @@ TEST(Reference, TypedNumbersInPartsEvaluateAsTheSpliceDefinition) {
     settings.showWork = true;
     for (const std::string& n : numbers) {
         for (const std::string& text :
-             {"(" + n + ")", "2(" + n + ")", "-(" + n + ")+1", "(" + n + ")2", "((" + n + "))*3"}) {
+             {"(" + n + ")", "2(" + n + ")", "-(" + n + ")+1", "(" + n + ")2", "((" + n + "))*3",
+              "-((0-" + n + "))", "2((" + n + "/7E3))"}) {
             test::RecordingSink sink;
             const Evaluation got = Evaluate(text, EvalContext{settings, &sink});
             const reference::Outcome want = reference::evaluate(text, settings);
