@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/ValueText.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -197,20 +198,34 @@ void findCloses(std::string_view text, Workspace& ws) {
     ws.opens.clear();
     std::uint32_t commas = 0;
     const char* const t = text.data();
-    for (std::size_t i = 0; i < n; ++i) {
+    auto at = [&](std::size_t i) {
         const char c = t[i];
-        if (!kBracketOrComma.on[static_cast<unsigned char>(c)]) continue;
         if (c == '(') {
             closeAt[i] = kNoClose;
             ws.opens.push_back({static_cast<std::uint32_t>(i), commas});
         } else if (c == ')') {
-            if (ws.opens.empty()) continue;
+            if (ws.opens.empty()) return;
             const Open open = ws.opens.back();
             ws.opens.pop_back();
             if (commas == open.commas) closeAt[open.pos] = static_cast<std::uint32_t>(i);
         } else {
             ++commas;
         }
+    };
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen characters at a time; only the brackets and commas among them are looked at.
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('(')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8(')'))),
+                                           _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+        for (auto m = static_cast<unsigned>(_mm_movemask_epi8(marks)); m != 0; m &= m - 1)
+            at(i + static_cast<std::size_t>(std::countr_zero(m)));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (kBracketOrComma.on[static_cast<unsigned char>(t[i])]) at(i);
     }
 }
 
