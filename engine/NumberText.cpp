@@ -292,11 +292,9 @@ double leadingNumber(std::string_view text) {
         bool negative = false;
         if (p != end && detail::isSign(*p)) negative = *p++ == '-';
         std::uint64_t mantissa = 0;
-        int significant = 0;
         int scale = 0;
         const char* const digitsBegin = p;
         while (p != end && isDigit(*p)) {
-            if (mantissa != 0 || *p != '0') ++significant;
             mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
             ++p;
         }
@@ -304,7 +302,6 @@ double leadingNumber(std::string_view text) {
         if (p != end && *p == '.') {
             const char* const fractionBegin = ++p;
             while (p != end && isDigit(*p)) {
-                if (mantissa != 0 || *p != '0') ++significant;
                 mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
                 ++p;
             }
@@ -312,7 +309,10 @@ double leadingNumber(std::string_view text) {
             digits += static_cast<std::size_t>(p - fractionBegin);
         }
         if (digits == 0) return 0.0;
-        bool plain = significant <= 15 && digits <= 300;
+        // Up to 19 digits the mantissa cannot wrap, and it has as many digits as the number has
+        // significant ones: at most 15 when it is below 10^15. Longer digit strings go the
+        // general way.
+        bool plain = digits <= 19 && mantissa < detail::kTenTo[15];
         if (plain && p != end && (*p == 'E' || *p == 'e')) {
             const char* q = p + 1;
             bool negativeExponent = false;
