@@ -43,10 +43,9 @@ constexpr std::uint64_t kAsciiZeros = 0x3030303030303030ull;
     std::memcpy(out, &v, 16);
 }
 
-// The number text of a value that digits15 serves (1E-8 to 1E+15, no exact half), written
-// straight from the digits: the fifteen digits stand in one 128-bit word, one byte each, and
-// every form is a few shifts of it stored whole (the buffer has room for the bytes past the end).
-bool quickFormat(double value, bool withBlank, char* data, std::size_t& size, double& readBack) {
+// The digits of a value that digits15 serves (1E-8 to 1E+15, no exact half) and what its text
+// reads back as; false where the general formatter decides.
+bool quickDigits(double value, HeldNumber& held, double& readBack) {
     const double av = std::fabs(value);
     Digits15 d;
     if (!digits15(std::bit_cast<std::uint64_t>(av), d)) return false;
@@ -63,7 +62,20 @@ bool quickFormat(double value, bool withBlank, char* data, std::size_t& size, do
     // all that is needed either way.
     const double magnitude = static_cast<double>(d.m) / kExactTenTo[d.s];
     readBack = value < 0 ? -magnitude : magnitude;
+    held.value = value;
+    held.m = m;
+    held.e = e;
+    held.quick = true;
+    return true;
+}
 
+// The number text of such a value, written straight from the digits: the fifteen digits stand
+// in one 128-bit word, one byte each, and every form is a few shifts of it stored whole (the
+// buffer has room for the bytes past the end).
+void writeQuick(const HeldNumber& held, bool withBlank, char* data, std::size_t& size) {
+    const double value = held.value;
+    const std::uint64_t m = held.m;
+    const int e = held.e;
     const std::uint64_t high = eightDigitBytes(static_cast<std::uint32_t>(m / 100000000));
     const std::uint64_t low = eightDigitBytes(static_cast<std::uint32_t>(m % 100000000));
     // Digits without the trailing zeros: the high word's first byte is the 0 before the 15 digits.
@@ -113,6 +125,12 @@ bool quickFormat(double value, bool withBlank, char* data, std::size_t& size, do
         length = static_cast<std::size_t>(x + 4 - w);
     }
     size = static_cast<std::size_t>(w - data) + length;
+}
+
+bool quickFormat(double value, bool withBlank, char* data, std::size_t& size, double& readBack) {
+    HeldNumber held;
+    if (!quickDigits(value, held, readBack)) return false;
+    writeQuick(held, withBlank, data, size);
     return true;
 }
 
@@ -155,6 +173,24 @@ double writeNumber(double value, char* out, std::size_t& size) {
     std::memcpy(out, n.data, n.size);
     size = n.size;
     return n.readBack;
+}
+
+double holdNumber(double value, HeldNumber& held) {
+    double readBack = 0.0;
+    if (quickDigits(value, held, readBack)) return readBack;
+    held.value = value;
+    held.quick = false;
+    return rounded15(value);
+}
+
+void writeHeld(const HeldNumber& held, char* out, std::size_t& size) {
+    if (held.quick) {
+        writeQuick(held, false, out, size);
+        return;
+    }
+    const NumberChars n = formatNumber(held.value, false);
+    std::memcpy(out, n.data, n.size);
+    size = n.size;
 }
 
 double roundedValueSlow(double value) {

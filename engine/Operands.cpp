@@ -78,8 +78,18 @@ Stream::Stream(const View& in, Text& out, Recorder* rec) : in_(in), out_(out), r
     out_.clear();
 }
 
+void Stream::writePending() {
+    pending_ = false;
+    const std::size_t pos = out_.chars.size();
+    std::size_t size = 0;
+    writeHeld(pendingNumber_, out_.chars.room(kNumberRoom), size);
+    out_.chars.grewBy(size);
+    out_.slots.push_back({pos, pos + size, pendingValue_, kConstant});
+}
+
 void Stream::copyTo(std::size_t k) {
     if (k <= i_) return;
+    settle();
     const std::size_t shift = out_.chars.size();
     out_.chars.append(in_.chars + i_, k - i_);
     while (cursor_ < in_.slotCount) {
@@ -112,6 +122,14 @@ void Stream::skipInput(std::size_t to) {
 }
 
 void Stream::dropOutput(std::size_t from) {
+    if (pending_) {
+        // Taken back whole, never written; or cut, which needs its text.
+        if (from <= out_.chars.size()) {
+            pending_ = false;
+        } else {
+            writePending();
+        }
+    }
     out_.chars.resize(from);
     while (!out_.slots.empty() && out_.slots.back().end > from) {
         const Slot& s = out_.slots.back();
@@ -123,6 +141,15 @@ void Stream::dropOutput(std::size_t from) {
 std::size_t Stream::scanLeft() const {
     const char* t = out_.chars.data();
     std::size_t n = out_.chars.size();  // the operand so far is t[n, size)
+    if (pending_ && pendingValue_ < 0) {
+        // The result not written yet is walked over whole, as below; when negative, its "-"
+        // stands at n and is decided as the walk decides a sign.
+        const std::size_t sign = n;
+        if (sign == 0) return sign;
+        const char before = t[sign - 1];
+        if (isDigitOrPoint(before)) return sign + 1;
+        if (before != 'E') return sign;
+    }
     // A number the evaluator wrote at the end is walked over whole: inside it every character is
     // one the walk goes on over (digits, the point, an "E" and the sign after it), up to the "-"
     // it starts with when its value is negative, which the walk must look at.
@@ -166,7 +193,14 @@ std::size_t Stream::scanRight(std::size_t from) const {
     return k;
 }
 
-Operand Stream::readOutput(std::size_t b) const {
+Operand Stream::readOutput(std::size_t b) {
+    if (pending_) {
+        // The result not written yet, whole or without its "-"; anything else reads its text.
+        const std::size_t pos = out_.chars.size();
+        if (b == pos) return {Operand::Constant, 0, pendingValue_};
+        if (b == pos + 1 && pendingValue_ < 0) return {Operand::Constant, 0, -pendingValue_};
+        writePending();
+    }
     std::size_t first = out_.slots.size();
     while (first > 0 && out_.slots[first - 1].end > b)
         --first;
@@ -182,10 +216,16 @@ Operand Stream::readInput(std::size_t b, std::size_t e) const {
 }
 
 void Stream::splice(std::size_t outFrom, std::size_t inTo, std::string_view prefix, OpKind kind,
-                    Fn fn, const Operand& a, const Operand& b, double result, bool star) {
+                    Fn fn, const Operand& a, const Operand& b, double result, bool star,
+                    bool likelyTaken) {
     dropOutput(outFrom);
     skipInput(inTo);
     out_.chars.append(prefix);
+    if (likelyTaken && rec_ == nullptr && !star) {
+        pending_ = true;
+        pendingValue_ = holdNumber(result, pendingNumber_);
+        return;
+    }
     std::size_t size = 0;
     const double readBack = writeNumber(result, out_.chars.room(kNumberRoom), size);
     const std::int32_t reg = rec_ != nullptr ? rec_->op(kind, fn, a, b, readBack) : kConstant;

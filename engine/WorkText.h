@@ -52,6 +52,17 @@ NumberChars formatNumber(double value, bool withBlank);
 // its length goes to size. Returns what the text reads back as.
 inline constexpr std::size_t kNumberRoom = sizeof NumberChars::data;
 double writeNumber(double value, char* out, std::size_t& size);
+// A number whose text is written later, if at all: holdNumber works out what the text will read
+// back as (returned) and keeps what writing it needs; writeHeld then writes the number text form
+// as writeNumber does.
+struct HeldNumber {
+    double value = 0.0;
+    std::uint64_t m = 0;  // the 15 digits, when quick
+    int e = 0;            // the decimal exponent of the first
+    bool quick = false;
+};
+double holdNumber(double value, HeldNumber& held);
+void writeHeld(const HeldNumber& held, char* out, std::size_t& size);
 
 // The value the number text of value reads back as: value rounded to 15 significant digits (a
 // zero of either sign reads as +0).
@@ -201,14 +212,23 @@ public:
     std::size_t size() const { return in_.size; }
     char at(std::size_t k) const { return in_.chars[k]; }
     const char* data() const { return in_.chars; }
-    const char* outputData() const { return out_.chars.data(); }
-    std::size_t outputSize() const { return out_.chars.size(); }
+    const char* outputData() {
+        settle();
+        return out_.chars.data();
+    }
+    std::size_t outputSize() {
+        settle();
+        return out_.chars.size();
+    }
     std::size_t position() const { return i_; }
 
     // Copies the input up to k (exclusive) to the output.
     void copyTo(std::size_t k);
     // Copies the rest of the input.
-    void finish() { copyTo(in_.size); }
+    void finish() {
+        settle();
+        copyTo(in_.size);
+    }
 
     // Start (in the output) of the operand that ends at the end of the output: walks left over
     // number characters; a sign belongs unless a digit or point stands before it, and after an
@@ -219,19 +239,28 @@ public:
     std::size_t scanRight(std::size_t from) const;
 
     // The leading number of output[b, end) and of input[b, e), with what it stands for.
-    Operand readOutput(std::size_t b) const;
+    Operand readOutput(std::size_t b);
     Operand readInput(std::size_t b, std::size_t e) const;
 
     // True when the input at k begins with a digit or ".", which a value written before it must
     // be multiplied with.
     bool starAt(std::size_t k) const { return k < in_.size && isDigitOrPoint(in_.chars[k]); }
-    char lastOutput() const { return out_.chars.back(); }
-    bool outputEmpty() const { return out_.chars.empty(); }
+    char lastOutput() {
+        settle();
+        return out_.chars.back();
+    }
+    bool outputEmpty() {
+        settle();
+        return out_.chars.empty();
+    }
 
     // output[outFrom, end) and input[position, inTo) are replaced by prefix, the number text of
     // the result and, when star, a "*". The result comes from compute() on the operands.
+    // likelyTaken: the result is likely the next operator's left operand, so its text may be held
+    // back until something needs it (outside a recording; see pending_).
     void splice(std::size_t outFrom, std::size_t inTo, std::string_view prefix, OpKind kind, Fn fn,
-                const Operand& a, const Operand& b, double result, bool star);
+                const Operand& a, const Operand& b, double result, bool star,
+                bool likelyTaken = false);
     // The same with nothing written for the result (fnInt).
     void spliceNothing(std::size_t outFrom, std::size_t inTo, std::string_view prefix);
     // Takes back the output from `from` on, and skips the input up to `to`: the function pass
@@ -240,11 +269,25 @@ public:
     void skipInput(std::size_t to);
 
 private:
+    // Writes the result held back by splice, if any.
+    void settle() {
+        if (pending_) [[unlikely]]
+            writePending();
+    }
+    void writePending();
+
     View in_;
     Text& out_;
     Recorder* rec_;
     std::size_t i_ = 0;
     std::size_t cursor_ = 0;  // first input slot not yet behind the position
+    // A result at the end of the output whose text is not written yet: outside a recording, a
+    // result that the next operator takes as its left operand is taken back before anything
+    // reads its characters, so it is written only once something else needs the output. Until
+    // then nothing is added after it and the output ends where it starts.
+    bool pending_ = false;
+    HeldNumber pendingNumber_;
+    double pendingValue_ = 0.0;  // what its text reads back as
 };
 
 // The passes, in the order the evaluator runs them. Each reads `in` and writes `out`, and
