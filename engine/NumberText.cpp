@@ -94,14 +94,14 @@ void writeQuick(const HeldNumber& held, bool withBlank, char* data, std::size_t&
     if (e >= 0) {
         // "123.45", "100": the first e + 1 digits, then the point and the rest when there is one.
         const int whole = e + 1;
+        store16(w, digits);
         if (count <= whole) {
-            store16(w, digits);
             length = static_cast<std::size_t>(whole);
         } else {
-            const int at = 8 * whole;  // 8 to 112
-            const Wide below = digits & ((static_cast<Wide>(1) << at) - 1);
-            const Wide above = digits >> at;
-            store16(w, below | (static_cast<Wide>('.') << at) | (above << (at + 8)));
+            // The digits from the point on are stored again one place further, over the first
+            // store, and the point goes in between.
+            store16(w + whole + 1, digits >> (8 * whole));
+            w[whole] = '.';
             length = static_cast<std::size_t>(count + 1);
         }
     } else if (e >= -4) {
