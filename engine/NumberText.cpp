@@ -314,6 +314,10 @@ bool fastDecimal(std::string_view number, double& out) {
 
 }  // namespace
 
+namespace {
+double generalLeadingNumber(std::string_view text);
+}  // namespace
+
 // Skip blanks; optional sign; digits with at most one point; an exponent ("E" or "e", optional
 // sign, digits) only when digits follow it. No digit in the mantissa: 0.
 double leadingNumber(std::string_view text) {
@@ -374,6 +378,13 @@ double leadingNumber(std::string_view text) {
             }
         }
     }
+    return generalLeadingNumber(text);
+}
+
+namespace {
+
+// The general way of leadingNumber, for what its quick way leaves.
+[[gnu::noinline]] double generalLeadingNumber(std::string_view text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ')
@@ -416,5 +427,7 @@ double leadingNumber(std::string_view text) {
     }
     return negative ? -value : value;
 }
+
+}  // namespace
 
 }  // namespace curv

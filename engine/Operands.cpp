@@ -201,6 +201,15 @@ Operand Stream::readOutput(std::size_t b) {
         if (b == pos + 1 && pendingValue_ < 0) return {Operand::Constant, 0, -pendingValue_};
         writePending();
     }
+    if (rec_ == nullptr) {
+        // The slots never overlap, so the one the operand can be whole is the last.
+        const std::size_t size = out_.chars.size();
+        if (!out_.slots.empty()) {
+            const Slot& s = out_.slots.back();
+            if (s.pos == b && s.end == size) return {Operand::Constant, 0, s.value};
+        }
+        return {Operand::Constant, 0, leadingNumber({out_.chars.data() + b, size - b})};
+    }
     std::size_t first = out_.slots.size();
     while (first > 0 && out_.slots[first - 1].end > b)
         --first;
@@ -209,6 +218,17 @@ Operand Stream::readOutput(std::size_t b) {
 }
 
 Operand Stream::readInput(std::size_t b, std::size_t e) const {
+    if (rec_ == nullptr) {
+        // The operand can be whole only the first slot from b on.
+        for (std::size_t k = cursor_; k < in_.slotCount; ++k) {
+            const Slot& s = in_.slots[k];
+            const std::size_t p = s.pos - in_.base;
+            if (p < b) continue;
+            if (p == b && s.end - in_.base == e) return {Operand::Constant, 0, s.value};
+            break;
+        }
+        return {Operand::Constant, 0, leadingNumber({in_.chars + b, e - b})};
+    }
     std::size_t last = cursor_;
     while (last < in_.slotCount && in_.slots[last].pos - in_.base < e)
         ++last;
@@ -242,6 +262,12 @@ void Stream::spliceNothing(std::size_t outFrom, std::size_t inTo, std::string_vi
 }
 
 Operand readView(const View& v, Recorder* rec) {
+    if (rec == nullptr) {
+        // The view can be one whole slot only its first.
+        if (v.slotCount > 0 && v.slots[0].pos == v.base && v.slots[0].end - v.base == v.size)
+            return {Operand::Constant, 0, v.slots[0].value};
+        return {Operand::Constant, 0, leadingNumber(v.text())};
+    }
     return readSpan(v.chars, 0, v.size, v.slots, v.slotCount, v.base, rec);
 }
 
