@@ -529,6 +529,13 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
     }
 
     bool closesFound = false;  // found when a part other than a number alone needs them
+    // The last part that was a number alone (its characters lie in the input, which the
+    // parenthesis pass never changes), its value and its own number text if it is one.
+    struct {
+        std::string_view text;
+        double value = 0.0;
+        std::string_view own;
+    } typed;
     Text& out = ws.output;
     out.clear();
     ws.frames.clear();
@@ -564,15 +571,22 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
                     if (close != std::string_view::npos &&
                         (cursor == in.slots.size() || in.slots[cursor].pos > close)) {
                         const std::string_view inner(in.chars.data() + p + 1, close - p - 1);
-                        const double v = leadingNumber(inner);
+                        // A value put in place of a letter stands in many such parts with the
+                        // same characters: the last one read is remembered.
+                        if (inner != typed.text) {
+                            typed.text = inner;
+                            typed.value = leadingNumber(inner);
+                            typed.own = ownNumberText(inner, typed.value);
+                        }
+                        const double v = typed.value;
                         if (const CalcError e = detail::checkOperand(v); e != CalcError::None)
                             return {0.0, e};
                         const char before =
                             out.chars.size() > f.outStart ? out.chars[out.chars.size() - 1] : '\0';
                         i = close + 1;
                         const bool star = i < f.inEnd && detail::isDigitOrPoint(in.chars[i]);
-                        writeGroup(out, before, Operand{Operand::Constant, 0, v},
-                                   ownNumberText(inner, v), star, nullptr);
+                        writeGroup(out, before, Operand{Operand::Constant, 0, v}, typed.own, star,
+                                   nullptr);
                         continue;
                     }
                 }
