@@ -499,6 +499,94 @@ std::size_t plainNumberClose(const char* t, std::size_t from, std::size_t n) {
     return k > digits && k < n && t[k] == ')' ? k : std::string_view::npos;
 }
 
+// The value of part[from, to) read as an operand: the number the evaluator wrote there when one
+// stands there whole, else the leading number of the characters.
+double operandOf(const View& part, std::size_t from, std::size_t to) {
+    for (std::size_t k = 0; k < part.slotCount; ++k) {
+        const detail::Slot& s = part.slots[k];
+        if (s.pos - part.base == from) {
+            if (s.end - part.base == to) return s.value;
+            break;
+        }
+    }
+    return leadingNumber(std::string_view(part.chars + from, to - from));
+}
+
+// "(.5+1)", "(1.5*-.5)": a part that is one of + - * / ^ between two numbers of digits and
+// points, each with at most a "-" before it, worked out without its passes, outside a trace and a
+// recording. The passes would do just this: the operator's pass reads the two numbers (a "-" at
+// the start of the part belongs to the first, one right after the operator to the second) and
+// writes the result; before that, for + and -, the add pass takes a "-" at the start as 0 minus
+// the number after it; after it a "-" the result starts with is 0 minus the rest, the result
+// again. The part's text is then the result's number text, or, at the ends of the range where
+// 15 digits need not read back as themselves, left to the passes (false). The code of a failing
+// operator ends the evaluation as it would there.
+// What quickPart made of a part: not one of its kind (No), worked out (Done, the result's text
+// and value in kept), or a code that ends the evaluation (the code itself).
+enum class QuickPart : std::int16_t { Done = -1, No = 0 };
+
+[[gnu::noinline]] QuickPart quickPart(const View& part, KeptNumber& kept) {
+    const char* const t = part.chars;
+    const std::size_t n = part.size;
+    auto digitsFrom = [&](std::size_t k) {
+        while (k < n && detail::isDigitOrPoint(t[k]))
+            ++k;
+        return k;
+    };
+    std::size_t k = n > 0 && t[0] == '-' ? 1 : 0;
+    const bool negativeFirst = k == 1;
+    const std::size_t firstEnd = digitsFrom(k);
+    if (firstEnd == k || firstEnd >= n) return QuickPart::No;
+    const char op = t[firstEnd];
+    detail::OpKind kind;
+    switch (op) {
+        case '+':
+            kind = detail::OpKind::Add;
+            break;
+        case '-':
+            kind = detail::OpKind::Subtract;
+            break;
+        case '*':
+            kind = detail::OpKind::Multiply;
+            break;
+        case '/':
+            kind = detail::OpKind::Divide;
+            break;
+        case '^':
+            kind = detail::OpKind::Power;
+            break;
+        default:
+            return QuickPart::No;
+    }
+    k = firstEnd + 1;
+    if (k < n && t[k] == '-') ++k;
+    const std::size_t secondBegin = k;
+    if (digitsFrom(k) != n || secondBegin == n) return QuickPart::No;
+    double a = 0.0;
+    if (negativeFirst && (op == '+' || op == '-')) {
+        double negated = 0.0;
+        if (const CalcError e = detail::compute(detail::OpKind::Subtract, detail::Fn::Abs, 0.0,
+                                                operandOf(part, 1, firstEnd), false, negated);
+            e != CalcError::None)
+            return static_cast<QuickPart>(e);
+        a = detail::roundedValue(negated);
+    } else {
+        a = operandOf(part, 0, firstEnd);
+    }
+    const double b = operandOf(part, firstEnd + 1, n);
+    double result = 0.0;
+    if (const CalcError e = detail::compute(kind, detail::Fn::Abs, a, b, false, result);
+        e != CalcError::None)
+        return static_cast<QuickPart>(e);
+    std::size_t size = 0;
+    const double readBack = detail::writeNumber(result, kept.chars, size);
+    const double magnitude = std::fabs(readBack);
+    if (magnitude != 0 && !(magnitude > 1e-290 && magnitude < 1e290)) return QuickPart::No;
+    kept.size = size;
+    kept.value = readBack;
+    return QuickPart::Done;
+}
+
 // Starts a part: its fields written in place.
 [[gnu::always_inline]] inline void pushFrame(detail::Buffer<Frame>& frames, std::size_t outStart,
                                              std::size_t inEnd, std::size_t slotStart) {
@@ -609,13 +697,26 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
         const View part{out.chars.data() + done.outStart, out.chars.size() - done.outStart,
                         out.slots.data() + done.slotStart, out.slots.size() - done.slotStart,
                         done.outStart};
-        if (rec == nullptr && !tracer.on() && part.slotCount == 1 &&
-            part.slots[0].pos == part.base && part.slots[0].end == part.base + part.size) {
+        const bool quiet = rec == nullptr && !tracer.on();
+        KeptNumber kept;
+        bool quick = false;
+        if (quiet && part.slotCount == 1 && part.slots[0].pos == part.base &&
+            part.slots[0].end == part.base + part.size) {
             // "(( .5))": a part that is just one number the evaluator wrote. No pass changes
             // its value: the only one it can call for, a sign at its start, computes 0 minus the
             // digits after it, which is the number again, written the same.
             value = Operand{Operand::Constant, 0, part.slots[0].value};
             last = part;
+        } else if (const QuickPart q =
+                       quiet && part.size >= 3 &&
+                               detail::isDigitOrPoint(part.chars[part.size - 1]) &&
+                               (detail::isDigitOrPoint(part.chars[0]) || part.chars[0] == '-')
+                           ? quickPart(part, kept)
+                           : QuickPart::No;
+                   q != QuickPart::No) {
+            if (q != QuickPart::Done) return {0.0, static_cast<CalcError>(q)};
+            value = Operand{Operand::Constant, 0, kept.value};
+            quick = true;
         } else if (const CalcError e =
                        finishPart(part, ws, tracer, ctx, rec, ws.frames.size() == 1, value, last);
                    e != CalcError::None) {
@@ -625,7 +726,7 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
         if (ws.frames.empty()) return {value.value, CalcError::None};
         const Frame& outer = ws.frames.back();
         const char before = done.outStart > outer.outStart ? out.chars[done.outStart - 1] : '\0';
-        const KeptNumber kept = keep(last, value);
+        if (!quick) kept = keep(last, value);
         out.chars.resize(done.outStart);
         out.slots.resize(done.slotStart);
         i = done.inEnd + 1;  // past the ")"

@@ -232,6 +232,57 @@ TEST(Reference, TypedNumbersInPartsEvaluateAsTheSpliceDefinition) {
     }
 }
 
+// A part that is one operator between two numbers, each typed in any form or written by the
+// evaluator, with a "-" before either: quiet evaluation may work such a part out without its
+// passes, and must give what the passes give, codes included (0 to a negative power, division
+// by zero, results beyond a double, results at the ends of the range).
+TEST(Reference, OneOperatorPartsEvaluateAsTheSpliceDefinition) {
+    static const std::vector<std::string> numbers = {"0",
+                                                     "2",
+                                                     ".5",
+                                                     "3.",
+                                                     "12.50",
+                                                     "7",
+                                                     "100",
+                                                     "1.000000000000001",
+                                                     ".0001",
+                                                     ".00001",
+                                                     "1",
+                                                     "9",
+                                                     "25",
+                                                     "0.0",
+                                                     "123456789012345678",
+                                                     "2.5",
+                                                     "1E3",
+                                                     "1.5.2",
+                                                     ".",
+                                                     "10",
+                                                     "4",
+                                                     "999999999999999",
+                                                     "1E-300",
+                                                     "1E300"};
+    static const std::vector<std::string> operators = {"+", "-", "*", "/", "^"};
+    std::mt19937 random(8080);
+    auto pick = [&random](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    auto coin = [&random] { return std::uniform_int_distribution<int>(0, 2)(random) == 0; };
+    ModeSettings settings;
+    for (int i = 0; i < 6000; ++i) {
+        const std::string a = (coin() ? "-" : "") + pick(numbers);
+        const std::string b = (coin() ? "-" : "") + pick(numbers);
+        const std::string part = a + pick(operators) + b;
+        // The numbers of an inner part are written by the evaluator when the outer one is read.
+        const std::string nested = "(" + a + "*1)" + pick(operators) + "(" + b + "+0)";
+        for (const std::string& text :
+             {"(" + part + ")", "2(" + part + ")", "-(" + part + ")+1", "((" + part + "))^2", part,
+              "(" + nested + ")", nested, "((" + part + ")" + pick(operators) + b + ")"}) {
+            const reference::Outcome want = reference::evaluate(text, settings);
+            expectSame(Evaluate(text, EvalContext{settings}), want, describe(text, 0));
+        }
+    }
+}
+
 // Function names next to each other and to odd arguments: the names of a part may be taken all at
 // once only where that gives what taking them one by one in their fixed order gives, and the
 // first failure must be the one the fixed order meets first.
