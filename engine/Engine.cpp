@@ -587,6 +587,108 @@ enum class QuickPart : std::int16_t { Done = -1, No = 0 };
     return QuickPart::Done;
 }
 
+// "(sin.5+cos.5)", "(2-ln3+abs-1)": a part that is a sum and difference of terms, each a number
+// of digits and points or a function name with such a number after it (a "-" before the number
+// at most), worked out without its passes, outside a trace and a recording. The function pass
+// would write each function's value in place of its name and number (no term stands right after
+// a digit, so no "*" comes in, and no name after an argument), the add pass would then go from
+// left to right: the first sign of each run before a number is the operator (a run at the start
+// has 0 before it), the second the number's own, each result rounded as written. Runs of three
+// signs, fnInt, and any failing function or operator are left to the passes (No), which decide
+// the code; so are results at the ends of the range. The text is the last result's number text,
+// or the one function's value when there is nothing to add.
+QuickPart quickSum(const View& part, KeptNumber& kept, bool radian) {
+    const char* const t = part.chars;
+    const std::size_t n = part.size;
+    std::size_t k = 0;
+    double value = 0.0;
+    double raw = 0.0;  // the last result as computed, before its text rounds it
+    bool any = false;  // an operator or a function has been met
+    bool first = true;
+    while (k < n) {
+        // The run of signs before the term, then the term.
+        char signs[3];
+        std::size_t count = 0;
+        while (k < n && detail::isSign(t[k])) {
+            if (count == 2) return QuickPart::No;
+            signs[count++] = t[k++];
+        }
+        if (!first && count == 0) return QuickPart::No;
+        std::size_t length = 0;
+        detail::Fn fn{};
+        double magnitude = 0.0;
+        bool negative = false;  // the term's value as written starts with a "-"
+        if (k < n && t[k] >= 'a' && t[k] <= 'z') {
+            if (!detail::functionNameAt(t + k, n - k, length, fn) || fn == detail::Fn::FnInt)
+                return QuickPart::No;
+            const std::size_t argBegin = k + length;
+            std::size_t argEnd = argBegin < n && t[argBegin] == '-' ? argBegin + 1 : argBegin;
+            const std::size_t digits = argEnd;
+            while (argEnd < n && detail::isDigitOrPoint(t[argEnd]))
+                ++argEnd;
+            if (argEnd == digits) return QuickPart::No;
+            double result = 0.0;
+            if (detail::compute(detail::OpKind::Function, fn, operandOf(part, argBegin, argEnd),
+                                0.0, radian, result) != CalcError::None)
+                return QuickPart::No;
+            const double written = detail::roundedValue(result);
+            negative = written < 0;
+            magnitude = std::fabs(written);
+            raw = result;
+            k = argEnd;
+            any = true;
+        } else {
+            const std::size_t begin = k;
+            while (k < n && detail::isDigitOrPoint(t[k]))
+                ++k;
+            if (k == begin) return QuickPart::No;
+            magnitude = operandOf(part, begin, k);
+            raw = magnitude;
+        }
+        if (k < n && !detail::isSign(t[k])) return QuickPart::No;
+        // The signs the add pass meets before the digits: the run, then the value's own.
+        if (negative) {
+            if (count == 2) return QuickPart::No;
+            signs[count++] = '-';
+        }
+        if (count == 0) {
+            value = magnitude;  // the first term, with no sign before it
+        } else {
+            // A run at the start has 0 before it.
+            const double left = first ? 0.0 : value;
+            const double right = count == 2 && signs[1] == '-' ? -magnitude : magnitude;
+            double result = 0.0;
+            if (detail::compute(signs[0] == '+' ? detail::OpKind::Add : detail::OpKind::Subtract,
+                                detail::Fn::Abs, left, right, false, result) != CalcError::None)
+                return QuickPart::No;
+            raw = result;
+            value = detail::roundedValue(result);
+            any = true;
+        }
+        first = false;
+    }
+    if (!any) return QuickPart::No;
+    std::size_t size = 0;
+    const double readBack = detail::writeNumber(raw, kept.chars, size);
+    const double m = std::fabs(readBack);
+    if (m != 0 && !(m > 1e-290 && m < 1e290)) return QuickPart::No;
+    kept.size = size;
+    kept.value = readBack;
+    return QuickPart::Done;
+}
+
+// A part of one of the kinds above worked out without its passes, or No. Only a part that
+// ends in a digit or a point can be one.
+inline QuickPart quickOf(const View& part, KeptNumber& kept, bool radian) {
+    if (part.size < 2 || !detail::isDigitOrPoint(part.chars[part.size - 1])) return QuickPart::No;
+    const char c = part.chars[0];
+    if (part.size >= 3 && (detail::isDigitOrPoint(c) || c == '-')) {
+        if (const QuickPart q = quickPart(part, kept); q != QuickPart::No) return q;
+    }
+    if (c >= 'a' && c <= 'z') return quickSum(part, kept, radian);
+    return QuickPart::No;
+}
+
 // Starts a part: its fields written in place.
 [[gnu::always_inline]] inline void pushFrame(detail::Buffer<Frame>& frames, std::size_t outStart,
                                              std::size_t inEnd, std::size_t slotStart) {
@@ -708,11 +810,7 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
             value = Operand{Operand::Constant, 0, part.slots[0].value};
             last = part;
         } else if (const QuickPart q =
-                       quiet && part.size >= 3 &&
-                               detail::isDigitOrPoint(part.chars[part.size - 1]) &&
-                               (detail::isDigitOrPoint(part.chars[0]) || part.chars[0] == '-')
-                           ? quickPart(part, kept)
-                           : QuickPart::No;
+                       quiet ? quickOf(part, kept, ctx.settings.radian) : QuickPart::No;
                    q != QuickPart::No) {
             if (q != QuickPart::Done) return {0.0, static_cast<CalcError>(q)};
             value = Operand{Operand::Constant, 0, kept.value};

@@ -161,6 +161,14 @@ bool allNamesAtOnce(const View& in, Text& out, const EvalContext& ctx) {
 
 }  // namespace
 
+bool functionNameAt(const char* text, std::size_t n, std::size_t& length, Fn& fn) {
+    const Name* name = nameAt(text, n);
+    if (name == nullptr) return false;
+    length = name->text.size();
+    fn = name->fn;
+    return true;
+}
+
 // "2sin30+cos60" -> "2*.5+.5": each name with the number right after it becomes its value,
 // leftmost first, every occurrence of one name before the next name; a digit or point right
 // before the name multiplies ("2sin30" -> "2*.5"). fnInt and its number vanish.

@@ -301,6 +301,9 @@ CalcError percentagePass(const View& in, Text& out, Recorder* rec);
 CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec);
 CalcError addSubtractPass(const View& in, Text& out, Recorder* rec);
 
+// The function name that starts at text[0, n), if any: its length and function.
+bool functionNameAt(const char* text, std::size_t n, std::size_t& length, Fn& fn);
+
 // The leading number of a whole view, with what it stands for.
 Operand readView(const View& v, Recorder* rec);
 

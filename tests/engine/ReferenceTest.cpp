@@ -283,6 +283,44 @@ TEST(Reference, OneOperatorPartsEvaluateAsTheSpliceDefinition) {
     }
 }
 
+// Sums and differences of function values and numbers, with runs of signs before the terms and
+// values of every sign and form (exponent forms from tiny arguments, failing functions): quiet
+// evaluation may work such a part out without its passes.
+TEST(Reference, SumsOfFunctionsEvaluateAsTheSpliceDefinition) {
+    static const std::vector<std::string> names = {"sin", "cos",    "tan",    "ln",     "log",
+                                                   "abs", "arctan", "arcsin", "arccos", "fnInt"};
+    static const std::vector<std::string> arguments = {
+        ".5",          "30",    "0",   "1",        "2",
+        ".000001",     "90",    "45",  ".0000001", "100",
+        "3.",          "1.5.5", "180", "7",        "123456789012345678",
+        ".00000000001"};
+    static const std::vector<std::string> signs = {"", "", "", "+", "-", "--", "-+", "+-", "---"};
+    std::mt19937 random(2718);
+    auto pick = [&random](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    auto percent = [&random](int p) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < p;
+    };
+    ModeSettings settings;
+    for (int i = 0; i < 6000; ++i) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(1, 5)(random); k > 0; --k) {
+            std::string term = percent(70)
+                                   ? pick(names) + (percent(30) ? "-" : "") + pick(arguments)
+                                   : pick(arguments);
+            const std::string run = pick(signs);
+            text += text.empty() ? run : (run.empty() ? "+" : run);
+            text += term;
+        }
+        settings.radian = i % 2 == 0;
+        for (const std::string& t : {"(" + text + ")", text, "2(" + text + ")+1"}) {
+            const reference::Outcome want = reference::evaluate(t, settings);
+            expectSame(Evaluate(t, EvalContext{settings}), want, describe(t, 0));
+        }
+    }
+}
+
 // Function names next to each other and to odd arguments: the names of a part may be taken all at
 // once only where that gives what taking them one by one in their fixed order gives, and the
 // first failure must be the one the fixed order meets first.
