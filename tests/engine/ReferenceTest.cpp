@@ -283,12 +283,24 @@ TEST(Reference, OneOperatorPartsEvaluateAsTheSpliceDefinition) {
     }
 }
 
-// Sums and differences of function values and numbers, with runs of signs before the terms and
-// values of every sign and form (exponent forms from tiny arguments, failing functions): quiet
-// evaluation may work such a part out without its passes.
+// Sums and differences of function values, roots and numbers, with runs of signs before the
+// terms and values of every sign and form (exponent forms from tiny arguments, failing
+// functions): quiet evaluation may work such a part out without its passes.
 TEST(Reference, SumsOfFunctionsEvaluateAsTheSpliceDefinition) {
-    static const std::vector<std::string> names = {"sin", "cos",    "tan",    "ln",     "log",
-                                                   "abs", "arctan", "arcsin", "arccos", "fnInt"};
+    static const std::vector<std::string> names = {"sin",
+                                                   "cos",
+                                                   "tan",
+                                                   "ln",
+                                                   "log",
+                                                   "abs",
+                                                   "arctan",
+                                                   "arcsin",
+                                                   "arccos",
+                                                   "fnInt",
+                                                   test::cp("√"),
+                                                   test::cp("√"),
+                                                   "2" + test::cp("√"),
+                                                   test::cp("²")};
     static const std::vector<std::string> arguments = {
         ".5",          "30",    "0",   "1",        "2",
         ".000001",     "90",    "45",  ".0000001", "100",
