@@ -587,10 +587,9 @@ enum class QuickPart : std::int16_t { Done = -1, No = 0 };
     return QuickPart::Done;
 }
 
-// "(sin.5+cos.5)", "(ln3-2+abs-1)", "(√2+1)": a part that is a sum and difference of terms, each
-// a number of digits and points, a function name with such a number after it (a "-" before the
-// number at most) or a root of such a number, worked out without its passes, outside a trace and
-// a recording. The function pass
+// "(sin.5+cos.5)", "(2-ln3+abs-1)": a part that is a sum and difference of terms, each a number
+// of digits and points or a function name with such a number after it (a "-" before the number
+// at most), worked out without its passes, outside a trace and a recording. The function pass
 // would write each function's value in place of its name and number (no term stands right after
 // a digit, so no "*" comes in, and no name after an argument), the add pass would then go from
 // left to right: the first sign of each run before a number is the operator (a run at the start
@@ -619,27 +618,18 @@ QuickPart quickSum(const View& part, KeptNumber& kept, bool radian) {
         detail::Fn fn{};
         double magnitude = 0.0;
         bool negative = false;  // the term's value as written starts with a "-"
-        const bool root = k < n && t[k] == glyph::Root;
-        if (root || (k < n && t[k] >= 'a' && t[k] <= 'z')) {
-            // A function, or a root (the root pass, which runs after the function pass, writes
-            // its value where the glyph stood; a sign after the glyph is a code, left to it).
-            if (root) {
-                length = 1;
-            } else if (!detail::functionNameAt(t + k, n - k, length, fn) ||
-                       fn == detail::Fn::FnInt) {
+        if (k < n && t[k] >= 'a' && t[k] <= 'z') {
+            if (!detail::functionNameAt(t + k, n - k, length, fn) || fn == detail::Fn::FnInt)
                 return QuickPart::No;
-            }
             const std::size_t argBegin = k + length;
-            std::size_t argEnd =
-                !root && argBegin < n && t[argBegin] == '-' ? argBegin + 1 : argBegin;
+            std::size_t argEnd = argBegin < n && t[argBegin] == '-' ? argBegin + 1 : argBegin;
             const std::size_t digits = argEnd;
             while (argEnd < n && detail::isDigitOrPoint(t[argEnd]))
                 ++argEnd;
             if (argEnd == digits) return QuickPart::No;
             double result = 0.0;
-            if (detail::compute(root ? detail::OpKind::Root : detail::OpKind::Function, fn,
-                                operandOf(part, argBegin, argEnd), 0.0, radian,
-                                result) != CalcError::None)
+            if (detail::compute(detail::OpKind::Function, fn, operandOf(part, argBegin, argEnd),
+                                0.0, radian, result) != CalcError::None)
                 return QuickPart::No;
             const double written = detail::roundedValue(result);
             negative = written < 0;
@@ -695,7 +685,7 @@ inline QuickPart quickOf(const View& part, KeptNumber& kept, bool radian) {
     if (part.size >= 3 && (detail::isDigitOrPoint(c) || c == '-')) {
         if (const QuickPart q = quickPart(part, kept); q != QuickPart::No) return q;
     }
-    if ((c >= 'a' && c <= 'z') || c == glyph::Root) return quickSum(part, kept, radian);
+    if (c >= 'a' && c <= 'z') return quickSum(part, kept, radian);
     return QuickPart::No;
 }
 
