@@ -512,17 +512,17 @@ double operandOf(const View& part, std::size_t from, std::size_t to) {
     return leadingNumber(std::string_view(part.chars + from, to - from));
 }
 
-// "(.5+1)", "(1.5*-.5)": a part that is one of + - * / ^ between two numbers of digits and
-// points, each with at most a "-" before it, worked out without its passes, outside a trace and a
-// recording. The passes would do just this: the operator's pass reads the two numbers (a "-" at
-// the start of the part belongs to the first, one right after the operator to the second) and
-// writes the result; before that, for + and -, the add pass takes a "-" at the start as 0 minus
-// the number after it; after it a "-" the result starts with is 0 minus the rest, the result
-// again. The part's text is then the result's number text, or, at the ends of the range where
-// 15 digits need not read back as themselves, left to the passes (false). The code of a failing
-// operator ends the evaluation as it would there.
-// What quickPart made of a part: not one of its kind (No), worked out (Done, the result's text
-// and value in kept), or a code that ends the evaluation (the code itself).
+// "(.5+1)", "(1.5*-.5)", "(4-.5²)": a part that is one of + - * / ^ between two numbers of
+// digits and points, each with at most a "-" before it or a square after it, worked out without
+// its passes, outside a trace and a recording. The passes would do just this: the operator's pass
+// reads the two numbers (a "-" at the start of the part belongs to the first, one right after the
+// operator to the second) and writes the result; before that, for + and -, the add pass takes a "-"
+// at the start as 0 minus the number after it; after it a "-" the result starts with is 0 minus the
+// rest, the result again. The part's text is then the result's number text, or, at the ends of the
+// range where 15 digits need not read back as themselves, left to the passes (false). The code of a
+// failing operator ends the evaluation as it would there. What quickPart made of a part: not one of
+// its kind (No), worked out (Done, the result's text and value in kept), or a code that ends the
+// evaluation (the code itself).
 enum class QuickPart : std::int16_t { Done = -1, No = 0 };
 
 [[gnu::noinline]] QuickPart quickPart(const View& part, KeptNumber& kept) {
@@ -537,7 +537,14 @@ enum class QuickPart : std::int16_t { Done = -1, No = 0 };
     const bool negativeFirst = k == 1;
     const std::size_t firstEnd = digitsFrom(k);
     if (firstEnd == k || firstEnd >= n) return QuickPart::No;
-    const char op = t[firstEnd];
+    // A square of the first number: the root and square pass, before any other, squares the
+    // number before the glyph (with a "-" at the start of the part, which is left to the
+    // passes).
+    const bool firstSquared = t[firstEnd] == glyph::Square;
+    if (firstSquared && negativeFirst) return QuickPart::No;
+    const std::size_t opAt = firstSquared ? firstEnd + 1 : firstEnd;
+    if (opAt >= n) return QuickPart::No;
+    const char op = t[opAt];
     detail::OpKind kind;
     switch (op) {
         case '+':
@@ -558,12 +565,46 @@ enum class QuickPart : std::int16_t { Done = -1, No = 0 };
         default:
             return QuickPart::No;
     }
-    k = firstEnd + 1;
-    if (k < n && t[k] == '-') ++k;
+    k = opAt + 1;
+    // "4-1*.5": a part written after a "-" stands as 1 times its value. For + and - the product
+    // pass takes that before the add pass, which gives the second number rounded as written.
+    const bool timesOne = (op == '+' || op == '-') && k + 1 < n && t[k] == '1' && t[k + 1] == '*';
+    if (timesOne) k += 2;
+    const std::size_t secondOperand = k;
+    const bool negativeSecond = k < n && t[k] == '-';
+    if (negativeSecond) ++k;
     const std::size_t secondBegin = k;
-    if (digitsFrom(k) != n || secondBegin == n) return QuickPart::No;
+    const std::size_t secondEnd = digitsFrom(k);
+    if (secondEnd == secondBegin) return QuickPart::No;
+    // A square of the second number, which stands after an operator (or after a "-" that
+    // follows a digit): the square takes the number alone. With a "-" of its own it is left to
+    // the passes.
+    const bool secondSquared = secondEnd < n && t[secondEnd] == glyph::Square;
+    if (secondEnd + (secondSquared ? 1 : 0) != n || (secondSquared && negativeSecond))
+        return QuickPart::No;
+    auto squared = [&](double x, double& out) {
+        double square = 0.0;
+        const CalcError e =
+            detail::compute(detail::OpKind::Square, detail::Fn::Abs, x, 0.0, false, square);
+        out = e == CalcError::None ? detail::roundedValue(square) : 0.0;
+        return e;
+    };
+    double firstSquare = 0.0;
+    if (firstSquared) {
+        if (const CalcError e = squared(operandOf(part, 0, firstEnd), firstSquare);
+            e != CalcError::None)
+            return static_cast<QuickPart>(e);
+    }
+    double secondSquare = 0.0;
+    if (secondSquared) {
+        if (const CalcError e = squared(operandOf(part, secondBegin, secondEnd), secondSquare);
+            e != CalcError::None)
+            return static_cast<QuickPart>(e);
+    }
     double a = 0.0;
-    if (negativeFirst && (op == '+' || op == '-')) {
+    if (firstSquared) {
+        a = firstSquare;
+    } else if (negativeFirst && (op == '+' || op == '-')) {
         double negated = 0.0;
         if (const CalcError e = detail::compute(detail::OpKind::Subtract, detail::Fn::Abs, 0.0,
                                                 operandOf(part, 1, firstEnd), false, negated);
@@ -573,7 +614,15 @@ enum class QuickPart : std::int16_t { Done = -1, No = 0 };
     } else {
         a = operandOf(part, 0, firstEnd);
     }
-    const double b = operandOf(part, firstEnd + 1, n);
+    double b = secondSquared ? secondSquare : operandOf(part, secondOperand, secondEnd);
+    if (timesOne) {
+        double product = 0.0;
+        if (const CalcError e =
+                detail::compute(detail::OpKind::Multiply, detail::Fn::Abs, 1.0, b, false, product);
+            e != CalcError::None)
+            return static_cast<QuickPart>(e);
+        b = detail::roundedValue(product);
+    }
     double result = 0.0;
     if (const CalcError e = detail::compute(kind, detail::Fn::Abs, a, b, false, result);
         e != CalcError::None)
@@ -677,11 +726,37 @@ QuickPart quickSum(const View& part, KeptNumber& kept, bool radian) {
     return QuickPart::Done;
 }
 
+// "(√2.5)": a root of a number of digits and points alone, worked out without its pass outside
+// a trace and a recording: the root pass writes the root's value where the glyph stood.
+QuickPart quickRoot(const View& part, KeptNumber& kept) {
+    for (std::size_t k = 1; k < part.size; ++k) {
+        if (!detail::isDigitOrPoint(part.chars[k])) return QuickPart::No;
+    }
+    double result = 0.0;
+    if (const CalcError e = detail::compute(detail::OpKind::Root, detail::Fn::Abs,
+                                            operandOf(part, 1, part.size), 0.0, false, result);
+        e != CalcError::None)
+        return static_cast<QuickPart>(e);
+    std::size_t size = 0;
+    const double readBack = detail::writeNumber(result, kept.chars, size);
+    const double m = std::fabs(readBack);
+    if (m != 0 && !(m > 1e-290 && m < 1e290)) return QuickPart::No;
+    kept.size = size;
+    kept.value = readBack;
+    return QuickPart::Done;
+}
+
 // A part of one of the kinds above worked out without its passes, or No. Only a part that
 // ends in a digit or a point can be one.
 inline QuickPart quickOf(const View& part, KeptNumber& kept, bool radian) {
-    if (part.size < 2 || !detail::isDigitOrPoint(part.chars[part.size - 1])) return QuickPart::No;
+    if (part.size < 2) return QuickPart::No;
     const char c = part.chars[0];
+    if (part.chars[part.size - 1] == glyph::Square) {
+        return part.size >= 4 && (detail::isDigitOrPoint(c) || c == '-') ? quickPart(part, kept)
+                                                                         : QuickPart::No;
+    }
+    if (!detail::isDigitOrPoint(part.chars[part.size - 1])) return QuickPart::No;
+    if (c == glyph::Root) return quickRoot(part, kept);
     if (part.size >= 3 && (detail::isDigitOrPoint(c) || c == '-')) {
         if (const QuickPart q = quickPart(part, kept); q != QuickPart::No) return q;
     }

@@ -233,9 +233,10 @@ TEST(Reference, TypedNumbersInPartsEvaluateAsTheSpliceDefinition) {
 }
 
 // A part that is one operator between two numbers, each typed in any form or written by the
-// evaluator, with a "-" before either: quiet evaluation may work such a part out without its
-// passes, and must give what the passes give, codes included (0 to a negative power, division
-// by zero, results beyond a double, results at the ends of the range).
+// evaluator, with a "-" before either and a square after either, and a root of a number alone:
+// quiet evaluation may work such a part out without its passes, and must give what the passes
+// give, codes included (0 to a negative power, division by zero, results beyond a double,
+// results at the ends of the range).
 TEST(Reference, OneOperatorPartsEvaluateAsTheSpliceDefinition) {
     static const std::vector<std::string> numbers = {"0",
                                                      "2",
@@ -269,14 +270,19 @@ TEST(Reference, OneOperatorPartsEvaluateAsTheSpliceDefinition) {
     auto coin = [&random] { return std::uniform_int_distribution<int>(0, 2)(random) == 0; };
     ModeSettings settings;
     for (int i = 0; i < 6000; ++i) {
-        const std::string a = (coin() ? "-" : "") + pick(numbers);
-        const std::string b = (coin() ? "-" : "") + pick(numbers);
+        const std::string square = test::cp("²");
+        const std::string a = (coin() ? "-" : "") + pick(numbers) + (coin() ? square : "");
+        const std::string b = (coin() ? "-" : "") + pick(numbers) + (coin() ? square : "");
         const std::string part = a + pick(operators) + b;
+        const std::string root = test::cp("√") + pick(numbers);
         // The numbers of an inner part are written by the evaluator when the outer one is read.
         const std::string nested = "(" + a + "*1)" + pick(operators) + "(" + b + "+0)";
         for (const std::string& text :
              {"(" + part + ")", "2(" + part + ")", "-(" + part + ")+1", "((" + part + "))^2", part,
-              "(" + nested + ")", nested, "((" + part + ")" + pick(operators) + b + ")"}) {
+              "(" + nested + ")", nested, "((" + part + ")" + pick(operators) + b + ")",
+              "(" + root + ")", "2(" + root + ")" + b, "(" + test::cp("√") + "(" + part + "))",
+              "(" + a + "-(" + b + "))", "(" + a + "+(" + b + ")" + square + ")",
+              "(" + a + "-1*" + b + ")", "(" + a + pick(operators) + "1*" + b + ")"}) {
             const reference::Outcome want = reference::evaluate(text, settings);
             expectSame(Evaluate(text, EvalContext{settings}), want, describe(text, 0));
         }
