@@ -182,6 +182,12 @@ std::size_t Stream::scanLeft() const {
 std::size_t Stream::scanRight(std::size_t from) const {
     const char* t = in_.chars;
     std::size_t k = from;
+    // A number the evaluator wrote that starts right there is walked over whole: its "-" comes
+    // first, and every other character of it is one the walk goes on over. The first slot not
+    // behind the position is the only one that can start there (the operator or name before it
+    // is no number).
+    if (cursor_ < in_.slotCount && in_.slots[cursor_].pos - in_.base == from)
+        k = in_.slots[cursor_].end - in_.base;
     while (k < in_.size) {
         const char c = t[k];
         if (isNumberChar(c) || (isSign(c) && (k == from || t[k - 1] == 'E'))) {
