@@ -45,7 +45,7 @@ constexpr std::uint64_t kAsciiZeros = 0x3030303030303030ull;
 
 // The digits of a value that digits15 serves (1E-8 to 1E+15, no exact half) and what its text
 // reads back as; false where the general formatter decides.
-bool quickDigits(double value, HeldNumber& held, double& readBack) {
+[[gnu::always_inline]] inline bool quickDigits(double value, HeldNumber& held, double& readBack) {
     const double av = std::fabs(value);
     Digits15 d;
     if (!digits15(std::bit_cast<std::uint64_t>(av), d)) return false;
@@ -72,7 +72,8 @@ bool quickDigits(double value, HeldNumber& held, double& readBack) {
 // The number text of such a value, written straight from the digits: the fifteen digits stand
 // in one 128-bit word, one byte each, and every form is a few shifts of it stored whole (the
 // buffer has room for the bytes past the end).
-void writeQuick(const HeldNumber& held, bool withBlank, char* data, std::size_t& size) {
+[[gnu::always_inline]] inline void writeQuick(const HeldNumber& held, bool withBlank, char* data,
+                                              std::size_t& size) {
     const double value = held.value;
     const std::uint64_t m = held.m;
     const int e = held.e;
@@ -127,7 +128,8 @@ void writeQuick(const HeldNumber& held, bool withBlank, char* data, std::size_t&
     size = static_cast<std::size_t>(w - data) + length;
 }
 
-bool quickFormat(double value, bool withBlank, char* data, std::size_t& size, double& readBack) {
+[[gnu::always_inline]] inline bool quickFormat(double value, bool withBlank, char* data,
+                                               std::size_t& size, double& readBack) {
     HeldNumber held;
     if (!quickDigits(value, held, readBack)) return false;
     writeQuick(held, withBlank, data, size);
