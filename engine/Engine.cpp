@@ -425,6 +425,7 @@ KeptNumber keep(const View& last, const Operand& value) {
     KeptNumber kept;
     if (last.slotCount == 0) {
         const std::string_view own = ownNumberText(last.text(), value.value);
+        if (own.empty()) return kept;
         kept.size = own.size();
         std::memcpy(kept.chars, own.data(), own.size());
         kept.value = value.value;

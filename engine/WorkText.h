@@ -95,7 +95,9 @@ public:
         swap(other);
         return *this;
     }
-    ~Buffer() { std::free(data_); }
+    ~Buffer() {
+        if (capacity_ != 0) std::free(data_);
+    }
 
     void swap(Buffer& other) noexcept {
         std::swap(data_, other.data_);
@@ -147,12 +149,19 @@ private:
         T* p = static_cast<T*>(std::malloc(c * sizeof(T)));
         if (p == nullptr) throw std::bad_alloc();
         if (size_ != 0) std::memcpy(p, data_, size_ * sizeof(T));
-        std::free(data_);
+        if (capacity_ != 0) std::free(data_);
         data_ = p;
         capacity_ = c;
     }
 
-    T* data_ = nullptr;
+    // Before the first growth the data is a shared empty array, never null (as a string's
+    // data never is), and never written: every write reserves room first.
+    static T* noData() {
+        static T none[1] = {};
+        return none;
+    }
+
+    T* data_ = noData();
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
