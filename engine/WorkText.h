@@ -95,12 +95,11 @@ public:
         swap(other);
         return *this;
     }
-    ~Buffer() {
-        if (capacity_ != 0) std::free(data_);
-    }
+    ~Buffer() { std::free(heap_); }
 
     void swap(Buffer& other) noexcept {
         std::swap(data_, other.data_);
+        std::swap(heap_, other.heap_);
         std::swap(size_, other.size_);
         std::swap(capacity_, other.capacity_);
     }
@@ -149,8 +148,9 @@ private:
         T* p = static_cast<T*>(std::malloc(c * sizeof(T)));
         if (p == nullptr) throw std::bad_alloc();
         if (size_ != 0) std::memcpy(p, data_, size_ * sizeof(T));
-        if (capacity_ != 0) std::free(data_);
+        std::free(heap_);
         data_ = p;
+        heap_ = p;
         capacity_ = c;
     }
 
@@ -162,6 +162,7 @@ private:
     }
 
     T* data_ = noData();
+    void* heap_ = nullptr;  // data_ once it is memory of its own
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };
