@@ -637,87 +637,126 @@ enum class QuickPart : std::int16_t { Done = -1, No = 0 };
     return QuickPart::Done;
 }
 
-// "(sin.5+cos.5)", "(2-ln3+abs-1)": a part that is a sum and difference of terms, each a number
-// of digits and points or a function name with such a number after it (a "-" before the number
-// at most), worked out without its passes, outside a trace and a recording. The function pass
-// would write each function's value in place of its name and number (no term stands right after
-// a digit, so no "*" comes in, and no name after an argument), the add pass would then go from
-// left to right: the first sign of each run before a number is the operator (a run at the start
-// has 0 before it), the second the number's own, each result rounded as written. Runs of three
+// "(sin.5+cos.5)", "(ln3-2+abs-1)", "(√.5+√1.5+2√.5)": a part that is a sum and difference of
+// terms, each a number of digits and points, or a function name or a root with such a number
+// after it (for a name, a "-" before the number at most) and a number of digits and points before
+// it at most, worked out without its passes, outside a trace and a recording. The function pass
+// and then the root pass would write each value in place of its name or glyph (after a digit
+// with a "*" before it, for the product pass to multiply), the add pass would then go from left
+// to right: the first sign of each run before a number is the operator (a run at the start has 0
+// before it), the second the number's own, each result rounded as written. A factor after a run
+// of two signs or at the start after a sign (which the product would take in), runs of three
 // signs, fnInt, and any failing function or operator are left to the passes (No), which decide
-// the code; so are results at the ends of the range. The text is the last result's number text,
-// or the one function's value when there is nothing to add.
+// the code; so are results at the ends of the range. The terms are found before anything is
+// computed, so a part of another kind costs no function value.
 QuickPart quickSum(const View& part, KeptNumber& kept, bool radian) {
     const char* const t = part.chars;
     const std::size_t n = part.size;
+    struct Term {
+        std::size_t factorEnd;  // the factor is t[begin of the term, factorEnd), if any
+        std::size_t factorBegin;
+        std::size_t begin, end;  // the number
+        detail::OpKind kind;     // Function, Root, or Add for a number alone
+        detail::Fn fn;
+        char signs[2];
+        std::size_t count;
+    };
+    constexpr std::size_t kMaxTerms = 24;
+    Term terms[kMaxTerms];
+    std::size_t found = 0;
+    bool any = false;  // an operator, a function or a root
+    auto digitsFrom = [&](std::size_t k) {
+        while (k < n && detail::isDigitOrPoint(t[k]))
+            ++k;
+        return k;
+    };
     std::size_t k = 0;
-    double value = 0.0;
-    double raw = 0.0;  // the last result as computed, before its text rounds it
-    bool any = false;  // an operator or a function has been met
-    bool first = true;
     while (k < n) {
-        // The run of signs before the term, then the term.
-        char signs[3];
-        std::size_t count = 0;
+        if (found == kMaxTerms) return QuickPart::No;
+        Term& term = terms[found];
+        term.count = 0;
         while (k < n && detail::isSign(t[k])) {
-            if (count == 2) return QuickPart::No;
-            signs[count++] = t[k++];
+            if (term.count == 2) return QuickPart::No;
+            term.signs[term.count++] = t[k++];
         }
-        if (!first && count == 0) return QuickPart::No;
-        std::size_t length = 0;
-        detail::Fn fn{};
-        double magnitude = 0.0;
-        bool negative = false;  // the term's value as written starts with a "-"
-        if (k < n && t[k] >= 'a' && t[k] <= 'z') {
-            if (!detail::functionNameAt(t + k, n - k, length, fn) || fn == detail::Fn::FnInt)
+        if (found > 0 && term.count == 0) return QuickPart::No;
+        any |= term.count > 0;
+        term.fn = detail::Fn::Abs;
+        term.factorBegin = term.factorEnd = k;
+        std::size_t digits = digitsFrom(k);
+        const bool named =
+            digits < n && ((t[digits] >= 'a' && t[digits] <= 'z') || t[digits] == glyph::Root);
+        if (named) {
+            if (digits > k) {
+                // A factor: the product pass takes it with the value after it.
+                if (term.count == 2 || (found == 0 && term.count == 1)) return QuickPart::No;
+                term.factorEnd = digits;
+            }
+            k = digits;
+            std::size_t length = 1;
+            const bool root = t[k] == glyph::Root;
+            if (!root && (!detail::functionNameAt(t + k, n - k, length, term.fn) ||
+                          term.fn == detail::Fn::FnInt))
                 return QuickPart::No;
-            const std::size_t argBegin = k + length;
-            std::size_t argEnd = argBegin < n && t[argBegin] == '-' ? argBegin + 1 : argBegin;
-            const std::size_t digits = argEnd;
-            while (argEnd < n && detail::isDigitOrPoint(t[argEnd]))
-                ++argEnd;
-            if (argEnd == digits) return QuickPart::No;
-            double result = 0.0;
-            if (detail::compute(detail::OpKind::Function, fn, operandOf(part, argBegin, argEnd),
-                                0.0, radian, result) != CalcError::None)
-                return QuickPart::No;
-            const double written = detail::roundedValue(result);
-            negative = written < 0;
-            magnitude = std::fabs(written);
-            raw = result;
-            k = argEnd;
+            term.kind = root ? detail::OpKind::Root : detail::OpKind::Function;
+            k += length;
+            term.begin = k;
+            if (!root && k < n && t[k] == '-') ++k;
+            digits = digitsFrom(k);
             any = true;
         } else {
-            const std::size_t begin = k;
-            while (k < n && detail::isDigitOrPoint(t[k]))
-                ++k;
-            if (k == begin) return QuickPart::No;
-            magnitude = operandOf(part, begin, k);
-            raw = magnitude;
+            term.kind = detail::OpKind::Add;
+            term.begin = k;
         }
-        if (k < n && !detail::isSign(t[k])) return QuickPart::No;
-        // The signs the add pass meets before the digits: the run, then the value's own.
-        if (negative) {
-            if (count == 2) return QuickPart::No;
-            signs[count++] = '-';
-        }
-        if (count == 0) {
-            value = magnitude;  // the first term, with no sign before it
-        } else {
-            // A run at the start has 0 before it.
-            const double left = first ? 0.0 : value;
-            const double right = count == 2 && signs[1] == '-' ? -magnitude : magnitude;
-            double result = 0.0;
-            if (detail::compute(signs[0] == '+' ? detail::OpKind::Add : detail::OpKind::Subtract,
-                                detail::Fn::Abs, left, right, false, result) != CalcError::None)
-                return QuickPart::No;
-            raw = result;
-            value = detail::roundedValue(result);
-            any = true;
-        }
-        first = false;
+        if (digits == k || (digits < n && !detail::isSign(t[digits]))) return QuickPart::No;
+        term.end = k = digits;
+        ++found;
     }
     if (!any) return QuickPart::No;
+    double value = 0.0;
+    double raw = 0.0;  // the last result as computed, before its text rounds it
+    for (std::size_t j = 0; j < found; ++j) {
+        Term& term = terms[j];
+        double magnitude = 0.0;
+        if (term.kind != detail::OpKind::Add) {
+            double result = 0.0;
+            if (detail::compute(term.kind, term.fn, operandOf(part, term.begin, term.end), 0.0,
+                                radian, result) != CalcError::None)
+                return QuickPart::No;
+            double written = detail::roundedValue(result);
+            raw = result;
+            if (term.factorEnd > term.factorBegin) {
+                if (detail::compute(detail::OpKind::Multiply, detail::Fn::Abs,
+                                    operandOf(part, term.factorBegin, term.factorEnd), written,
+                                    false, result) != CalcError::None)
+                    return QuickPart::No;
+                written = detail::roundedValue(result);
+                raw = result;
+            }
+            magnitude = std::fabs(written);
+            // The signs the add pass meets before the digits: the run, then the value's own.
+            if (written < 0) {
+                if (term.count == 2) return QuickPart::No;
+                term.signs[term.count++] = '-';
+            }
+        } else {
+            magnitude = operandOf(part, term.begin, term.end);
+            raw = magnitude;
+        }
+        if (term.count == 0) {
+            value = magnitude;  // the first term, with no sign before it
+            continue;
+        }
+        // A run at the start has 0 before it.
+        const double left = j == 0 ? 0.0 : value;
+        const double right = term.count == 2 && term.signs[1] == '-' ? -magnitude : magnitude;
+        double result = 0.0;
+        if (detail::compute(term.signs[0] == '+' ? detail::OpKind::Add : detail::OpKind::Subtract,
+                            detail::Fn::Abs, left, right, false, result) != CalcError::None)
+            return QuickPart::No;
+        raw = result;
+        value = detail::roundedValue(result);
+    }
     std::size_t size = 0;
     const double readBack = detail::writeNumber(raw, kept.chars, size);
     const double m = std::fabs(readBack);
@@ -757,12 +796,14 @@ inline QuickPart quickOf(const View& part, KeptNumber& kept, bool radian) {
                                                                          : QuickPart::No;
     }
     if (!detail::isDigitOrPoint(part.chars[part.size - 1])) return QuickPart::No;
-    if (c == glyph::Root) return quickRoot(part, kept);
-    if (part.size >= 3 && (detail::isDigitOrPoint(c) || c == '-')) {
+    if (c == glyph::Root) {
+        if (const QuickPart q = quickRoot(part, kept); q != QuickPart::No) return q;
+    } else if (part.size >= 3 && (detail::isDigitOrPoint(c) || c == '-')) {
         if (const QuickPart q = quickPart(part, kept); q != QuickPart::No) return q;
+    } else if (!(c >= 'a' && c <= 'z')) {
+        return QuickPart::No;
     }
-    if (c >= 'a' && c <= 'z') return quickSum(part, kept, radian);
-    return QuickPart::No;
+    return quickSum(part, kept, radian);
 }
 
 // Starts a part: its fields written in place.

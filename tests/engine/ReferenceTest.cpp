@@ -306,7 +306,11 @@ TEST(Reference, SumsOfFunctionsEvaluateAsTheSpliceDefinition) {
                                                    test::cp("√"),
                                                    test::cp("√"),
                                                    "2" + test::cp("√"),
-                                                   test::cp("²")};
+                                                   test::cp("²"),
+                                                   "2sin",
+                                                   "3ln",
+                                                   "1.5.5abs",
+                                                   ".5" + test::cp("√")};
     static const std::vector<std::string> arguments = {
         ".5",          "30",    "0",   "1",        "2",
         ".000001",     "90",    "45",  ".0000001", "100",
