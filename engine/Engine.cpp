@@ -3,14 +3,20 @@
 #include "engine/Engine.h"
 #include "engine/ValueText.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/DecimalRounding.h"
 #include "engine/Program.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace curv {
 
@@ -39,23 +45,30 @@ public:
     Tracer(const Tracer&) = delete;
     Tracer& operator=(const Tracer&) = delete;
 
-    void afterParenthesis(std::string_view text) {
+    [[gnu::always_inline]] void afterParenthesis(std::string_view text) {
         hasLast_ = false;
-        if (!on()) return;
+        if (on()) [[unlikely]]
+            first(text);
+    }
+    [[gnu::always_inline]] void afterPass(std::string_view label, std::string_view text) {
+        if (on()) [[unlikely]]
+            next(label, text);
+    }
+
+    bool on() const { return ctx_.settings.showWork && ctx_.trace != nullptr; }
+
+private:
+    [[gnu::noinline]] void first(std::string_view text) {
         emit(kAfterParenthesis, text);
         last_.assign(text);
         hasLast_ = true;
     }
-    void afterPass(std::string_view label, std::string_view text) {
-        if (!on()) return;
+    [[gnu::noinline]] void next(std::string_view label, std::string_view text) {
         if (hasLast_ && text == last_) return;
         emit(label, text);
         last_.assign(text);
         hasLast_ = true;
     }
-
-private:
-    bool on() const { return ctx_.settings.showWork && ctx_.trace != nullptr; }
     void emit(std::string_view label, std::string_view text) {
         line_.assign(label);
         line_.append(text);
@@ -79,6 +92,12 @@ struct Frame {
     bool stopped;  // met a "(" that cannot close: the rest of the part stays as it is
 };
 
+// A "(" not yet closed while the closes are found, and the commas met before it.
+struct Open {
+    std::uint32_t pos;
+    std::uint32_t commas;
+};
+
 // Everything one evaluation writes into, kept from one evaluation to the next by the thread so
 // that an evaluation costs no allocation once the buffers have grown to the texts in use.
 struct Workspace {
@@ -86,40 +105,54 @@ struct Workspace {
     Text output;   // the parenthesis pass writes here
     Text a, b, c;  // the other passes write into these in turn
     std::string text;
-    std::vector<Frame> frames;
-    std::vector<std::uint32_t> closeAt;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> opens;
+    detail::Buffer<Frame> frames;
+    detail::Buffer<std::uint32_t> closeAt;
+    detail::Buffer<Open> opens;
 
     // A very long text once does not keep its memory for the rest of the thread's life.
     void shrink() {
         // A line of the longest length with values put in stays below this.
         constexpr std::size_t kKeep = 1 << 20;
+        auto over = [](const Text& t) {
+            return t.chars.capacity() > kKeep || t.slots.capacity() > kKeep / 16;
+        };
+        // One test in the common case, where every buffer is small.
+        if (!(over(input) | over(output) | over(a) | over(b) | over(c) | (text.capacity() > kKeep) |
+              (frames.capacity() > kKeep / 16) | (closeAt.capacity() > kKeep) |
+              (opens.capacity() > kKeep / 16)))
+            return;
         for (Text* t : {&input, &output, &a, &b, &c}) {
-            if (t->chars.capacity() > kKeep) Text().chars.swap(t->chars);
-            if (t->slots.capacity() > kKeep / 16) std::vector<detail::Slot>().swap(t->slots);
+            if (t->chars.capacity() > kKeep) t->chars.release();
+            if (t->slots.capacity() > kKeep / 16) t->slots.release();
         }
         if (text.capacity() > kKeep) std::string().swap(text);
-        if (frames.capacity() > kKeep / 16) std::vector<Frame>().swap(frames);
-        if (closeAt.capacity() > kKeep) std::vector<std::uint32_t>().swap(closeAt);
-        if (opens.capacity() > kKeep / 16) opens = {};
+        if (frames.capacity() > kKeep / 16) frames.release();
+        if (closeAt.capacity() > kKeep) closeAt.release();
+        if (opens.capacity() > kKeep / 16) opens.release();
     }
 };
 
 // Lends the thread's workspace; an evaluation started while another holds it (a trace sink that
 // evaluates) gets one of its own.
+// The workspace of its own is made only then: the thread's is the one nearly every evaluation
+// takes, and it costs nothing to lend.
 class WorkspaceLease {
 public:
     WorkspaceLease() {
-        if (!inUse_) {
-            inUse_ = true;
-            owner_ = true;
-            ws_ = &shared_;
+        Shared& shared = tShared;
+        if (!shared.inUse) {
+            shared.inUse = true;
+            ws_ = &shared.ws;
+        } else {
+            own_ = std::make_unique<Workspace>();
+            ws_ = own_.get();
         }
     }
     ~WorkspaceLease() {
-        if (!owner_) return;
-        shared_.shrink();
-        inUse_ = false;
+        if (own_ != nullptr) return;
+        Shared& shared = tShared;
+        shared.ws.shrink();
+        shared.inUse = false;
     }
     WorkspaceLease(const WorkspaceLease&) = delete;
     WorkspaceLease& operator=(const WorkspaceLease&) = delete;
@@ -127,37 +160,72 @@ public:
     Workspace& operator*() { return *ws_; }
 
 private:
-    static thread_local Workspace shared_;
-    static thread_local bool inUse_;
-    Workspace own_;
-    Workspace* ws_ = &own_;
-    bool owner_ = false;
+    struct Shared {
+        Workspace ws;
+        bool inUse = false;
+    };
+    static thread_local Shared tShared;
+    std::unique_ptr<Workspace> own_;
+    Workspace* ws_ = nullptr;
 };
 
-thread_local Workspace WorkspaceLease::shared_;
-thread_local bool WorkspaceLease::inUse_ = false;
+thread_local WorkspaceLease::Shared WorkspaceLease::tShared;
 
 constexpr std::uint32_t kNoClose = 0xFFFFFFFF;
+
+// The characters findCloses looks at.
+struct CharSet {
+    bool on[256];
+};
+constexpr CharSet kBracketOrComma = [] {
+    CharSet s{};
+    s.on[static_cast<unsigned char>('(')] = true;
+    s.on[static_cast<unsigned char>(')')] = true;
+    s.on[static_cast<unsigned char>(',')] = true;
+    return s;
+}();
 
 // Where each "(" closes, found once for the whole text. A part closes at the first ")" that
 // brings the depth back to its own, unless a "," stands anywhere inside: such a part, and one
 // with no ")" at all, cannot close. The parenthesis pass never changes its input, so positions in
 // it stay valid.
-void findCloses(const std::string& text, Workspace& ws) {
-    ws.closeAt.assign(text.size(), kNoClose);
+void findCloses(std::string_view text, Workspace& ws) {
+    const std::size_t n = text.size();
+    ws.closeAt.clear();
+    // Only the entries at a "(" are ever read, and each is set when its "(" is met.
+    std::uint32_t* const closeAt = ws.closeAt.room(n);
+    ws.closeAt.grewBy(n);
     ws.opens.clear();
     std::uint32_t commas = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    const char* const t = text.data();
+    auto at = [&](std::size_t i) {
+        const char c = t[i];
         if (c == '(') {
-            ws.opens.emplace_back(static_cast<std::uint32_t>(i), commas);
-        } else if (c == ')' && !ws.opens.empty()) {
-            const auto [pos, before] = ws.opens.back();
+            closeAt[i] = kNoClose;
+            ws.opens.push_back({static_cast<std::uint32_t>(i), commas});
+        } else if (c == ')') {
+            if (ws.opens.empty()) return;
+            const Open open = ws.opens.back();
             ws.opens.pop_back();
-            if (commas == before) ws.closeAt[pos] = static_cast<std::uint32_t>(i);
-        } else if (c == ',') {
+            if (commas == open.commas) closeAt[open.pos] = static_cast<std::uint32_t>(i);
+        } else {
             ++commas;
         }
+    };
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen characters at a time; only the brackets and commas among them are looked at.
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('(')),
+                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8(')'))),
+                                           _mm_cmpeq_epi8(v, _mm_set1_epi8(',')));
+        for (auto m = static_cast<unsigned>(_mm_movemask_epi8(marks)); m != 0; m &= m - 1)
+            at(i + static_cast<std::size_t>(std::countr_zero(m)));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (kBracketOrComma.on[static_cast<unsigned char>(t[i])]) at(i);
     }
 }
 
@@ -189,9 +257,40 @@ constexpr PassTable kPassTable = [] {
     return t;
 }();
 unsigned passBits(std::string_view text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
     unsigned bits = 0;
-    for (const char c : text)
-        bits |= kPassTable.bits[static_cast<unsigned char>(c)];
+#ifdef __SSE2__
+    // Sixteen characters at a time: a comparison for each kind, the marks gathered over the text
+    // and told apart once at the end. The last block may overlap the one before it.
+    if (n >= 16) {
+        const __m128i zero = _mm_setzero_si128();
+        __m128i letter = zero, rootSquare = zero, power = zero, percent = zero, product = zero,
+                sign = zero;
+        auto each = [&](const unsigned char* at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            auto is = [&v](char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+            const __m128i fromA = _mm_sub_epi8(v, _mm_set1_epi8('a'));
+            const __m128i z = _mm_set1_epi8(25);
+            letter = _mm_or_si128(letter, _mm_cmpeq_epi8(_mm_max_epu8(fromA, z), z));
+            rootSquare = _mm_or_si128(rootSquare, _mm_or_si128(is(glyph::Root), is(glyph::Square)));
+            power = _mm_or_si128(power, is('^'));
+            percent = _mm_or_si128(percent, is('%'));
+            product = _mm_or_si128(product, _mm_or_si128(is('*'), is('/')));
+            sign = _mm_or_si128(sign, _mm_or_si128(is('+'), is('-')));
+        };
+        std::size_t k = 0;
+        for (; k + 16 <= n; k += 16)
+            each(p + k);
+        if (k < n) each(p + n - 16);
+        auto any = [](__m128i m) { return _mm_movemask_epi8(m) != 0; };
+        return (any(letter) ? kLetter : 0) | (any(rootSquare) ? kRootSquare : 0) |
+               (any(power) ? kPower : 0) | (any(percent) ? kPercent : 0) |
+               (any(product) ? kProduct : 0) | (any(sign) ? kSign : 0);
+    }
+#endif
+    for (std::size_t k = 0; k < n; ++k)
+        bits |= kPassTable.bits[p[k]];
     return bits;
 }
 
@@ -240,7 +339,7 @@ CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const Eval
     bool sums = later & kSign;
     if (products) {
         if ((e = runPlain(detail::multiplyDividePass)) != CalcError::None) return e;
-        sums = current.text().find_first_of("+-") != std::string_view::npos;
+        sums = passBits(current.text()) & kSign;
     }
     tracer.afterPass(kDivMult, current.text());
     if (top && rec != nullptr) rec->finalPassBegins();
@@ -273,8 +372,65 @@ struct KeptNumber {
     double value = 0.0;
 };
 
+// True when chars[0, n) is exactly the number text the value is written as: a typed number that
+// needs no rounding and stands in the form the writer would give it. With at most 15 significant
+// digits and a first digit from the 1E-4 to the 1E+14 place, the value read from such a text
+// written to 15 digits gives the same digits back, so the text is its own number text when it
+// has the writer's shape: no zero before the point or ahead of the first digit, none after the
+// last digit after the point, no point without digits after it, no exponent, "-" only before a
+// value that is not zero, and "0" alone for zero.
+bool isOwnNumberText(const char* chars, std::size_t n, double value) {
+    std::size_t k = 0;
+    if (k < n && chars[k] == '-') {
+        if (value == 0) return false;
+        ++k;
+    }
+    if (n - k == 1 && chars[k] == '0') return value == 0 && !std::signbit(value);
+    auto digit = [&](std::size_t at) { return chars[at] >= '0' && chars[at] <= '9'; };
+    int significant = 0;
+    std::size_t whole = 0;  // digits before the point
+    if (k < n && chars[k] >= '1' && chars[k] <= '9') {
+        for (; k < n && digit(k); ++k, ++whole)
+            ++significant;
+        if (k == n) return significant <= 15;
+    }
+    if (k == n || chars[k] != '.') return false;
+    ++k;
+    if (k == n) return false;
+    if (whole == 0) {
+        int zeros = 0;
+        for (; k < n && chars[k] == '0'; ++k)
+            ++zeros;
+        if (zeros > 3) return false;
+    }
+    for (; k < n && digit(k); ++k)
+        ++significant;
+    return k == n && chars[n - 1] != '0' && chars[n - 1] != '.' && significant <= 15;
+}
+
+// A part that is a number typed or put in, blanks before it at most, and its value: the number
+// without the blanks when that is its own number text, else nothing.
+std::string_view ownNumberText(std::string_view part, double value) {
+    std::size_t p = 0;
+    while (p < part.size() && part[p] == ' ')
+        ++p;
+    const std::size_t size = part.size() - p;
+    if (size > 0 && size <= sizeof KeptNumber::chars &&
+        isOwnNumberText(part.data() + p, size, value))
+        return part.substr(p);
+    return {};
+}
+
 KeptNumber keep(const View& last, const Operand& value) {
     KeptNumber kept;
+    if (last.slotCount == 0) {
+        const std::string_view own = ownNumberText(last.text(), value.value);
+        if (own.empty()) return kept;
+        kept.size = own.size();
+        std::memcpy(kept.chars, own.data(), own.size());
+        kept.value = value.value;
+        return kept;
+    }
     if (last.slotCount != 1) return kept;
     const detail::Slot& s = last.slots[0];
     const std::size_t p = s.pos - last.base;
@@ -292,7 +448,8 @@ KeptNumber keep(const View& last, const Operand& value) {
     return kept;
 }
 
-void writeGroup(Text& out, char before, const Operand& value, const KeptNumber& kept, bool star,
+// kept: the number text to write for the value when it is known already (empty: written here).
+void writeGroup(Text& out, char before, const Operand& value, std::string_view kept, bool star,
                 Recorder* rec) {
     if (detail::isDigitOrPoint(before)) {
         out.chars.push_back('*');
@@ -315,16 +472,349 @@ void writeGroup(Text& out, char before, const Operand& value, const KeptNumber& 
                           value.value == 0 ? 0.0 : value.value);
         }
     }
-    if (kept.size > 0) {
-        out.chars.append(kept.chars, kept.size);
-        out.slots.push_back({pos, out.chars.size(), kept.value, reg});
+    if (!kept.empty()) {
+        out.chars.append(kept);
+        out.slots.push_back({pos, out.chars.size(), value.value, reg});
         if (star) out.chars.push_back('*');
         return;
     }
-    const detail::NumberChars number = detail::formatNumber(value.value, false);
-    out.chars.append(number.data, number.size);
-    out.slots.push_back({pos, out.chars.size(), number.readBack, reg});
+    std::size_t size = 0;
+    const double readBack =
+        detail::writeNumber(value.value, out.chars.room(detail::kNumberRoom), size);
+    out.chars.grewBy(size);
+    out.slots.push_back({pos, out.chars.size(), readBack, reg});
     if (star) out.chars.push_back('*');
+}
+
+// Where the ")" stands that closes a part starting at t[from] which is blanks followed by digits
+// and points only, at least one of them: such a part no pass after the parenthesis pass changes,
+// and its value is its leading number. Nothing can open or stand between, so that ")" is the one
+// the part closes at. npos for any other part.
+std::size_t plainNumberClose(const char* t, std::size_t from, std::size_t n) {
+    std::size_t k = from;
+    while (k < n && t[k] == ' ')
+        ++k;
+    const std::size_t digits = k;
+    while (k < n && detail::isDigitOrPoint(t[k]))
+        ++k;
+    return k > digits && k < n && t[k] == ')' ? k : std::string_view::npos;
+}
+
+// The value of part[from, to) read as an operand: the number the evaluator wrote there when one
+// stands there whole, else the leading number of the characters.
+double operandOf(const View& part, std::size_t from, std::size_t to) {
+    for (std::size_t k = 0; k < part.slotCount; ++k) {
+        const detail::Slot& s = part.slots[k];
+        if (s.pos - part.base == from) {
+            if (s.end - part.base == to) return s.value;
+            break;
+        }
+    }
+    return leadingNumber(std::string_view(part.chars + from, to - from));
+}
+
+// "(.5+1)", "(1.5*-.5)", "(4-.5²)": a part that is one of + - * / ^ between two numbers of
+// digits and points, each with at most a "-" before it or a square after it, worked out without
+// its passes, outside a trace and a recording. The passes would do just this: the operator's pass
+// reads the two numbers (a "-" at the start of the part belongs to the first, one right after the
+// operator to the second) and writes the result; before that, for + and -, the add pass takes a "-"
+// at the start as 0 minus the number after it; after it a "-" the result starts with is 0 minus the
+// rest, the result again. The part's text is then the result's number text, or, at the ends of the
+// range where 15 digits need not read back as themselves, left to the passes (false). The code of a
+// failing operator ends the evaluation as it would there. What quickPart made of a part: not one of
+// its kind (No), worked out (Done, the result's text and value in kept), or a code that ends the
+// evaluation (the code itself).
+enum class QuickPart : std::int16_t { Done = -1, No = 0 };
+
+[[gnu::noinline]] QuickPart quickPart(const View& part, KeptNumber& kept) {
+    const char* const t = part.chars;
+    const std::size_t n = part.size;
+    auto digitsFrom = [&](std::size_t k) {
+        while (k < n && detail::isDigitOrPoint(t[k]))
+            ++k;
+        return k;
+    };
+    std::size_t k = n > 0 && t[0] == '-' ? 1 : 0;
+    const bool negativeFirst = k == 1;
+    const std::size_t firstEnd = digitsFrom(k);
+    if (firstEnd == k || firstEnd >= n) return QuickPart::No;
+    // A square of the first number: the root and square pass, before any other, squares the
+    // number before the glyph (with a "-" at the start of the part, which is left to the
+    // passes).
+    const bool firstSquared = t[firstEnd] == glyph::Square;
+    if (firstSquared && negativeFirst) return QuickPart::No;
+    const std::size_t opAt = firstSquared ? firstEnd + 1 : firstEnd;
+    if (opAt >= n) return QuickPart::No;
+    const char op = t[opAt];
+    detail::OpKind kind;
+    switch (op) {
+        case '+':
+            kind = detail::OpKind::Add;
+            break;
+        case '-':
+            kind = detail::OpKind::Subtract;
+            break;
+        case '*':
+            kind = detail::OpKind::Multiply;
+            break;
+        case '/':
+            kind = detail::OpKind::Divide;
+            break;
+        case '^':
+            kind = detail::OpKind::Power;
+            break;
+        default:
+            return QuickPart::No;
+    }
+    k = opAt + 1;
+    // "4-1*.5": a part written after a "-" stands as 1 times its value. For + and - the product
+    // pass takes that before the add pass, which gives the second number rounded as written.
+    const bool timesOne = (op == '+' || op == '-') && k + 1 < n && t[k] == '1' && t[k + 1] == '*';
+    if (timesOne) k += 2;
+    const std::size_t secondOperand = k;
+    const bool negativeSecond = k < n && t[k] == '-';
+    if (negativeSecond) ++k;
+    const std::size_t secondBegin = k;
+    const std::size_t secondEnd = digitsFrom(k);
+    if (secondEnd == secondBegin) return QuickPart::No;
+    // A square of the second number, which stands after an operator (or after a "-" that
+    // follows a digit): the square takes the number alone. With a "-" of its own it is left to
+    // the passes.
+    const bool secondSquared = secondEnd < n && t[secondEnd] == glyph::Square;
+    if (secondEnd + (secondSquared ? 1 : 0) != n || (secondSquared && negativeSecond))
+        return QuickPart::No;
+    auto squared = [&](double x, double& out) {
+        double square = 0.0;
+        const CalcError e =
+            detail::compute(detail::OpKind::Square, detail::Fn::Abs, x, 0.0, false, square);
+        out = e == CalcError::None ? detail::roundedValue(square) : 0.0;
+        return e;
+    };
+    double firstSquare = 0.0;
+    if (firstSquared) {
+        if (const CalcError e = squared(operandOf(part, 0, firstEnd), firstSquare);
+            e != CalcError::None)
+            return static_cast<QuickPart>(e);
+    }
+    double secondSquare = 0.0;
+    if (secondSquared) {
+        if (const CalcError e = squared(operandOf(part, secondBegin, secondEnd), secondSquare);
+            e != CalcError::None)
+            return static_cast<QuickPart>(e);
+    }
+    double a = 0.0;
+    if (firstSquared) {
+        a = firstSquare;
+    } else if (negativeFirst && (op == '+' || op == '-')) {
+        double negated = 0.0;
+        if (const CalcError e = detail::compute(detail::OpKind::Subtract, detail::Fn::Abs, 0.0,
+                                                operandOf(part, 1, firstEnd), false, negated);
+            e != CalcError::None)
+            return static_cast<QuickPart>(e);
+        a = detail::roundedValue(negated);
+    } else {
+        a = operandOf(part, 0, firstEnd);
+    }
+    double b = secondSquared ? secondSquare : operandOf(part, secondOperand, secondEnd);
+    if (timesOne) {
+        double product = 0.0;
+        if (const CalcError e =
+                detail::compute(detail::OpKind::Multiply, detail::Fn::Abs, 1.0, b, false, product);
+            e != CalcError::None)
+            return static_cast<QuickPart>(e);
+        b = detail::roundedValue(product);
+    }
+    double result = 0.0;
+    if (const CalcError e = detail::compute(kind, detail::Fn::Abs, a, b, false, result);
+        e != CalcError::None)
+        return static_cast<QuickPart>(e);
+    std::size_t size = 0;
+    const double readBack = detail::writeNumber(result, kept.chars, size);
+    const double magnitude = std::fabs(readBack);
+    if (magnitude != 0 && !(magnitude > 1e-290 && magnitude < 1e290)) return QuickPart::No;
+    kept.size = size;
+    kept.value = readBack;
+    return QuickPart::Done;
+}
+
+// "(sin.5+cos.5)", "(ln3-2+abs-1)", "(√.5+√1.5+2√.5)": a part that is a sum and difference of
+// terms, each a number of digits and points, or a function name or a root with such a number
+// after it (for a name, a "-" before the number at most) and a number of digits and points before
+// it at most, worked out without its passes, outside a trace and a recording. The function pass
+// and then the root pass would write each value in place of its name or glyph (after a digit
+// with a "*" before it, for the product pass to multiply), the add pass would then go from left
+// to right: the first sign of each run before a number is the operator (a run at the start has 0
+// before it), the second the number's own, each result rounded as written. A factor after a run
+// of two signs or at the start after a sign (which the product would take in), runs of three
+// signs, fnInt, and any failing function or operator are left to the passes (No), which decide
+// the code; so are results at the ends of the range. The terms are found before anything is
+// computed, so a part of another kind costs no function value.
+QuickPart quickSum(const View& part, KeptNumber& kept, bool radian) {
+    const char* const t = part.chars;
+    const std::size_t n = part.size;
+    struct Term {
+        std::size_t factorEnd;  // the factor is t[begin of the term, factorEnd), if any
+        std::size_t factorBegin;
+        std::size_t begin, end;  // the number
+        detail::OpKind kind;     // Function, Root, or Add for a number alone
+        detail::Fn fn;
+        char signs[2];
+        std::size_t count;
+    };
+    constexpr std::size_t kMaxTerms = 24;
+    Term terms[kMaxTerms];
+    std::size_t found = 0;
+    bool any = false;  // an operator, a function or a root
+    auto digitsFrom = [&](std::size_t k) {
+        while (k < n && detail::isDigitOrPoint(t[k]))
+            ++k;
+        return k;
+    };
+    std::size_t k = 0;
+    while (k < n) {
+        if (found == kMaxTerms) return QuickPart::No;
+        Term& term = terms[found];
+        term.count = 0;
+        while (k < n && detail::isSign(t[k])) {
+            if (term.count == 2) return QuickPart::No;
+            term.signs[term.count++] = t[k++];
+        }
+        if (found > 0 && term.count == 0) return QuickPart::No;
+        any |= term.count > 0;
+        term.fn = detail::Fn::Abs;
+        term.factorBegin = term.factorEnd = k;
+        std::size_t digits = digitsFrom(k);
+        const bool named =
+            digits < n && ((t[digits] >= 'a' && t[digits] <= 'z') || t[digits] == glyph::Root);
+        if (named) {
+            if (digits > k) {
+                // A factor: the product pass takes it with the value after it.
+                if (term.count == 2 || (found == 0 && term.count == 1)) return QuickPart::No;
+                term.factorEnd = digits;
+            }
+            k = digits;
+            std::size_t length = 1;
+            const bool root = t[k] == glyph::Root;
+            if (!root && (!detail::functionNameAt(t + k, n - k, length, term.fn) ||
+                          term.fn == detail::Fn::FnInt))
+                return QuickPart::No;
+            term.kind = root ? detail::OpKind::Root : detail::OpKind::Function;
+            k += length;
+            term.begin = k;
+            if (!root && k < n && t[k] == '-') ++k;
+            digits = digitsFrom(k);
+            any = true;
+        } else {
+            term.kind = detail::OpKind::Add;
+            term.begin = k;
+        }
+        if (digits == k || (digits < n && !detail::isSign(t[digits]))) return QuickPart::No;
+        term.end = k = digits;
+        ++found;
+    }
+    if (!any) return QuickPart::No;
+    double value = 0.0;
+    double raw = 0.0;  // the last result as computed, before its text rounds it
+    for (std::size_t j = 0; j < found; ++j) {
+        Term& term = terms[j];
+        double magnitude = 0.0;
+        if (term.kind != detail::OpKind::Add) {
+            double result = 0.0;
+            if (detail::compute(term.kind, term.fn, operandOf(part, term.begin, term.end), 0.0,
+                                radian, result) != CalcError::None)
+                return QuickPart::No;
+            double written = detail::roundedValue(result);
+            raw = result;
+            if (term.factorEnd > term.factorBegin) {
+                if (detail::compute(detail::OpKind::Multiply, detail::Fn::Abs,
+                                    operandOf(part, term.factorBegin, term.factorEnd), written,
+                                    false, result) != CalcError::None)
+                    return QuickPart::No;
+                written = detail::roundedValue(result);
+                raw = result;
+            }
+            magnitude = std::fabs(written);
+            // The signs the add pass meets before the digits: the run, then the value's own.
+            if (written < 0) {
+                if (term.count == 2) return QuickPart::No;
+                term.signs[term.count++] = '-';
+            }
+        } else {
+            magnitude = operandOf(part, term.begin, term.end);
+            raw = magnitude;
+        }
+        if (term.count == 0) {
+            value = magnitude;  // the first term, with no sign before it
+            continue;
+        }
+        // A run at the start has 0 before it.
+        const double left = j == 0 ? 0.0 : value;
+        const double right = term.count == 2 && term.signs[1] == '-' ? -magnitude : magnitude;
+        double result = 0.0;
+        if (detail::compute(term.signs[0] == '+' ? detail::OpKind::Add : detail::OpKind::Subtract,
+                            detail::Fn::Abs, left, right, false, result) != CalcError::None)
+            return QuickPart::No;
+        raw = result;
+        value = detail::roundedValue(result);
+    }
+    std::size_t size = 0;
+    const double readBack = detail::writeNumber(raw, kept.chars, size);
+    const double m = std::fabs(readBack);
+    if (m != 0 && !(m > 1e-290 && m < 1e290)) return QuickPart::No;
+    kept.size = size;
+    kept.value = readBack;
+    return QuickPart::Done;
+}
+
+// "(√2.5)": a root of a number of digits and points alone, worked out without its pass outside
+// a trace and a recording: the root pass writes the root's value where the glyph stood.
+QuickPart quickRoot(const View& part, KeptNumber& kept) {
+    for (std::size_t k = 1; k < part.size; ++k) {
+        if (!detail::isDigitOrPoint(part.chars[k])) return QuickPart::No;
+    }
+    double result = 0.0;
+    if (const CalcError e = detail::compute(detail::OpKind::Root, detail::Fn::Abs,
+                                            operandOf(part, 1, part.size), 0.0, false, result);
+        e != CalcError::None)
+        return static_cast<QuickPart>(e);
+    std::size_t size = 0;
+    const double readBack = detail::writeNumber(result, kept.chars, size);
+    const double m = std::fabs(readBack);
+    if (m != 0 && !(m > 1e-290 && m < 1e290)) return QuickPart::No;
+    kept.size = size;
+    kept.value = readBack;
+    return QuickPart::Done;
+}
+
+// A part of one of the kinds above worked out without its passes, or No. Only a part that
+// ends in a digit or a point can be one.
+inline QuickPart quickOf(const View& part, KeptNumber& kept, bool radian) {
+    if (part.size < 2) return QuickPart::No;
+    const char c = part.chars[0];
+    if (part.chars[part.size - 1] == glyph::Square) {
+        return part.size >= 4 && (detail::isDigitOrPoint(c) || c == '-') ? quickPart(part, kept)
+                                                                         : QuickPart::No;
+    }
+    if (!detail::isDigitOrPoint(part.chars[part.size - 1])) return QuickPart::No;
+    if (c == glyph::Root) {
+        if (const QuickPart q = quickRoot(part, kept); q != QuickPart::No) return q;
+    } else if (part.size >= 3 && (detail::isDigitOrPoint(c) || c == '-')) {
+        if (const QuickPart q = quickPart(part, kept); q != QuickPart::No) return q;
+    } else if (!(c >= 'a' && c <= 'z')) {
+        return QuickPart::No;
+    }
+    return quickSum(part, kept, radian);
+}
+
+// Starts a part: its fields written in place.
+[[gnu::always_inline]] inline void pushFrame(detail::Buffer<Frame>& frames, std::size_t outStart,
+                                             std::size_t inEnd, std::size_t slotStart) {
+    Frame* const f = frames.room(1);
+    f->outStart = outStart;
+    f->inEnd = inEnd;
+    f->slotStart = slotStart;
+    f->stopped = false;
+    frames.grewBy(1);
 }
 
 // Evaluates ws.input. Each parenthesised part is evaluated as an expression of its own before the
@@ -345,11 +835,18 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
         return {value.value, CalcError::None};
     }
 
-    findCloses(in.chars, ws);
+    bool closesFound = false;  // found when a part other than a number alone needs them
+    // The last part that was a number alone (its characters lie in the input, which the
+    // parenthesis pass never changes), its value and its own number text if it is one.
+    struct {
+        std::string_view text;
+        double value = 0.0;
+        std::string_view own;
+    } typed;
     Text& out = ws.output;
     out.clear();
     ws.frames.clear();
-    ws.frames.push_back({0, n, 0, false});
+    pushFrame(ws.frames, 0, n, 0);
     std::size_t i = 0;       // read position in the input
     std::size_t cursor = 0;  // first input slot at or after it
     // Copies input[i, k) to the output; k never falls inside a number.
@@ -373,9 +870,40 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
             if (found != nullptr) {
                 const std::size_t p = static_cast<const char*>(found) - in.chars.data();
                 copyTo(p);
-                if (ws.closeAt[p] != kNoClose) {
+                if (rec == nullptr && !tracer.on()) {
+                    // "( .5)": a part that is a number alone, digits and a point with blanks
+                    // before them, has no pass to run and nothing to trace: its value is the
+                    // number, written in its place at once.
+                    const std::size_t close = plainNumberClose(in.chars.data(), p + 1, n);
+                    if (close != std::string_view::npos &&
+                        (cursor == in.slots.size() || in.slots[cursor].pos > close)) {
+                        const std::string_view inner(in.chars.data() + p + 1, close - p - 1);
+                        // A value put in place of a letter stands in many such parts with the
+                        // same characters: the last one read is remembered.
+                        if (inner != typed.text) {
+                            typed.text = inner;
+                            typed.value = leadingNumber(inner);
+                            typed.own = ownNumberText(inner, typed.value);
+                        }
+                        const double v = typed.value;
+                        if (const CalcError e = detail::checkOperand(v); e != CalcError::None)
+                            return {0.0, e};
+                        const char before =
+                            out.chars.size() > f.outStart ? out.chars[out.chars.size() - 1] : '\0';
+                        i = close + 1;
+                        const bool star = i < f.inEnd && detail::isDigitOrPoint(in.chars[i]);
+                        writeGroup(out, before, Operand{Operand::Constant, 0, v}, typed.own, star,
+                                   nullptr);
+                        continue;
+                    }
+                }
+                if (!closesFound) {
+                    findCloses(in.chars.view(), ws);
+                    closesFound = true;
+                }
+                if (const std::uint32_t close = ws.closeAt[p]; close != kNoClose) {
                     i = p + 1;
-                    ws.frames.push_back({out.chars.size(), ws.closeAt[p], out.slots.size(), false});
+                    pushFrame(ws.frames, out.chars.size(), close, out.slots.size());
                     continue;
                 }
                 // A "(" that cannot close ends this part's parenthesis pass: it and the rest
@@ -388,22 +916,39 @@ Evaluation evaluateInput(Workspace& ws, const EvalContext& ctx, Recorder* rec) {
         const View part{out.chars.data() + done.outStart, out.chars.size() - done.outStart,
                         out.slots.data() + done.slotStart, out.slots.size() - done.slotStart,
                         done.outStart};
-        if (const CalcError e =
-                finishPart(part, ws, tracer, ctx, rec, ws.frames.size() == 1, value, last);
-            e != CalcError::None)
+        const bool quiet = rec == nullptr && !tracer.on();
+        KeptNumber kept;
+        bool quick = false;
+        if (quiet && part.slotCount == 1 && part.slots[0].pos == part.base &&
+            part.slots[0].end == part.base + part.size) {
+            // "(( .5))": a part that is just one number the evaluator wrote. No pass changes
+            // its value: the only one it can call for, a sign at its start, computes 0 minus the
+            // digits after it, which is the number again, written the same.
+            value = Operand{Operand::Constant, 0, part.slots[0].value};
+            last = part;
+        } else if (const QuickPart q =
+                       quiet ? quickOf(part, kept, ctx.settings.radian) : QuickPart::No;
+                   q != QuickPart::No) {
+            if (q != QuickPart::Done) return {0.0, static_cast<CalcError>(q)};
+            value = Operand{Operand::Constant, 0, kept.value};
+            quick = true;
+        } else if (const CalcError e =
+                       finishPart(part, ws, tracer, ctx, rec, ws.frames.size() == 1, value, last);
+                   e != CalcError::None) {
             return {0.0, e};
+        }
         ws.frames.pop_back();
         if (ws.frames.empty()) return {value.value, CalcError::None};
         const Frame& outer = ws.frames.back();
         const char before = done.outStart > outer.outStart ? out.chars[done.outStart - 1] : '\0';
-        const KeptNumber kept = keep(last, value);
+        if (!quick) kept = keep(last, value);
         out.chars.resize(done.outStart);
         out.slots.resize(done.slotStart);
         i = done.inEnd + 1;  // past the ")"
         for (; cursor < in.slots.size() && in.slots[cursor].pos < i; ++cursor) {
         }
         const bool star = i < outer.inEnd && detail::isDigitOrPoint(in.chars[i]);
-        writeGroup(out, before, value, kept, star, rec);
+        writeGroup(out, before, value, std::string_view(kept.chars, kept.size), star, rec);
     }
 }
 
@@ -721,6 +1266,19 @@ bool replayRecorded(std::string_view text, char letter, double value, bool subst
     return done;
 }
 
+// The text after the whole-text rewrites, into ws.input: a text with neither an "=" nor a "dif("
+// is copied as it is.
+void writeRewritten(Workspace& ws, std::string_view text) {
+    if (text.find('=') == std::string_view::npos && text.find("dif(") == std::string_view::npos) {
+        ws.input.chars.assign(text);
+        return;
+    }
+    ws.text.assign(text);
+    detail::rewriteEquation(ws.text);
+    detail::removeDif(ws.text);
+    ws.input.chars.assign(ws.text);
+}
+
 // The way every value can take: its number text written into the text (signed, with a blank, for
 // EvaluateAt; the number text form after a "1" for EvaluateSubstituted), then every step of
 // Evaluate on the result.
@@ -730,8 +1288,10 @@ Evaluation evaluateWritten(std::string_view text, char letter, double value, boo
     Workspace& ws = *lease;
     substitute(ws.input, text, letter, detail::formatNumber(value, withBlank), !withBlank,
                detail::kNotANumber);
-    detail::rewriteEquation(ws.input.chars);
-    detail::removeDif(ws.input.chars);
+    ws.text.assign(ws.input.chars.view());
+    detail::rewriteEquation(ws.text);
+    detail::removeDif(ws.text);
+    ws.input.chars.assign(ws.text);
     return evaluateInput(ws, ctx, nullptr);
 }
 
@@ -823,16 +1383,14 @@ Evaluation RecordedText::at(double value, const EvalContext& ctx) {
 std::string SubstituteValue(std::string_view body, char letter, std::string_view valueText) {
     Text work;
     substitute(work, body, letter, valueText, 0.0, true, detail::kNotANumber);
-    return std::move(work.chars);
+    return std::string(work.chars.view());
 }
 
 Evaluation Evaluate(std::string_view text, const EvalContext& ctx) {
     WorkspaceLease lease;
     Workspace& ws = *lease;
     ws.input.clear();
-    ws.input.chars.assign(text);
-    detail::rewriteEquation(ws.input.chars);
-    detail::removeDif(ws.input.chars);
+    writeRewritten(ws, text);
     return evaluateInput(ws, ctx, nullptr);
 }
 

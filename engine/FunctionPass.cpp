@@ -80,13 +80,102 @@ CalcError oneName(const View& in, Text& out, const Name& name, Recorder* rec,
     return CalcError::None;
 }
 
+static_assert(kNames[0].text == "arcsin" && kNames[1].text == "arccos" &&
+              kNames[2].text == "arctan" && kNames[3].text == "fnInt" && kNames[4].text == "abs" &&
+              kNames[5].text == "sin" && kNames[6].text == "cos" && kNames[7].text == "tan" &&
+              kNames[8].text == "log" && kNames[9].text == "ln");
+
+// The name that starts at text[0, n), or nullptr. No two names can start at one place, so the
+// first letter picks the few to compare.
+const Name* nameAt(const char* text, std::size_t n) {
+    auto is = [text, n](std::size_t k) {
+        const std::string_view name = kNames[k].text;
+        return name.size() <= n && std::string_view(text, name.size()) == name;
+    };
+    switch (text[0]) {
+        case 'a':
+            for (const std::size_t k : {0, 1, 2, 4}) {
+                if (is(k)) return &kNames[k];
+            }
+            return nullptr;
+        case 'f':
+            return is(3) ? &kNames[3] : nullptr;
+        case 's':
+            return is(5) ? &kNames[5] : nullptr;
+        case 'c':
+            return is(6) ? &kNames[6] : nullptr;
+        case 't':
+            return is(7) ? &kNames[7] : nullptr;
+        case 'l':
+            return is(8) ? &kNames[8] : is(9) ? &kNames[9] : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// Every name at once, leftmost first, when that gives what one name after the other gives: each
+// occurrence takes the name and the number after it and writes [*]value, and whether a "*" comes
+// first depends only on the character before the name. That character is one the occurrences
+// leave alone unless it ends the argument of an occurrence right before, and then a letter
+// follows that argument. So as long as no argument is followed by a letter (and no fnInt, which
+// joins text, is in the text) each occurrence sees the same text in either order and the output
+// is the same. False, with out to be thrown away, when that does not hold, or when a function
+// fails: which failure comes first depends on the order, and the names one by one decide it.
+bool allNamesAtOnce(const View& in, Text& out, const EvalContext& ctx) {
+    Stream s(in, out, nullptr);
+    const char* const t = in.chars;
+    const std::size_t n = in.size;
+    std::size_t k = 0;
+    while (k < n) {
+        if (!isLower(t[k])) {
+            ++k;
+            continue;
+        }
+        const Name* name = nameAt(t + k, n - k);
+        if (name == nullptr) {
+            ++k;
+            continue;
+        }
+        if (name->fn == Fn::FnInt) return false;
+        s.copyTo(k);
+        const std::size_t argBegin = k + name->text.size();
+        const std::size_t argEnd = s.scanRight(argBegin);
+        if (argEnd < n && isLower(t[argEnd])) return false;
+        const Operand x = s.readInput(argBegin, argEnd);
+        double value = 0.0;
+        if (compute(OpKind::Function, name->fn, x.value, 0.0, ctx.settings.radian, value) !=
+            CalcError::None)
+            return false;
+        const bool star = !s.outputEmpty() && isDigitOrPoint(s.lastOutput());
+        s.splice(s.outputSize(), argEnd, star ? "*" : "", OpKind::Function, name->fn, x, {}, value,
+                 false);
+        k = argEnd;
+    }
+    s.finish();
+    return true;
+}
+
 }  // namespace
+
+bool functionNameAt(const char* text, std::size_t n, std::size_t& length, Fn& fn) {
+    const Name* name = nameAt(text, n);
+    if (name == nullptr) return false;
+    length = name->text.size();
+    fn = name->fn;
+    return true;
+}
 
 // "2sin30+cos60" -> "2*.5+.5": each name with the number right after it becomes its value,
 // leftmost first, every occurrence of one name before the next name; a digit or point right
 // before the name multiplies ("2sin30" -> "2*.5"). fnInt and its number vanish.
 CalcError functionPass(const View& in, Text& out, Text& scratch, Recorder* rec,
                        const EvalContext& ctx) {
+    // While a program is recorded the names go one by one, as the program follows them.
+    if (rec == nullptr && allNamesAtOnce(in, out, ctx)) return CalcError::None;
     View current = in;
     Text* target = &scratch;
     bool any = false;

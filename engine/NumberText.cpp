@@ -24,50 +24,115 @@ namespace detail {
 
 namespace {
 
-// "00" to "99", two characters at a time.
-constexpr char kPairs[] =
-    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546"
-    "4748495051525354555657585960616263646566676869707172737475767778798081828384858687888990919293"
-    "949596979899";
-
-// Writes the eight decimal digits of v (below 100 000 000), leading zeros included.
-[[gnu::always_inline]] inline void eightDigits(std::uint32_t v, char* out) {
-    const std::uint32_t high = v / 10000;
-    const std::uint32_t low = v % 10000;
-    std::memcpy(out, kPairs + 2 * (high / 100), 2);
-    std::memcpy(out + 2, kPairs + 2 * (high % 100), 2);
-    std::memcpy(out + 4, kPairs + 2 * (low / 100), 2);
-    std::memcpy(out + 6, kPairs + 2 * (low % 100), 2);
+// The eight decimal digits of v (below 100 000 000), leading zeros included, as the bytes 0 to 9
+// in the order they are written (the first digit in the lowest byte), all at once in one
+// 64-bit word: split into halves of four digits, each half into two pairs, each pair into two
+// digits, every split a multiplication by a reciprocal over lanes that do not overflow into each
+// other (1 / 100 as 10486 / 2^20 and 1 / 10 as 103 / 2^10, exact below 10 000 and 100).
+[[gnu::always_inline]] inline std::uint64_t eightDigitBytes(std::uint32_t v) {
+    std::uint64_t x = (v / 10000) | (static_cast<std::uint64_t>(v % 10000) << 32);
+    std::uint64_t q = ((x * 10486) >> 20) & 0x0000007F0000007Full;
+    x = q | ((x - q * 100) << 16);
+    q = ((x * 103) >> 10) & 0x000F000F000F000Full;
+    return q | ((x - q * 10) << 8);
 }
 
-// The 15 significant digits of a positive value (without trailing zeros) and its decimal
-// exponent; false as exactRound.
-bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10, double& rounded) {
-    std::uint64_t m = 0;
-    int e = 0;
-    if (!round15(av, m, e, rounded)) return false;
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030ull;
+
+[[gnu::always_inline]] inline void store16(char* out, Wide v) {
+    std::memcpy(out, &v, 16);
+}
+
+// The digits of a value that digits15 serves (1E-8 to 1E+15, no exact half) and what its text
+// reads back as; false where the general formatter decides.
+[[gnu::always_inline]] inline bool quickDigits(double value, HeldNumber& held, double& readBack) {
+    const double av = std::fabs(value);
+    Digits15 d;
+    if (!digits15(std::bit_cast<std::uint64_t>(av), d)) return false;
+    std::uint64_t m = d.m;
+    int e = 14 - d.s;
     if (m == kTenTo[15]) {  // 99…9.5 and up: one digit more
         m = kTenTo[14];
         ++e;
         if (e > 14) return false;
     }
-    // Fifteen digits as a 7-digit and an 8-digit half, in 32-bit arithmetic.
-    const auto high = static_cast<std::uint32_t>(m / 100000000);
-    const auto low = static_cast<std::uint32_t>(m % 100000000);
-    char sixteen[16];
-    eightDigits(high, sixteen);  // its first digit is a 0
-    eightDigits(low, sixteen + 8);
-    std::memcpy(digits, sixteen + 1, 15);
-    count = 15;
-    if (low == 0) {
-        count = 7;
-        while (count > 1 && digits[count - 1] == '0')
-            --count;
-    } else {
-        while (digits[count - 1] == '0')
-            --count;
+    // The digits over their power of ten, both exact doubles: one division, rounded once, as a
+    // correctly rounding reader reads the text. When the value already is the double nearest to
+    // its digits (digits15's readsBackAsItself) this gives the value itself, so the division is
+    // all that is needed either way.
+    const double magnitude = static_cast<double>(d.m) / kExactTenTo[d.s];
+    readBack = value < 0 ? -magnitude : magnitude;
+    held.value = value;
+    held.m = m;
+    held.e = e;
+    held.quick = true;
+    return true;
+}
+
+// The number text of such a value, written straight from the digits: the fifteen digits stand
+// in one 128-bit word, one byte each, and every form is a few shifts of it stored whole (the
+// buffer has room for the bytes past the end).
+[[gnu::always_inline]] inline void writeQuick(const HeldNumber& held, bool withBlank, char* data,
+                                              std::size_t& size) {
+    const double value = held.value;
+    const std::uint64_t m = held.m;
+    const int e = held.e;
+    const std::uint64_t high = eightDigitBytes(static_cast<std::uint32_t>(m / 100000000));
+    const std::uint64_t low = eightDigitBytes(static_cast<std::uint32_t>(m % 100000000));
+    // Digits without the trailing zeros: the high word's first byte is the 0 before the 15 digits.
+    const int count = low != 0 ? 15 - std::countl_zero(low) / 8 : 7 - std::countl_zero(high) / 8;
+    // Byte k is digit k (k below 15), as characters.
+    const Wide digits = ((static_cast<Wide>(low >> 8) << 64) | (high >> 8) | (low << 56)) |
+                        ((static_cast<Wide>(kAsciiZeros >> 8) << 64) | kAsciiZeros);
+
+    char* w = data;
+    if (value < 0) {
+        *w++ = '-';
+    } else if (withBlank) {
+        *w++ = ' ';
     }
-    exponent10 = e;
+    std::size_t length = 0;
+    if (e >= 0) {
+        // "123.45", "100": the first e + 1 digits, then the point and the rest when there is one.
+        const int whole = e + 1;
+        store16(w, digits);
+        if (count <= whole) {
+            length = static_cast<std::size_t>(whole);
+        } else {
+            // The digits from the point on are stored again one place further, over the first
+            // store, and the point goes in between.
+            store16(w + whole + 1, digits >> (8 * whole));
+            w[whole] = '.';
+            length = static_cast<std::size_t>(count + 1);
+        }
+    } else if (e >= -4) {
+        // ".00123": the point, -e - 1 zeros, the digits.
+        const int zeros = -e - 1;
+        std::memcpy(w, ".0000000", 8);
+        store16(w + 1 + zeros, digits);
+        length = static_cast<std::size_t>(1 + zeros + count);
+    } else {
+        // "1.5E-06": the first digit, the point and the others when there are any, the exponent
+        // (here -5 to -8, two digits).
+        *w = static_cast<char>(digits);
+        char* x = w + 1;
+        if (count > 1) {
+            *x = '.';
+            store16(x + 1, digits >> 8);
+            x += count;
+        }
+        const char exponent[4] = {'E', '-', '0', static_cast<char>('0' - e)};
+        std::memcpy(x, exponent, 4);
+        length = static_cast<std::size_t>(x + 4 - w);
+    }
+    size = static_cast<std::size_t>(w - data) + length;
+}
+
+[[gnu::always_inline]] inline bool quickFormat(double value, bool withBlank, char* data,
+                                               std::size_t& size, double& readBack) {
+    HeldNumber held;
+    if (!quickDigits(value, held, readBack)) return false;
+    writeQuick(held, withBlank, data, size);
     return true;
 }
 
@@ -78,52 +143,12 @@ bool fastDigits(double av, char (&digits)[16], int& count, int& exponent10, doub
 // values that are not negative when asked for. A negative zero is written as zero.
 NumberChars formatNumber(double value, bool withBlank) {
     NumberChars out;
-    if (value == 0) value = 0.0;
-    char digits[16];
-    int count = 0;
-    int e = 0;
-    double magnitude = 0.0;
-    if (fastDigits(std::fabs(value), digits, count, e, magnitude)) {
-        out.readBack = value < 0 ? -magnitude : magnitude;
-        char* w = out.data;
-        if (value < 0) {
-            *w++ = '-';
-        } else if (withBlank) {
-            *w++ = ' ';
-        }
-        // Runs of digits and zeros are copied whole.
-        auto copy = [&w, &digits](int from, int n) {
-            std::memcpy(w, digits + from, static_cast<std::size_t>(n));
-            w += n;
-        };
-        auto zeros = [&w](int n) {
-            std::memset(w, '0', static_cast<std::size_t>(n));
-            w += n;
-        };
-        if (e >= 15 || e < -4) {
-            *w++ = digits[0];
-            if (count > 1) *w++ = '.';
-            copy(1, count - 1);
-            *w++ = 'E';
-            *w++ = e < 0 ? '-' : '+';
-            const int a = e < 0 ? -e : e;
-            *w++ = static_cast<char>('0' + a / 10);
-            *w++ = static_cast<char>('0' + a % 10);
-        } else if (e >= 0) {
-            if (count > e + 1) {
-                copy(0, e + 1);
-                *w++ = '.';
-                copy(e + 1, count - e - 1);
-            } else {
-                copy(0, count);
-                zeros(e + 1 - count);
-            }
-        } else {
-            *w++ = '.';
-            zeros(-e - 1);
-            copy(0, count);
-        }
-        out.size = static_cast<std::size_t>(w - out.data);
+    if (quickFormat(value, withBlank, out.data, out.size, out.readBack)) return out;
+    if (value == 0) {
+        value = 0.0;
+        if (withBlank) out.data[out.size++] = ' ';
+        out.data[out.size++] = '0';
+        out.readBack = 0.0;
         return out;
     }
     char raw[40];
@@ -141,6 +166,33 @@ NumberChars formatNumber(double value, bool withBlank) {
         out.data[out.size++] = (*p == 'e') ? 'E' : *p;
     out.readBack = leadingNumber(out.view());
     return out;
+}
+
+double writeNumber(double value, char* out, std::size_t& size) {
+    double readBack = 0.0;
+    if (quickFormat(value, false, out, size, readBack)) return readBack;
+    const NumberChars n = formatNumber(value, false);
+    std::memcpy(out, n.data, n.size);
+    size = n.size;
+    return n.readBack;
+}
+
+double holdNumber(double value, HeldNumber& held) {
+    double readBack = 0.0;
+    if (quickDigits(value, held, readBack)) return readBack;
+    held.value = value;
+    held.quick = false;
+    return rounded15(value);
+}
+
+void writeHeld(const HeldNumber& held, char* out, std::size_t& size) {
+    if (held.quick) {
+        writeQuick(held, false, out, size);
+        return;
+    }
+    const NumberChars n = formatNumber(held.value, false);
+    std::memcpy(out, n.data, n.size);
+    size = n.size;
 }
 
 double roundedValueSlow(double value) {
@@ -264,6 +316,10 @@ bool fastDecimal(std::string_view number, double& out) {
 
 }  // namespace
 
+namespace {
+double generalLeadingNumber(std::string_view text);
+}  // namespace
+
 // Skip blanks; optional sign; digits with at most one point; an exponent ("E" or "e", optional
 // sign, digits) only when digits follow it. No digit in the mantissa: 0.
 double leadingNumber(std::string_view text) {
@@ -278,11 +334,9 @@ double leadingNumber(std::string_view text) {
         bool negative = false;
         if (p != end && detail::isSign(*p)) negative = *p++ == '-';
         std::uint64_t mantissa = 0;
-        int significant = 0;
         int scale = 0;
         const char* const digitsBegin = p;
         while (p != end && isDigit(*p)) {
-            if (mantissa != 0 || *p != '0') ++significant;
             mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
             ++p;
         }
@@ -290,7 +344,6 @@ double leadingNumber(std::string_view text) {
         if (p != end && *p == '.') {
             const char* const fractionBegin = ++p;
             while (p != end && isDigit(*p)) {
-                if (mantissa != 0 || *p != '0') ++significant;
                 mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
                 ++p;
             }
@@ -298,7 +351,10 @@ double leadingNumber(std::string_view text) {
             digits += static_cast<std::size_t>(p - fractionBegin);
         }
         if (digits == 0) return 0.0;
-        bool plain = significant <= 15 && digits <= 300;
+        // Up to 19 digits the mantissa cannot wrap, and it has as many digits as the number has
+        // significant ones: at most 15 when it is below 10^15. Longer digit strings go the
+        // general way.
+        bool plain = digits <= 19 && mantissa < detail::kTenTo[15];
         if (plain && p != end && (*p == 'E' || *p == 'e')) {
             const char* q = p + 1;
             bool negativeExponent = false;
@@ -324,6 +380,13 @@ double leadingNumber(std::string_view text) {
             }
         }
     }
+    return generalLeadingNumber(text);
+}
+
+namespace {
+
+// The general way of leadingNumber, for what its quick way leaves.
+[[gnu::noinline]] double generalLeadingNumber(std::string_view text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ')
@@ -366,5 +429,7 @@ double leadingNumber(std::string_view text) {
     }
     return negative ? -value : value;
 }
+
+}  // namespace
 
 }  // namespace curv

@@ -78,8 +78,18 @@ Stream::Stream(const View& in, Text& out, Recorder* rec) : in_(in), out_(out), r
     out_.clear();
 }
 
+void Stream::writePending() {
+    pending_ = false;
+    const std::size_t pos = out_.chars.size();
+    std::size_t size = 0;
+    writeHeld(pendingNumber_, out_.chars.room(kNumberRoom), size);
+    out_.chars.grewBy(size);
+    out_.slots.push_back({pos, pos + size, pendingValue_, kConstant});
+}
+
 void Stream::copyTo(std::size_t k) {
     if (k <= i_) return;
+    settle();
     const std::size_t shift = out_.chars.size();
     out_.chars.append(in_.chars + i_, k - i_);
     while (cursor_ < in_.slotCount) {
@@ -112,6 +122,14 @@ void Stream::skipInput(std::size_t to) {
 }
 
 void Stream::dropOutput(std::size_t from) {
+    if (pending_) {
+        // Taken back whole, never written; or cut, which needs its text.
+        if (from <= out_.chars.size()) {
+            pending_ = false;
+        } else {
+            writePending();
+        }
+    }
     out_.chars.resize(from);
     while (!out_.slots.empty() && out_.slots.back().end > from) {
         const Slot& s = out_.slots.back();
@@ -123,6 +141,22 @@ void Stream::dropOutput(std::size_t from) {
 std::size_t Stream::scanLeft() const {
     const char* t = out_.chars.data();
     std::size_t n = out_.chars.size();  // the operand so far is t[n, size)
+    if (pending_ && pendingValue_ < 0) {
+        // The result not written yet is walked over whole, as below; when negative, its "-"
+        // stands at n and is decided as the walk decides a sign.
+        const std::size_t sign = n;
+        if (sign == 0) return sign;
+        const char before = t[sign - 1];
+        if (isDigitOrPoint(before)) return sign + 1;
+        if (before != 'E') return sign;
+    }
+    // A number the evaluator wrote at the end is walked over whole: inside it every character is
+    // one the walk goes on over (digits, the point, an "E" and the sign after it), up to the "-"
+    // it starts with when its value is negative, which the walk must look at.
+    if (!out_.slots.empty()) {
+        const Slot& s = out_.slots.back();
+        if (s.end == n) n = s.pos + (s.value < 0 ? 1 : 0);
+    }
     while (n > 0) {
         const char c = t[n - 1];
         if (isNumberChar(c)) {
@@ -148,6 +182,12 @@ std::size_t Stream::scanLeft() const {
 std::size_t Stream::scanRight(std::size_t from) const {
     const char* t = in_.chars;
     std::size_t k = from;
+    // A number the evaluator wrote that starts right there is walked over whole: its "-" comes
+    // first, and every other character of it is one the walk goes on over. The first slot not
+    // behind the position is the only one that can start there (the operator or name before it
+    // is no number).
+    if (cursor_ < in_.slotCount && in_.slots[cursor_].pos - in_.base == from)
+        k = in_.slots[cursor_].end - in_.base;
     while (k < in_.size) {
         const char c = t[k];
         if (isNumberChar(c) || (isSign(c) && (k == from || t[k - 1] == 'E'))) {
@@ -159,7 +199,23 @@ std::size_t Stream::scanRight(std::size_t from) const {
     return k;
 }
 
-Operand Stream::readOutput(std::size_t b) const {
+Operand Stream::readOutput(std::size_t b) {
+    if (pending_) {
+        // The result not written yet, whole or without its "-"; anything else reads its text.
+        const std::size_t pos = out_.chars.size();
+        if (b == pos) return {Operand::Constant, 0, pendingValue_};
+        if (b == pos + 1 && pendingValue_ < 0) return {Operand::Constant, 0, -pendingValue_};
+        writePending();
+    }
+    if (rec_ == nullptr) {
+        // The slots never overlap, so the one the operand can be whole is the last.
+        const std::size_t size = out_.chars.size();
+        if (!out_.slots.empty()) {
+            const Slot& s = out_.slots.back();
+            if (s.pos == b && s.end == size) return {Operand::Constant, 0, s.value};
+        }
+        return {Operand::Constant, 0, leadingNumber({out_.chars.data() + b, size - b})};
+    }
     std::size_t first = out_.slots.size();
     while (first > 0 && out_.slots[first - 1].end > b)
         --first;
@@ -168,6 +224,17 @@ Operand Stream::readOutput(std::size_t b) const {
 }
 
 Operand Stream::readInput(std::size_t b, std::size_t e) const {
+    if (rec_ == nullptr) {
+        // The operand can be whole only the first slot from b on.
+        for (std::size_t k = cursor_; k < in_.slotCount; ++k) {
+            const Slot& s = in_.slots[k];
+            const std::size_t p = s.pos - in_.base;
+            if (p < b) continue;
+            if (p == b && s.end - in_.base == e) return {Operand::Constant, 0, s.value};
+            break;
+        }
+        return {Operand::Constant, 0, leadingNumber({in_.chars + b, e - b})};
+    }
     std::size_t last = cursor_;
     while (last < in_.slotCount && in_.slots[last].pos - in_.base < e)
         ++last;
@@ -175,16 +242,22 @@ Operand Stream::readInput(std::size_t b, std::size_t e) const {
 }
 
 void Stream::splice(std::size_t outFrom, std::size_t inTo, std::string_view prefix, OpKind kind,
-                    Fn fn, const Operand& a, const Operand& b, double result, bool star) {
+                    Fn fn, const Operand& a, const Operand& b, double result, bool star,
+                    bool likelyTaken) {
     dropOutput(outFrom);
     skipInput(inTo);
     out_.chars.append(prefix);
-    const NumberChars number = formatNumber(result, false);
-    const std::int32_t reg =
-        rec_ != nullptr ? rec_->op(kind, fn, a, b, number.readBack) : kConstant;
+    if (likelyTaken && rec_ == nullptr && !star) {
+        pending_ = true;
+        pendingValue_ = holdNumber(result, pendingNumber_);
+        return;
+    }
+    std::size_t size = 0;
+    const double readBack = writeNumber(result, out_.chars.room(kNumberRoom), size);
+    const std::int32_t reg = rec_ != nullptr ? rec_->op(kind, fn, a, b, readBack) : kConstant;
     const std::size_t pos = out_.chars.size();
-    out_.chars.append(number.data, number.size);
-    out_.slots.push_back({pos, pos + number.size, number.readBack, reg});
+    out_.chars.grewBy(size);
+    out_.slots.push_back({pos, pos + size, readBack, reg});
     if (star) out_.chars.push_back('*');
 }
 
@@ -195,6 +268,12 @@ void Stream::spliceNothing(std::size_t outFrom, std::size_t inTo, std::string_vi
 }
 
 Operand readView(const View& v, Recorder* rec) {
+    if (rec == nullptr) {
+        // The view can be one whole slot only its first.
+        if (v.slotCount > 0 && v.slots[0].pos == v.base && v.slots[0].end - v.base == v.size)
+            return {Operand::Constant, 0, v.slots[0].value};
+        return {Operand::Constant, 0, leadingNumber(v.text())};
+    }
     return readSpan(v.chars, 0, v.size, v.slots, v.slotCount, v.base, rec);
 }
 

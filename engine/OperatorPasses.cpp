@@ -22,6 +22,20 @@ CalcError failed(Recorder* rec, OpKind kind, const Operand& a, const Operand& b,
     return e;
 }
 
+// True when c, right after the result of an operator of this kind, is an operator of the same
+// pass, which then takes the result as its left operand.
+bool chains(OpKind kind, char c) {
+    switch (kind) {
+        case OpKind::Power:
+            return c == '^';
+        case OpKind::Multiply:
+        case OpKind::Divide:
+            return c == '*' || c == '/';
+        default:
+            return isSign(c);
+    }
+}
+
 // The binary operator at k: reads both operands, computes, splices.
 CalcError binary(Stream& s, std::size_t k, OpKind kind, Recorder* rec, bool star = false) {
     s.copyTo(k);
@@ -33,7 +47,8 @@ CalcError binary(Stream& s, std::size_t k, OpKind kind, Recorder* rec, bool star
     if (const CalcError err = compute(kind, Fn::Abs, left.value, right.value, false, value);
         err != CalcError::None)
         return failed(rec, kind, left, right, err);
-    s.splice(b, e, "", kind, Fn::Abs, left, right, value, star);
+    s.splice(b, e, "", kind, Fn::Abs, left, right, value, star,
+             e < s.size() && chains(kind, s.at(e)));
     return CalcError::None;
 }
 

@@ -15,8 +15,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/Compute.h"
@@ -43,6 +48,21 @@ struct NumberChars {
     std::string_view view() const { return {data, size}; }
 };
 NumberChars formatNumber(double value, bool withBlank);
+// The number text form written straight into out, which has room for kNumberRoom characters;
+// its length goes to size. Returns what the text reads back as.
+inline constexpr std::size_t kNumberRoom = sizeof NumberChars::data;
+double writeNumber(double value, char* out, std::size_t& size);
+// A number whose text is written later, if at all: holdNumber works out what the text will read
+// back as (returned) and keeps what writing it needs; writeHeld then writes the number text form
+// as writeNumber does.
+struct HeldNumber {
+    double value = 0.0;
+    std::uint64_t m = 0;  // the 15 digits, when quick
+    int e = 0;            // the decimal exponent of the first
+    bool quick = false;
+};
+double holdNumber(double value, HeldNumber& held);
+void writeHeld(const HeldNumber& held, char* out, std::size_t& size);
 
 // The value the number text of value reads back as: value rounded to 15 significant digits (a
 // zero of either sign reads as +0).
@@ -59,10 +79,111 @@ inline constexpr std::int32_t kConstant = -1;
 // Put in place of a letter without being remembered as a slot.
 inline constexpr std::int32_t kNotANumber = -2;
 
+// A growable array of plain values (characters, slots) for the working texts. The passes add to
+// it a few elements at a time, many times over: adding is inline, and only growing is a call.
+// Its memory is kept from one evaluation to the next.
+template <typename T>
+class Buffer {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    Buffer() = default;
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    Buffer(Buffer&& other) noexcept { swap(other); }
+    Buffer& operator=(Buffer&& other) noexcept {
+        swap(other);
+        return *this;
+    }
+    ~Buffer() { std::free(heap_); }
+
+    void swap(Buffer& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(heap_, other.heap_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+    }
+
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    T& operator[](std::size_t k) { return data_[k]; }
+    const T& operator[](std::size_t k) const { return data_[k]; }
+    T& back() { return data_[size_ - 1]; }
+    const T& back() const { return data_[size_ - 1]; }
+
+    void clear() { size_ = 0; }
+    // Only ever to a size it has had.
+    void resize(std::size_t n) { size_ = n; }
+    void pop_back() { --size_; }
+    void reserve(std::size_t n) {
+        if (n > capacity_) [[unlikely]]
+            grow(n);
+    }
+    void push_back(const T& v) {
+        reserve(size_ + 1);
+        data_[size_++] = v;
+    }
+    void append(const T* p, std::size_t n) {
+        reserve(size_ + n);
+        if (n != 0) std::memcpy(data_ + size_, p, n * sizeof(T));
+        size_ += n;
+    }
+    // Room for n more elements written straight in; the size does not change.
+    T* room(std::size_t n) {
+        reserve(size_ + n);
+        return data_ + size_;
+    }
+    void grewBy(std::size_t n) { size_ += n; }
+    // Gives the memory back.
+    void release() { Buffer().swap(*this); }
+
+private:
+    [[gnu::noinline]] void grow(std::size_t n) {
+        std::size_t c = capacity_ < 32 ? 32 : capacity_ * 2;
+        while (c < n)
+            c *= 2;
+        T* p = static_cast<T*>(std::malloc(c * sizeof(T)));
+        if (p == nullptr) throw std::bad_alloc();
+        if (size_ != 0) std::memcpy(p, data_, size_ * sizeof(T));
+        std::free(heap_);
+        data_ = p;
+        heap_ = p;
+        capacity_ = c;
+    }
+
+    // Before the first growth the data is a shared empty array, never null (as a string's
+    // data never is), and never written: every write reserves room first.
+    static T* noData() {
+        static T none[1] = {};
+        return none;
+    }
+
+    T* data_ = noData();
+    void* heap_ = nullptr;  // data_ once it is memory of its own
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// The characters of a working text.
+class Chars : public Buffer<char> {
+public:
+    using Buffer<char>::append;
+    void append(std::string_view s) { append(s.data(), s.size()); }
+    void assign(std::string_view s) {
+        clear();
+        append(s);
+    }
+    std::string_view view() const { return {data(), size()}; }
+    std::size_t find(std::string_view s) const { return view().find(s); }
+};
+
 // Text with the slots in it, in order of position.
 struct Text {
-    std::string chars;
-    std::vector<Slot> slots;
+    Chars chars;
+    Buffer<Slot> slots;
     void clear() {
         chars.clear();
         slots.clear();
@@ -101,14 +222,23 @@ public:
     std::size_t size() const { return in_.size; }
     char at(std::size_t k) const { return in_.chars[k]; }
     const char* data() const { return in_.chars; }
-    const char* outputData() const { return out_.chars.data(); }
-    std::size_t outputSize() const { return out_.chars.size(); }
+    const char* outputData() {
+        settle();
+        return out_.chars.data();
+    }
+    std::size_t outputSize() {
+        settle();
+        return out_.chars.size();
+    }
     std::size_t position() const { return i_; }
 
     // Copies the input up to k (exclusive) to the output.
     void copyTo(std::size_t k);
     // Copies the rest of the input.
-    void finish() { copyTo(in_.size); }
+    void finish() {
+        settle();
+        copyTo(in_.size);
+    }
 
     // Start (in the output) of the operand that ends at the end of the output: walks left over
     // number characters; a sign belongs unless a digit or point stands before it, and after an
@@ -119,19 +249,28 @@ public:
     std::size_t scanRight(std::size_t from) const;
 
     // The leading number of output[b, end) and of input[b, e), with what it stands for.
-    Operand readOutput(std::size_t b) const;
+    Operand readOutput(std::size_t b);
     Operand readInput(std::size_t b, std::size_t e) const;
 
     // True when the input at k begins with a digit or ".", which a value written before it must
     // be multiplied with.
     bool starAt(std::size_t k) const { return k < in_.size && isDigitOrPoint(in_.chars[k]); }
-    char lastOutput() const { return out_.chars.back(); }
-    bool outputEmpty() const { return out_.chars.empty(); }
+    char lastOutput() {
+        settle();
+        return out_.chars.back();
+    }
+    bool outputEmpty() {
+        settle();
+        return out_.chars.empty();
+    }
 
     // output[outFrom, end) and input[position, inTo) are replaced by prefix, the number text of
     // the result and, when star, a "*". The result comes from compute() on the operands.
+    // likelyTaken: the result is likely the next operator's left operand, so its text may be held
+    // back until something needs it (outside a recording; see pending_).
     void splice(std::size_t outFrom, std::size_t inTo, std::string_view prefix, OpKind kind, Fn fn,
-                const Operand& a, const Operand& b, double result, bool star);
+                const Operand& a, const Operand& b, double result, bool star,
+                bool likelyTaken = false);
     // The same with nothing written for the result (fnInt).
     void spliceNothing(std::size_t outFrom, std::size_t inTo, std::string_view prefix);
     // Takes back the output from `from` on, and skips the input up to `to`: the function pass
@@ -140,11 +279,25 @@ public:
     void skipInput(std::size_t to);
 
 private:
+    // Writes the result held back by splice, if any.
+    void settle() {
+        if (pending_) [[unlikely]]
+            writePending();
+    }
+    void writePending();
+
     View in_;
     Text& out_;
     Recorder* rec_;
     std::size_t i_ = 0;
     std::size_t cursor_ = 0;  // first input slot not yet behind the position
+    // A result at the end of the output whose text is not written yet: outside a recording, a
+    // result that the next operator takes as its left operand is taken back before anything
+    // reads its characters, so it is written only once something else needs the output. Until
+    // then nothing is added after it and the output ends where it starts.
+    bool pending_ = false;
+    HeldNumber pendingNumber_;
+    double pendingValue_ = 0.0;  // what its text reads back as
 };
 
 // The passes, in the order the evaluator runs them. Each reads `in` and writes `out`, and
@@ -157,6 +310,9 @@ CalcError powerPass(const View& in, Text& out, Recorder* rec);
 CalcError percentagePass(const View& in, Text& out, Recorder* rec);
 CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec);
 CalcError addSubtractPass(const View& in, Text& out, Recorder* rec);
+
+// The function name that starts at text[0, n), if any: its length and function.
+bool functionNameAt(const char* text, std::size_t n, std::size_t& length, Fn& fn);
 
 // The leading number of a whole view, with what it stands for.
 Operand readView(const View& v, Recorder* rec);

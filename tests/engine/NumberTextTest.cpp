@@ -2,8 +2,10 @@
 
 #include <ostream>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "SignedTextReference.h"
 #include "engine/Engine.h"
 #include "engine/ValueText.h"
+#include "engine/WorkText.h"
 
 namespace curv {
 namespace {
@@ -127,9 +130,66 @@ TEST(NumberForms, AgreesWithFifteenDigitRoundingEverywhere) {
         values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
     for (int i = 0; i < 2000; ++i)
         values.push_back(0.5 + i * 0.0015);  // a plot's sample points
+    // Where the form changes (1E-4 plain, 1E-5 in exponent form, 1E+14 plain, 1E+15 in exponent
+    // form) and where the quick writer hands over to the general one (1E-8, 1E+15), with the
+    // values around them that round across.
+    for (const double edge : {1e-4, 1e-5, 1e14, 1e15, 1e-8, 1e-9, 1e-7}) {
+        for (const double f : {1.0, 0.99999999999999949, 0.9999999999999995, 0.999999999999995,
+                               1.0000000000000049, 1.000000000000005, 0.5, 2.5, 9.99999999999999}) {
+            double v = edge * f;
+            for (int k = 0; k < 4; ++k) {
+                values.push_back(v);
+                v = std::nextafter(v, 0.0);
+            }
+        }
+    }
+    // Random bit patterns of the whole range, and the ends of it.
+    for (int i = 0; i < 100000; ++i) {
+        const double v = std::bit_cast<double>(random());
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (const double v :
+         {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
+          std::numeric_limits<double>::max(), 1e-290, 1e290, 0.0})
+        values.push_back(v);
     for (double v : values) {
         ASSERT_EQ(signedText(v), referenceSignedText(v)) << "value " << v;
         ASSERT_EQ(signedText(-v), referenceSignedText(-v)) << "value " << -v;
+    }
+}
+
+// The value a written number is remembered by is the value its text reads back as, bit for bit,
+// over the same spread of values: exact halves of the 15th digit and the doubles around them,
+// the form boundaries and random bit patterns.
+TEST(NumberForms, WrittenNumberRemembersWhatItsTextReadsBackAs) {
+    std::vector<double> values;
+    std::mt19937_64 random(8675309);
+    std::uniform_int_distribution<std::uint64_t> fifteen(100000000000000ull, 999999999999999ull);
+    std::uniform_int_distribution<int> exponent(-12, 16);
+    for (int i = 0; i < 50000; ++i) {
+        const double p = std::pow(10.0, exponent(random));
+        const double half = (static_cast<double>(fifteen(random)) + 0.5) * 1e-14 * p;
+        for (const double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)})
+            values.push_back(v);
+        values.push_back(std::bit_cast<double>(random()));
+    }
+    for (int e = -9; e <= 16; ++e) {
+        const double p = std::pow(10.0, e);
+        for (const double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300)})
+            values.push_back(v);
+    }
+    for (const double v : values) {
+        if (!std::isfinite(v)) continue;
+        for (const double x : {v, -v}) {
+            for (const bool blank : {false, true}) {
+                const detail::NumberChars n = detail::formatNumber(x, blank);
+                const double back = leadingNumber(n.view());
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(n.readBack),
+                          std::bit_cast<std::uint64_t>(back))
+                    << "value " << x << " written " << n.view();
+                ASSERT_EQ(n.view(), blank ? signedText(x) : numberText(x));
+            }
+        }
     }
 }
 

@@ -45,6 +45,12 @@ std::string writtenAt(const std::string& text, double value) {
     return written;
 }
 
+// The same settings with "Show all work" off.
+ModeSettings quiet(ModeSettings settings) {
+    settings.showWork = false;
+    return settings;
+}
+
 // Random texts made of pieces that carry meaning, and of some that do not.
 std::string pieceText(std::mt19937& random, int maxPieces) {
     static const std::vector<std::string> pieces = {
@@ -152,6 +158,228 @@ TEST(Reference, GeneratedTextsEvaluateAsTheSpliceDefinition) {
         const reference::Outcome want = reference::evaluate(text, settings);
         expectSame(got, want, describe(text, 0));
         ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
+        // Without the trace the evaluator may take shorter ways; the outcome is the same.
+        expectSame(Evaluate(text, EvalContext{quiet(settings)}), want, describe(text, 0));
+    }
+}
+
+// A part that is a number alone, typed in any form: the evaluator writes it back as it stands when
+// that is its number text, and rounds and rewrites it otherwise; both must give the text and the
+// trace the splice definition gives. Forms next to the writer's own, and random ones.
+TEST(Reference, TypedNumbersInPartsEvaluateAsTheSpliceDefinition) {
+    std::vector<std::string> numbers = {"0",
+                                        "-0",
+                                        "0.5",
+                                        ".5",
+                                        "5.",
+                                        "12.50",
+                                        "12.05",
+                                        ".0001",
+                                        ".00001",
+                                        ".000123",
+                                        "1E3",
+                                        "123456789012345",
+                                        "1234567890123456",
+                                        "999999999999999",
+                                        "-.25",
+                                        "007",
+                                        "1.000000000000001",
+                                        "0.10",
+                                        "+5",
+                                        " 3",
+                                        "  -3",
+                                        "-3",
+                                        "- 3",
+                                        ".",
+                                        "-",
+                                        "",
+                                        "100",
+                                        "100.",
+                                        "1.5E-7",
+                                        "3.0",
+                                        "0.0001",
+                                        "-0.0",
+                                        "12345678901234.5",
+                                        "1234567890123.45",
+                                        ".123456789012345",
+                                        ".1234567890123456",
+                                        "99999999999999.9",
+                                        "-999999999999999",
+                                        "1-",
+                                        "2 "};
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<int> length(1, 18), piece(0, 13);
+    for (int i = 0; i < 3000; ++i) {
+        std::string n;
+        for (int k = length(random); k > 0; --k) {
+            const int p = piece(random);
+            n += p < 10 ? static_cast<char>('0' + p) : p == 10 ? '.' : p == 11 ? '-' : '0';
+        }
+        numbers.push_back(n);
+    }
+    ModeSettings settings;
+    settings.showWork = true;
+    for (const std::string& n : numbers) {
+        for (const std::string& text :
+             {"(" + n + ")", "2(" + n + ")", "-(" + n + ")+1", "(" + n + ")2", "((" + n + "))*3",
+              "-((0-" + n + "))", "2((" + n + "/7E3))"}) {
+            test::RecordingSink sink;
+            const Evaluation got = Evaluate(text, EvalContext{settings, &sink});
+            const reference::Outcome want = reference::evaluate(text, settings);
+            expectSame(got, want, describe(text, 0));
+            ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
+            expectSame(Evaluate(text, EvalContext{quiet(settings)}), want, describe(text, 0));
+        }
+    }
+}
+
+// A part that is one operator between two numbers, each typed in any form or written by the
+// evaluator, with a "-" before either and a square after either, and a root of a number alone:
+// quiet evaluation may work such a part out without its passes, and must give what the passes
+// give, codes included (0 to a negative power, division by zero, results beyond a double,
+// results at the ends of the range).
+TEST(Reference, OneOperatorPartsEvaluateAsTheSpliceDefinition) {
+    static const std::vector<std::string> numbers = {"0",
+                                                     "2",
+                                                     ".5",
+                                                     "3.",
+                                                     "12.50",
+                                                     "7",
+                                                     "100",
+                                                     "1.000000000000001",
+                                                     ".0001",
+                                                     ".00001",
+                                                     "1",
+                                                     "9",
+                                                     "25",
+                                                     "0.0",
+                                                     "123456789012345678",
+                                                     "2.5",
+                                                     "1E3",
+                                                     "1.5.2",
+                                                     ".",
+                                                     "10",
+                                                     "4",
+                                                     "999999999999999",
+                                                     "1E-300",
+                                                     "1E300"};
+    static const std::vector<std::string> operators = {"+", "-", "*", "/", "^"};
+    std::mt19937 random(8080);
+    auto pick = [&random](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    auto coin = [&random] { return std::uniform_int_distribution<int>(0, 2)(random) == 0; };
+    ModeSettings settings;
+    for (int i = 0; i < 6000; ++i) {
+        const std::string square = test::cp("²");
+        const std::string a = (coin() ? "-" : "") + pick(numbers) + (coin() ? square : "");
+        const std::string b = (coin() ? "-" : "") + pick(numbers) + (coin() ? square : "");
+        const std::string part = a + pick(operators) + b;
+        const std::string root = test::cp("√") + pick(numbers);
+        // The numbers of an inner part are written by the evaluator when the outer one is read.
+        const std::string nested = "(" + a + "*1)" + pick(operators) + "(" + b + "+0)";
+        for (const std::string& text :
+             {"(" + part + ")", "2(" + part + ")", "-(" + part + ")+1", "((" + part + "))^2", part,
+              "(" + nested + ")", nested, "((" + part + ")" + pick(operators) + b + ")",
+              "(" + root + ")", "2(" + root + ")" + b, "(" + test::cp("√") + "(" + part + "))",
+              "(" + a + "-(" + b + "))", "(" + a + "+(" + b + ")" + square + ")",
+              "(" + a + "-1*" + b + ")", "(" + a + pick(operators) + "1*" + b + ")"}) {
+            const reference::Outcome want = reference::evaluate(text, settings);
+            expectSame(Evaluate(text, EvalContext{settings}), want, describe(text, 0));
+        }
+    }
+}
+
+// Sums and differences of function values, roots and numbers, with runs of signs before the
+// terms and values of every sign and form (exponent forms from tiny arguments, failing
+// functions): quiet evaluation may work such a part out without its passes.
+TEST(Reference, SumsOfFunctionsEvaluateAsTheSpliceDefinition) {
+    static const std::vector<std::string> names = {"sin",
+                                                   "cos",
+                                                   "tan",
+                                                   "ln",
+                                                   "log",
+                                                   "abs",
+                                                   "arctan",
+                                                   "arcsin",
+                                                   "arccos",
+                                                   "fnInt",
+                                                   test::cp("√"),
+                                                   test::cp("√"),
+                                                   "2" + test::cp("√"),
+                                                   test::cp("²"),
+                                                   "2sin",
+                                                   "3ln",
+                                                   "1.5.5abs",
+                                                   ".5" + test::cp("√")};
+    static const std::vector<std::string> arguments = {
+        ".5",          "30",    "0",   "1",        "2",
+        ".000001",     "90",    "45",  ".0000001", "100",
+        "3.",          "1.5.5", "180", "7",        "123456789012345678",
+        ".00000000001"};
+    static const std::vector<std::string> signs = {"", "", "", "+", "-", "--", "-+", "+-", "---"};
+    std::mt19937 random(2718);
+    auto pick = [&random](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    auto percent = [&random](int p) {
+        return std::uniform_int_distribution<int>(0, 99)(random) < p;
+    };
+    ModeSettings settings;
+    for (int i = 0; i < 6000; ++i) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(1, 5)(random); k > 0; --k) {
+            std::string term = percent(70)
+                                   ? pick(names) + (percent(30) ? "-" : "") + pick(arguments)
+                                   : pick(arguments);
+            const std::string run = pick(signs);
+            text += text.empty() ? run : (run.empty() ? "+" : run);
+            text += term;
+        }
+        settings.radian = i % 2 == 0;
+        for (const std::string& t : {"(" + text + ")", text, "2(" + text + ")+1"}) {
+            const reference::Outcome want = reference::evaluate(t, settings);
+            expectSame(Evaluate(t, EvalContext{settings}), want, describe(t, 0));
+        }
+    }
+}
+
+// Function names next to each other and to odd arguments: the names of a part may be taken all at
+// once only where that gives what taking them one by one in their fixed order gives, and the
+// first failure must be the one the fixed order meets first.
+TEST(Reference, NamesTogetherEvaluateAsTheSpliceDefinition) {
+    std::vector<std::string> texts = {
+        "cossin30",     "cos60sin30",    "cos2Esin30",   "cos-sin30",   "cosin30",
+        "sincos30",     "ln-1+sin1E400", "arcsin2+ln-1", "sfnInt5in30", "2sin30cos60",
+        "abs-3sin30",   "tan45arctan1",  "lnln2",        "sin.cos.",    "arcsin.5sin30",
+        "log0+arccos2", "sin30+2cos60",  "2.sin30",      "1E5sin30",    "sin30%cos60"};
+    static const std::vector<std::string> names = {
+        "sin", "cos", "tan", "ln", "log", "abs", "arctan", "arcsin", "arccos", "fnInt", "s", "in"};
+    static const std::vector<std::string> arguments = {
+        "", "30", "-1", "2E", "1E400", ".", "-", "2.5", "0", "1E-3", "3-", "+2", "2E-1", "45"};
+    static const std::vector<std::string> between = {"", "", "+", "*", "-", "2", "("};
+    std::mt19937 random(31337);
+    auto pick = [&random](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    for (int i = 0; i < 4000; ++i) {
+        std::string text;
+        for (int k = std::uniform_int_distribution<int>(1, 4)(random); k > 0; --k)
+            text += pick(between) + pick(names) + pick(arguments);
+        texts.push_back(text);
+    }
+    ModeSettings settings;
+    settings.showWork = true;
+    for (const std::string& text : texts) {
+        for (const bool radian : {false, true}) {
+            settings.radian = radian;
+            test::RecordingSink sink;
+            const Evaluation got = Evaluate(text, EvalContext{settings, &sink});
+            const reference::Outcome want = reference::evaluate(text, settings);
+            expectSame(got, want, describe(text, 0));
+            ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
+            expectSame(Evaluate(text, EvalContext{quiet(settings)}), want, describe(text, 0));
+        }
     }
 }
 
