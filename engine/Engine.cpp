@@ -1227,7 +1227,8 @@ thread_local ProgramCache tProgramCache;
 
 // A replay of one of the text's programs, when the value has the shapes one was recorded with.
 // False: the text must be read. The value is finite.
-bool replayPrograms(CachedProgram& cached, double value, bool radian, Evaluation& out) {
+[[gnu::always_inline]] inline bool replayPrograms(CachedProgram& cached, double value, bool radian,
+                                                  Evaluation& out) {
     std::uint8_t shape = 0;
     double rounded = 0.0;
     if (double magnitude = 0.0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "engine/Engine.h"
@@ -38,6 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     curv::ModeSettings settings;
     settings.radian = data[2] & 2;
     const curv::EvalContext ctx{settings, nullptr};
+    // The text itself, and the text with a value written in by hand, read afresh: outside a
+    // trace and a recording the evaluator takes its short ways for common parts.
+    same(curv::Evaluate(text, ctx), curv::reference::evaluate(text, settings));
+    std::string written;
+    for (const char c : text) {
+        if (c == 'x') {
+            written += "(" + curv::signedText(values[1]) + ")";
+        } else {
+            written += c;
+        }
+    }
+    same(curv::Evaluate(written, ctx), curv::reference::evaluateAt(text, values[1], settings));
     for (const double v : values) {
         same(curv::EvaluateAt(text, v, ctx), curv::reference::evaluateAt(text, v, settings));
         same(curv::EvaluateSubstituted(text, 'y', v, ctx),
