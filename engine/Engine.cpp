@@ -113,13 +113,17 @@ struct Workspace {
     void shrink() {
         // A line of the longest length with values put in stays below this.
         constexpr std::size_t kKeep = 1 << 20;
-        auto over = [](const Text& t) {
-            return t.chars.capacity() > kKeep || t.slots.capacity() > kKeep / 16;
+        // 1 when a capacity is beyond its limit: the flags are or-ed, one test in the common
+        // case, where every buffer is small.
+        auto beyond = [](std::size_t capacity, std::size_t limit) -> unsigned {
+            return capacity > limit ? 1u : 0u;
         };
-        // One test in the common case, where every buffer is small.
-        if (!(over(input) | over(output) | over(a) | over(b) | over(c) | (text.capacity() > kKeep) |
-              (frames.capacity() > kKeep / 16) | (closeAt.capacity() > kKeep) |
-              (opens.capacity() > kKeep / 16)))
+        auto over = [&beyond](const Text& t) {
+            return beyond(t.chars.capacity(), kKeep) | beyond(t.slots.capacity(), kKeep / 16);
+        };
+        if ((over(input) | over(output) | over(a) | over(b) | over(c) |
+             beyond(text.capacity(), kKeep) | beyond(frames.capacity(), kKeep / 16) |
+             beyond(closeAt.capacity(), kKeep) | beyond(opens.capacity(), kKeep / 16)) == 0)
             return;
         for (Text* t : {&input, &output, &a, &b, &c}) {
             if (t->chars.capacity() > kKeep) t->chars.release();
