@@ -113,18 +113,16 @@ struct Workspace {
     void shrink() {
         // A line of the longest length with values put in stays below this.
         constexpr std::size_t kKeep = 1 << 20;
-        // 1 when a capacity is beyond its limit: the flags are or-ed, one test in the common
-        // case, where every buffer is small.
-        auto beyond = [](std::size_t capacity, std::size_t limit) -> unsigned {
-            return capacity > limit ? 1u : 0u;
+        auto over = [](const Text& t) {
+            return t.chars.capacity() > kKeep || t.slots.capacity() > kKeep / 16;
         };
-        auto over = [&beyond](const Text& t) {
-            return beyond(t.chars.capacity(), kKeep) | beyond(t.slots.capacity(), kKeep / 16);
-        };
-        if ((over(input) | over(output) | over(a) | over(b) | over(c) |
-             beyond(text.capacity(), kKeep) | beyond(frames.capacity(), kKeep / 16) |
-             beyond(closeAt.capacity(), kKeep) | beyond(opens.capacity(), kKeep / 16)) == 0)
-            return;
+        // One test in the common case, where every buffer is small: the flags are or-ed as
+        // numbers, not tested one by one.
+        const int any = int{over(input)} | int{over(output)} | int{over(a)} | int{over(b)} |
+                        int{over(c)} | int{text.capacity() > kKeep} |
+                        int{frames.capacity() > kKeep / 16} | int{closeAt.capacity() > kKeep} |
+                        int{opens.capacity() > kKeep / 16};
+        if (any == 0) return;
         for (Text* t : {&input, &output, &a, &b, &c}) {
             if (t->chars.capacity() > kKeep) t->chars.release();
             if (t->slots.capacity() > kKeep / 16) t->slots.release();
