@@ -51,6 +51,17 @@ ModeSettings quiet(ModeSettings settings) {
     return settings;
 }
 
+// The text traced (value, code and every line) and again quiet, where the evaluator may take
+// shorter ways, against the splice definition.
+void expectAsTheDefinition(const std::string& text, const ModeSettings& settings) {
+    test::RecordingSink sink;
+    const Evaluation got = Evaluate(text, EvalContext{settings, &sink});
+    const reference::Outcome want = reference::evaluate(text, settings);
+    expectSame(got, want, describe(text, 0));
+    ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
+    expectSame(Evaluate(text, EvalContext{quiet(settings)}), want, describe(text, 0));
+}
+
 // Random texts made of pieces that carry meaning, and of some that do not.
 std::string pieceText(std::mt19937& random, int maxPieces) {
     static const std::vector<std::string> pieces = {
@@ -153,13 +164,7 @@ TEST(Reference, GeneratedTextsEvaluateAsTheSpliceDefinition) {
     for (int i = 0; i < 30000; ++i) {
         const std::string text = pieceText(random, 24);
         settings.radian = i % 2 == 0;
-        test::RecordingSink sink;
-        const Evaluation got = Evaluate(text, EvalContext{settings, &sink});
-        const reference::Outcome want = reference::evaluate(text, settings);
-        expectSame(got, want, describe(text, 0));
-        ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
-        // Without the trace the evaluator may take shorter ways; the outcome is the same.
-        expectSame(Evaluate(text, EvalContext{quiet(settings)}), want, describe(text, 0));
+        ASSERT_NO_FATAL_FAILURE(expectAsTheDefinition(text, settings));
     }
 }
 
@@ -223,12 +228,7 @@ TEST(Reference, TypedNumbersInPartsEvaluateAsTheSpliceDefinition) {
         for (const std::string& text :
              {"(" + n + ")", "2(" + n + ")", "-(" + n + ")+1", "(" + n + ")2", "((" + n + "))*3",
               "-((0-" + n + "))", "2((" + n + "/7E3))"}) {
-            test::RecordingSink sink;
-            const Evaluation got = Evaluate(text, EvalContext{settings, &sink});
-            const reference::Outcome want = reference::evaluate(text, settings);
-            expectSame(got, want, describe(text, 0));
-            ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
-            expectSame(Evaluate(text, EvalContext{quiet(settings)}), want, describe(text, 0));
+            ASSERT_NO_FATAL_FAILURE(expectAsTheDefinition(text, settings));
         }
     }
 }
@@ -373,12 +373,7 @@ TEST(Reference, NamesTogetherEvaluateAsTheSpliceDefinition) {
     for (const std::string& text : texts) {
         for (const bool radian : {false, true}) {
             settings.radian = radian;
-            test::RecordingSink sink;
-            const Evaluation got = Evaluate(text, EvalContext{settings, &sink});
-            const reference::Outcome want = reference::evaluate(text, settings);
-            expectSame(got, want, describe(text, 0));
-            ASSERT_EQ(sink.lines, want.lines) << describe(text, 0);
-            expectSame(Evaluate(text, EvalContext{quiet(settings)}), want, describe(text, 0));
+            ASSERT_NO_FATAL_FAILURE(expectAsTheDefinition(text, settings));
         }
     }
 }
