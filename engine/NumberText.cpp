@@ -200,6 +200,10 @@ double roundedValueSlow(double value) {
 }
 
 double roundedValue(double value) {
+    // The decade from the table, then the floating-point rounding with its exact check; the
+    // integer way where that declines.
+    if (double magnitude = 0.0; roundedMagnitudeAtScale(value, scale15(value), magnitude))
+        return value < 0 ? -magnitude : magnitude;
     return rounded15(value);
 }
 
