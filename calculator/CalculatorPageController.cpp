@@ -19,6 +19,17 @@ void deleteSelectedLine(History& history) {
     history.setCurrent(k >= history.count() ? k - 1 : k);
 }
 
+// Enter and the roots of a line only append: the step holds the new lines, not a copy of the
+// whole history, and the calculator line is emptied.
+void CalculatorPageController::finishAppend(const History& history, int count, int current) {
+    const auto& lines = history.lines();
+    host_.recordHistoryChange(
+        count, {},
+        std::vector<std::string>(lines.begin() + std::min(count, history.count()), lines.end()),
+        current);
+    host_.setCalculatorLineText("");
+}
+
 void CalculatorPageController::enterLine() {
     host_.asOneStep("Enter", [this] {
         History& history = host_.history();
@@ -26,13 +37,7 @@ void CalculatorPageController::enterLine() {
         const int count = history.count();
         const int current = history.current();
         EnterCalculatorLine(text, history, host_.settings(), host_.workHost());
-        // Enter only appends: the step holds the new lines, not a copy of the whole history.
-        const auto& lines = history.lines();
-        host_.recordHistoryChange(
-            count, {},
-            std::vector<std::string>(lines.begin() + std::min(count, history.count()), lines.end()),
-            current);
-        host_.setCalculatorLineText("");
+        finishAppend(history, count, current);
     });
 }
 
@@ -75,12 +80,7 @@ std::vector<double> CalculatorPageController::listRoots(double From, double To) 
             return;
         for (const FoundRoot& root : search.roots)
             roots.push_back(root.x);
-        const auto& lines = history.lines();
-        host_.recordHistoryChange(
-            count, {},
-            std::vector<std::string>(lines.begin() + std::min(count, history.count()), lines.end()),
-            current);
-        host_.setCalculatorLineText("");
+        finishAppend(history, count, current);
     });
     return roots;
 }

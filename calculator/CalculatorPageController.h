@@ -38,6 +38,9 @@ public:
     std::vector<double> listRoots(double From, double To);
 
 private:
+    // After lines were appended to a history that had `count` lines, `current` selected.
+    void finishAppend(const History& history, int count, int current);
+
     CalculatorPageHost& host_;
 };
 

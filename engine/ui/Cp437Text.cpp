@@ -3,6 +3,7 @@
 #include <QValidator>
 
 #include "engine/Cp437.h"
+#include "engine/Engine.h"
 
 namespace curv {
 
@@ -35,6 +36,11 @@ public:
 
 QValidator* newCp437Validator(QObject* parent) {
     return new Cp437Validator(parent);
+}
+
+double typedNumber(const QString& text) {
+    const std::optional<std::string> cp437 = toCp437(text);
+    return cp437 ? leadingNumber(*cp437) : 0.0;
 }
 
 }  // namespace curv

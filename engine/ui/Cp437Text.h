@@ -23,5 +23,8 @@ std::optional<std::string> toCp437(const QString& text);
 bool cp437CanHold(const QString& text);
 // For a QLineEdit: refuses any edit that would bring in a character code page 437 cannot hold.
 QValidator* newCp437Validator(QObject* parent);
+// A number typed in a box, read as the program reads every typed number: its leading number, 0
+// without one (or when the text is not code page 437).
+double typedNumber(const QString& text);
 
 }  // namespace curv

@@ -49,6 +49,15 @@ using faithful::PixelGrid;
 using faithful::PixelState;
 namespace bi = boost::numeric;
 
+// Every pixel of the first `count` boxes of columns and rows, in turn.
+template <typename Visit>
+void forEachPixel(const std::pair<IndexSpan, IndexSpan>* boxes, int count, Visit&& visit) {
+    for (const auto& [cs, rs] : std::span(boxes, static_cast<std::size_t>(count)))
+        for (int c = cs.first; c <= cs.last; ++c)
+            for (int r = rs.first; r <= rs.last; ++r)
+                visit(c, r);
+}
+
 constexpr double kInf = std::numeric_limits<double>::infinity();
 // Evaluations between two polls of the host.
 constexpr long long kPollEvery = 256;
@@ -375,13 +384,7 @@ private:
             if (!cs.empty() && !rs.empty()) boxes[count++] = {cs, rs};
         }
         if (count == 0) return;
-        const std::span<const std::pair<IndexSpan, IndexSpan>> pixels(boxes, count);
-        const auto forEach = [&](auto&& visit) {
-            for (const auto& [cs, rs] : pixels)
-                for (int c = cs.first; c <= cs.last; ++c)
-                    for (int rr = rs.first; rr <= rs.last; ++rr)
-                        visit(c, rr);
-        };
+        const auto forEach = [&](auto&& visit) { forEachPixel(boxes, count, visit); };
         const double mid = lo + (hi - lo) / 2;
         for (double t : {lo, mid, hi}) {
             if (const std::optional<double> v = at(t)) {
@@ -452,13 +455,7 @@ private:
                 if (!cs.empty() && !rs.empty()) boxes[count++] = {cs, rs};
             }
         if (count == 0) return;
-        const std::span<const std::pair<IndexSpan, IndexSpan>> pixels(boxes, count);
-        const auto forEach = [&](auto&& visit) {
-            for (const auto& [cs, rs] : pixels)
-                for (int c = cs.first; c <= cs.last; ++c)
-                    for (int r = rs.first; r <= rs.last; ++r)
-                        visit(c, r);
-        };
+        const auto forEach = [&](auto&& visit) { forEachPixel(boxes, count, visit); };
         if (!rx.known || !ry.known) {
             // One coordinate unknown: its whole strip may be met.
             forEach([&](int c, int r) { grid_->raise(c, r, PixelState::Undecided); });
@@ -473,7 +470,7 @@ private:
         // As for polar curves: a piece far smaller than a pixel whose box still meets pixels
         // that no point has proved runs along their edges; they stay undecided.
         bool small = count == 1;
-        for (const auto& [cs, rs] : pixels)
+        for (const auto& [cs, rs] : std::span(boxes, static_cast<std::size_t>(count)))
             small = small && cs.last - cs.first <= 1 && rs.last - rs.first <= 1;
         if (depth >= kPolarDepth || !(lo < mid && mid < hi) ||
             (small && depth >= kPolarDepth / 2 && rx.continuous && ry.continuous)) {

@@ -11,15 +11,6 @@
 
 namespace curv::ui {
 
-namespace {
-
-double boxValue(const QLineEdit* box) {
-    const std::optional<std::string> text = toCp437(box->text());
-    return text ? leadingNumber(*text) : 0.0;
-}
-
-}  // namespace
-
 AreaDialog::AreaDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AreaDialog"));
     setWindowTitle(QStringLiteral("Area"));
@@ -55,11 +46,11 @@ void AreaDialog::setBounds(const QString& letter, double from, double to) {
 }
 
 double AreaDialog::from() const {
-    return boxValue(from_);
+    return typedNumber(from_->text());
 }
 
 double AreaDialog::to() const {
-    return boxValue(to_);
+    return typedNumber(to_->text());
 }
 
 }  // namespace curv::ui

@@ -21,16 +21,6 @@
 
 namespace curv::ui {
 
-namespace {
-
-// A box's text as the program reads every typed number: its leading number, 0 without one.
-double boxValue(const QLineEdit* box) {
-    const std::optional<std::string> text = toCp437(box->text());
-    return text ? leadingNumber(*text) : 0.0;
-}
-
-}  // namespace
-
 ValueTablePanel::ValueTablePanel(QWidget* parent)
     : QDialog(parent), model_(new ValueTableModel(this)) {
     setObjectName(QStringLiteral("ValueTable"));
@@ -141,8 +131,8 @@ void ValueTablePanel::placeBeside(const QWidget& window) {
 }
 
 void ValueTablePanel::readBoxes() {
-    const double start = boxValue(start_);
-    const double step = boxValue(step_);
+    const double start = typedNumber(start_->text());
+    const double step = typedNumber(step_->text());
     const bool changed = start != model_->start() || step != model_->step();
     if (changed) model_->setStartStep(start, step);
     if (step == 0.0) {

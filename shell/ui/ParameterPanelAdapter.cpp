@@ -9,6 +9,7 @@
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
+#include "shell/ui/ForwardsWork.h"
 #include "shell/ui/SolverPageAdapter.h"
 #include "shell/ui/undo/SessionUndo.h"
 #include "solver/VarList.h"
@@ -24,10 +25,10 @@ constexpr const char* kOpenToolTip =
     "they move\nKey: F6";
 
 // The window as the parameter panel sees it.
-class ParameterPanelAdapter : public QObject, public ParameterPanelHost {
+class ParameterPanelAdapter : public QObject, public ForwardsWork<ParameterPanelHost> {
 public:
     ParameterPanelAdapter(Calc& calc, ui::GraphingCommands& graphing)
-        : QObject(&calc), calc_(calc), graphing_(graphing) {}
+        : QObject(&calc), ForwardsWork(calc), graphing_(graphing) {}
 
     LineList& varList() override { return calc_.varList(); }
     const ModeSettings& settings() override { return calc_.settings(); }
@@ -49,16 +50,6 @@ public:
     void replotSolverGraph(std::string_view GraphEqn) override { graphing_.plotOnScreen(GraphEqn); }
     QImage graphImage() const override { return graphing_.graphWindow()->image(); }
 
-    void yieldToEvents() override { calc_.workHost().yieldToEvents(); }
-    bool stopFlag() const override { return calc_.stopFlag(); }
-    void DisableSolver() override { calc_.workHost().DisableSolver(); }
-    void EnableSolver() override { calc_.workHost().EnableSolver(); }
-    void setStatus(std::string_view text) override { calc_.workHost().setStatus(text); }
-    void plotProgress(double fraction) override { calc_.workHost().plotProgress(fraction); }
-    void searchProgress(std::uint64_t done, std::uint64_t total) override {
-        calc_.workHost().searchProgress(done, total);
-    }
-
     // Back on the graphing page, the solver's graph catches up with the sliders moved while
     // another page was on view.
     void catchUpGraph() {
@@ -73,7 +64,6 @@ private:
         return shown && shown->source == PictureSource::SolverPage;
     }
 
-    Calc& calc_;
     ui::GraphingCommands& graphing_;
 };
 

@@ -8,6 +8,7 @@
 #include "grapher/ui/GraphWindow.h"
 #include "grapher/ui/GraphingCommands.h"
 #include "shell/ui/Calc.h"
+#include "shell/ui/ForwardsWork.h"
 #include "shell/ui/RootCommands.h"
 #include "shell/ui/undo/EditSteps.h"
 #include "shell/ui/undo/SessionUndo.h"
@@ -20,10 +21,10 @@ namespace curv {
 namespace {
 
 // The window as the solver page's commands see it.
-class SolverPageAdapter : public QObject, public SolverPageHost {
+class SolverPageAdapter : public QObject, public ForwardsWork<SolverPageHost> {
 public:
     SolverPageAdapter(Calc& calc, SolverPageLinks links)
-        : QObject(&calc), calc_(calc), links_(std::move(links)) {}
+        : QObject(&calc), ForwardsWork(calc), links_(std::move(links)) {}
 
     LineList& varList() override { return calc_.varList(); }
     std::string solverLineText() override { return calc_.inputText(Calc::SolverPage); }
@@ -79,18 +80,7 @@ public:
         links_.markRoots(GraphEqn, roots);
     }
 
-    void yieldToEvents() override { calc_.workHost().yieldToEvents(); }
-    bool stopFlag() const override { return calc_.stopFlag(); }
-    void DisableSolver() override { calc_.workHost().DisableSolver(); }
-    void EnableSolver() override { calc_.workHost().EnableSolver(); }
-    void setStatus(std::string_view text) override { calc_.workHost().setStatus(text); }
-    void plotProgress(double fraction) override { calc_.workHost().plotProgress(fraction); }
-    void searchProgress(std::uint64_t done, std::uint64_t total) override {
-        calc_.workHost().searchProgress(done, total);
-    }
-
 private:
-    Calc& calc_;
     SolverPageLinks links_;
 };
 
