@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <string>
 
+#include "bench/GuiBenchMain.h"
 #include "grapher/GraphIt.h"
 #include "grapher/QuietHost.h"
 #include "grapher/RecordingSurface.h"
@@ -56,14 +56,5 @@ void registerPlots() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "grapher_image_bench";
-    char* qtArgv[] = {name, nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
-    registerPlots();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return curv::bench::guiBenchMain(argc, argv, registerPlots);
 }

@@ -40,15 +40,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietSolverHost : public curv::SolverHost {
-public:
-    void yieldToEvents() override {}
-    bool stopFlag() const override { return false; }
-    void DisableSolver() override {}
-    void EnableSolver() override {}
-    void setStatus(std::string_view) override {}
-};
-
 // Counts what the command-line tool would write, and keeps nothing.
 class CountingSink : public curv::TraceSink {
 public:
@@ -73,7 +64,7 @@ void longestLineShownInTheWindow(benchmark::State& state) {
     const std::string line = longestTracedEquation();
     curv::ModeSettings settings;
     settings.showWork = true;
-    QuietSolverHost host;
+    curv::QuietHost host;
     std::size_t characters = 0;
     for (auto _ : state) {
         curv::History history;
@@ -91,7 +82,7 @@ void longestLineStreamed(benchmark::State& state) {
     const std::string line = longestTracedEquation();
     curv::ModeSettings settings;
     settings.showWork = true;
-    QuietSolverHost host;
+    curv::QuietHost host;
     CountingSink work;
     for (auto _ : state) {
         work = CountingSink();

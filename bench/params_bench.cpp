@@ -7,12 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "bench/GuiBenchMain.h"
 #include "engine/LineList.h"
 #include "grapher/Picture.h"
 #include "grapher/QuietHost.h"
@@ -122,14 +122,5 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "params_bench";
-    char* qtArgv[] = {name, nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
-    registerAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return curv::bench::guiBenchMain(argc, argv, registerAll);
 }

@@ -19,7 +19,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <ctime>
 #include <string>
@@ -35,6 +34,7 @@
 #include "grapher/paint/PainterSurfaces.h"
 
 #include "bench/BenchSupport.h"
+#include "bench/GuiBenchMain.h"
 
 namespace {
 
@@ -279,14 +279,5 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "replot_bench";
-    char* qtArgv[] = {name, nullptr};
-    QGuiApplication app(qtArgc, qtArgv);
-    registerAll();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return curv::bench::guiBenchMain(argc, argv, registerAll);
 }

@@ -11,14 +11,13 @@
 #include "calculator/CommandLine.h"
 #include "calculator/History.h"
 #include "calculator/HistoryTrace.h"
-#include "tests/QuietSolverHost.h"
+#include "grapher/QuietHost.h"
 #include "tests/RowNames.h"
 
 namespace curv {
 namespace {
 
 using curv::test::PrintTo;
-using curv::test::QuietSolverHost;
 using Lines = std::vector<std::string>;
 
 // What the engine traces, every line of it: the independent count to compare with.
@@ -141,7 +140,7 @@ TEST(HistoryTrace, LongSolveKeepsTheLimitOfItsWork) {
 
     History unbounded;
     AllLines all;
-    QuietSolverHost host;
+    QuietHost host;
     EnterCalculatorLine(equation, unbounded, settings, host, all);
     ASSERT_GT(charactersOf(all.lines), 10 * kMostWorkCharacters);
 

@@ -14,7 +14,7 @@
 
 #include "calculator/CommandLine.h"
 #include "calculator/History.h"
-#include "tests/QuietSolverHost.h"
+#include "grapher/QuietHost.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ TEST(Calc, LongBatchPrintsWhatEachLineAddsToAWholeHistory) {
 
     curv::History whole;
     IntoHistory work(whole);
-    curv::test::QuietSolverHost host;
+    curv::QuietHost host;
     curv::ModeSettings settings;
     settings.showWork = true;
     std::string expected;
