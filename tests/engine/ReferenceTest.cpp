@@ -62,6 +62,16 @@ void expectAsTheDefinition(const std::string& text, const ModeSettings& settings
     expectSame(Evaluate(text, EvalContext{quiet(settings)}), want, describe(text, 0));
 }
 
+// EvaluateAt of the text against Evaluate of the text with the value written in by hand.
+void expectAsWrittenText(const std::string& text, double value, const EvalContext& ctx) {
+    const Evaluation want = Evaluate(writtenAt(text, value), ctx);
+    const Evaluation got = EvaluateAt(text, value, ctx);
+    const std::string what = describe(text, value);
+    ASSERT_EQ(got.error, want.error) << what;
+    ASSERT_EQ(std::signbit(got.value), std::signbit(want.value)) << what;
+    ASSERT_EQ(got.value, want.value) << what;
+}
+
 // Random texts made of pieces that carry meaning, and of some that do not.
 std::string pieceText(std::mt19937& random, int maxPieces) {
     static const std::vector<std::string> pieces = {
@@ -471,12 +481,7 @@ TEST(Reference, ReplayedSweepsEvaluateAsTheWrittenText) {
         for (int k = 0; k < 40; ++k)
             sweep.push_back(static_cast<float>(plot(random)));
         for (const double value : sweep) {
-            const Evaluation want = Evaluate(writtenAt(text, value), ctx);
-            const Evaluation got = EvaluateAt(text, value, ctx);
-            const std::string what = describe(text, value);
-            ASSERT_EQ(got.error, want.error) << what;
-            ASSERT_EQ(std::signbit(got.value), std::signbit(want.value)) << what;
-            ASSERT_EQ(got.value, want.value) << what;
+            ASSERT_NO_FATAL_FAILURE(expectAsWrittenText(text, value, ctx));
         }
     }
 }
@@ -495,12 +500,7 @@ TEST(Reference, ShapesInTurnEvaluateAsTheWrittenText) {
         for (int k = 0; k < 48; ++k) {
             const double v = plot(random);
             const double value = std::array<double, 6>{v, -v, v * 1e-6, -v * 1e16, 0.0, v}[k % 6];
-            const Evaluation want = Evaluate(writtenAt(text, value), ctx);
-            const Evaluation got = EvaluateAt(text, value, ctx);
-            const std::string what = describe(text, value);
-            ASSERT_EQ(got.error, want.error) << what;
-            ASSERT_EQ(std::signbit(got.value), std::signbit(want.value)) << what;
-            ASSERT_EQ(got.value, want.value) << what;
+            ASSERT_NO_FATAL_FAILURE(expectAsWrittenText(text, value, ctx));
         }
     }
 }

@@ -32,6 +32,19 @@ ModeSettings radianMode() {
     return s;
 }
 
+// A slope of the kind wanted and, for a number, within 1e-7 of the closed form (exactly 0 for 0).
+void expectSlope(const Slope& s, SlopeKind kind, double slope) {
+    ASSERT_EQ(s.kind, kind) << SlopeText(s);
+    if (kind != SlopeKind::Number) return;
+    if (slope == 0.0) {
+        EXPECT_EQ(s.value, 0.0);
+    } else {
+        EXPECT_LE(std::fabs(s.value - slope), 1e-7 * std::fabs(slope))
+            << "got " << SlopeText(s) << ", relative error "
+            << std::fabs(s.value - slope) / std::fabs(slope);
+    }
+}
+
 struct SlopeCase {
     const char* name;
     std::string text;
@@ -55,16 +68,7 @@ TEST_P(SlopeOfCurve, MatchesTheClosedForm) {
     } else if (!CurvePointAt(curve, c.t, eval, point)) {
         point = CurvePoint{c.t, 0.0, c.t, 0.0, false};  // not on the curve
     }
-    const Slope s = SlopeAt(curve, point, eval);
-    ASSERT_EQ(s.kind, c.kind) << SlopeText(s);
-    if (c.kind != SlopeKind::Number) return;
-    if (c.slope == 0.0) {
-        EXPECT_EQ(s.value, 0.0);
-    } else {
-        EXPECT_LE(std::fabs(s.value - c.slope), 1e-7 * std::fabs(c.slope))
-            << "got " << SlopeText(s) << ", relative error "
-            << std::fabs(s.value - c.slope) / std::fabs(c.slope);
-    }
+    expectSlope(SlopeAt(curve, point, eval), c.kind, c.slope);
 }
 
 const std::string kRoot(1, glyph::Root);
@@ -213,14 +217,7 @@ TEST_P(ParametricSlope, IsTheRatioOfTheRates) {
     const EvalContext eval{picture.settings};
     CurvePoint point;
     ASSERT_TRUE(CurvePointAt(curve, c.t, eval, point));
-    const Slope s = SlopeAt(curve, point, eval);
-    ASSERT_EQ(s.kind, c.kind) << SlopeText(s);
-    if (c.kind != SlopeKind::Number) return;
-    if (c.slope == 0.0) {
-        EXPECT_EQ(s.value, 0.0);
-    } else {
-        EXPECT_LE(std::fabs(s.value - c.slope), 1e-7 * std::fabs(c.slope)) << SlopeText(s);
-    }
+    expectSlope(SlopeAt(curve, point, eval), c.kind, c.slope);
 }
 
 INSTANTIATE_TEST_SUITE_P(
