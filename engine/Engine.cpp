@@ -339,16 +339,28 @@ CalcError finishPart(const View& part, Workspace& ws, Tracer& tracer, const Eval
     const unsigned later = passBits(current.text());
     const bool products = later & kProduct;
     bool sums = later & kSign;
+    // At the top, with nothing traced or recorded, the last result is the value and nothing
+    // reads its text: when it is all that is left it is never written. A number alone needs no
+    // sum: a sign at its start computes 0 minus the digits after it, the number again.
+    detail::HeldValue final;
+    detail::HeldValue* const holding = top && rec == nullptr && !tracer.on() ? &final : nullptr;
     if (products) {
-        if ((e = runPlain(detail::multiplyDividePass)) != CalcError::None) return e;
-        sums = passBits(current.text()) & kSign;
+        if ((e = run([&](const View& in, Text& out) {
+                 return detail::multiplyDividePass(in, out, rec, sums ? nullptr : holding);
+             })) != CalcError::None)
+            return e;
+        sums = !final.held && (passBits(current.text()) & kSign);
     }
     tracer.afterPass(kDivMult, current.text());
     if (top && rec != nullptr) rec->finalPassBegins();
-    if (sums && (e = runPlain(detail::addSubtractPass)) != CalcError::None) return e;
+    if (sums && (e = run([&](const View& in, Text& out) {
+                     return detail::addSubtractPass(in, out, rec, holding);
+                 })) != CalcError::None)
+        return e;
     tracer.afterPass(kAddSub, current.text());
     // Whatever no pass consumed stays; only the number at the start counts.
-    value = detail::readView(current, rec);
+    value =
+        final.held ? Operand{Operand::Constant, 0, final.value} : detail::readView(current, rec);
     if ((e = detail::checkOperand(value.value)) != CalcError::None) {
         if (rec != nullptr) rec->endWithError(e);
         return e;

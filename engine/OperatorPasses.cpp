@@ -48,7 +48,7 @@ CalcError binary(Stream& s, std::size_t k, OpKind kind, Recorder* rec, bool star
         err != CalcError::None)
         return failed(rec, kind, left, right, err);
     s.splice(b, e, "", kind, Fn::Abs, left, right, value, star,
-             e < s.size() && chains(kind, s.at(e)));
+             e < s.size() ? chains(kind, s.at(e)) : s.holdsLast());
     return CalcError::None;
 }
 
@@ -126,8 +126,9 @@ CalcError percentagePass(const View& in, Text& out, Recorder* rec) {
 }
 
 // "8/2*4" -> "4*4" -> "16": "*" and "/" together, left to right.
-CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec) {
+CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec, HeldValue* held) {
     Stream s(in, out, rec);
+    if (held != nullptr) s.holdLast();
     std::size_t k = 0;
     while (k < s.size()) {
         const char c = s.at(k);
@@ -140,14 +141,19 @@ CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec) {
             return e;
         k = s.position();
     }
-    s.finish();
+    if (held != nullptr) {
+        held->held = s.finishHeld(held->value);
+    } else {
+        s.finish();
+    }
     return CalcError::None;
 }
 
 // "2-3-4" -> "-1-4" -> "-5": "+" and "-" together, left to right. A sign right after "E" is an
 // exponent's ("1E-5" stays whole); a sign at the start computes 0 minus its operand ("-3" -> "-3").
-CalcError addSubtractPass(const View& in, Text& out, Recorder* rec) {
+CalcError addSubtractPass(const View& in, Text& out, Recorder* rec, HeldValue* held) {
     Stream s(in, out, rec);
+    if (held != nullptr) s.holdLast();
     std::size_t k = 0;
     char previous = '\0';
     while (k < s.size()) {
@@ -163,7 +169,11 @@ CalcError addSubtractPass(const View& in, Text& out, Recorder* rec) {
             return e;
         k = s.position();
     }
-    s.finish();
+    if (held != nullptr) {
+        held->held = s.finishHeld(held->value);
+    } else {
+        s.finish();
+    }
     return CalcError::None;
 }
 

@@ -234,6 +234,21 @@ public:
 
     // Copies the input up to k (exclusive) to the output.
     void copyTo(std::size_t k);
+    // The last result is the value of the whole evaluation and nothing reads its text (the top
+    // level's last pass, nothing traced or recorded): it is held back even with nothing after it.
+    void holdLast() { holdLast_ = true; }
+    bool holdsLast() const { return holdLast_; }
+    // The value of the text left when it is nothing but the result held back, which is then
+    // never written; false, with the output as it stands, otherwise. Ends the pass like finish.
+    bool finishHeld(double& value) {
+        if (pending_ && i_ == in_.size && out_.chars.empty()) {
+            pending_ = false;
+            value = pendingValue_;
+            return true;
+        }
+        finish();
+        return false;
+    }
     // Copies the rest of the input.
     void finish() {
         settle();
@@ -296,6 +311,7 @@ private:
     // reads its characters, so it is written only once something else needs the output. Until
     // then nothing is added after it and the output ends where it starts.
     bool pending_ = false;
+    bool holdLast_ = false;
     HeldNumber pendingNumber_;
     double pendingValue_ = 0.0;  // what its text reads back as
 };
@@ -308,8 +324,14 @@ CalcError functionPass(const View& in, Text& out, Text& scratch, Recorder* rec,
 CalcError rootSquarePass(const View& in, Text& out, Recorder* rec);
 CalcError powerPass(const View& in, Text& out, Recorder* rec);
 CalcError percentagePass(const View& in, Text& out, Recorder* rec);
-CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec);
-CalcError addSubtractPass(const View& in, Text& out, Recorder* rec);
+// The last two may be the top level's last pass. Given `held`, a text left that is just their last
+// result is not written: *held is its value, and `out` is left empty.
+struct HeldValue {
+    bool held = false;
+    double value = 0.0;
+};
+CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec, HeldValue* held = nullptr);
+CalcError addSubtractPass(const View& in, Text& out, Recorder* rec, HeldValue* held = nullptr);
 
 // The function name that starts at text[0, n), if any: its length and function.
 bool functionNameAt(const char* text, std::size_t n, std::size_t& length, Fn& fn);
