@@ -277,29 +277,55 @@ inline constexpr SplitPowers kSplitTenTo = [] {
 // to 22: a replayed program expects each result in the decade it had the last time, and then
 // needs neither the decade's table nor a test whether the value reads back as itself.
 //
-// All of it is floating point. The magnitude times 10^s is y, rounded once; adding and taking
-// away 2^52 rounds y to a whole number r, the digits; r / 10^s is the double they read back as.
-// Whether r are the true digits is decided exactly beside that: the error of the product is found
-// without a fused multiply-add by splitting both factors into halves whose products are exact
-// (Dekker's product), y - r is exact, so (y - r) + error, rounded once, is below one half in
-// magnitude only when the exact scaled value is less than one half from r. False, with nothing
-// decided, when the value's first digit stands elsewhere (zero, not finite, another decade,
-// rounding up to the next power of ten), at an exact half, or when the digits are not sure. The
-// magnitude is rounded; roundedAtScale gives the signed value and its shape (sign and exponent
-// form, below 1E-4 for s above 18).
+// All of it is floating point, and the program is built not to fuse a product with a sum on its
+// own (-ffp-contract=off): each step below is rounded by itself, as written. The magnitude times
+// 10^s is y, rounded once; adding and taking away 2^52 rounds y to a whole number r, the digits; r
+// / 10^s is the double they read back as. Whether r are the true digits is decided exactly beside
+// that: the error of the product is found without a fused multiply-add by splitting both factors
+// into halves whose products are exact (Dekker's product), y - r is exact, so (y - r) + error,
+// rounded once, is below one half in magnitude only when the exact scaled value is less than one
+// half from r. False, with nothing decided, when the value's first digit stands elsewhere (zero,
+// not finite, another decade, rounding up to the next power of ten), at an exact half, or when the
+// digits are not sure. The magnitude is rounded; roundedAtScale gives the signed value and its
+// shape (sign and exponent form, below 1E-4 for s above 18).
+//
+// kFused: a processor with SSE4.1 and fused multiply-add (the caller is built for both) rounds y
+// to a whole number in one instruction and gets the product's error from one fused
+// multiply-add. Both are exact, so the bits are the same either way; the chain a replayed result
+// waits on is only shorter.
+// Whether this processor runs code built for kFused (x86-64 only; the check costs a few
+// instructions of its own, so callers keep the answer).
+inline bool processorFuses() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    // "avx" too: the instructions need the system to keep the wider registers.
+    return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("avx") &&
+           __builtin_cpu_supports("fma");
+#else
+    return false;
+#endif
+}
+
+template <bool kFused = false>
 inline bool roundedMagnitudeAtScale(double value, int s, double& magnitude) {
     const double power = kExactTenTo[s];
-    const SplitPower split = kSplitTenTo.of[s];
-    constexpr double kWhole = 0x1p52;
-    constexpr double kSplit = 134217729.0;  // 2^27 + 1
     const double a = std::fabs(value);
     const double y = a * power;
-    const double r = (y + kWhole) - kWhole;
-    const double t = kSplit * a;
-    const double high = t - (t - a);
-    const double low = a - high;
-    const double error =
-        ((high * split.high - y) + high * split.low + low * split.high) + low * split.low;
+    double r = 0.0;
+    double error = 0.0;
+    if constexpr (kFused) {
+        r = __builtin_rint(y);
+        error = __builtin_fma(a, power, -y);
+    } else {
+        const SplitPower split = kSplitTenTo.of[s];
+        constexpr double kWhole = 0x1p52;
+        constexpr double kSplit = 134217729.0;  // 2^27 + 1
+        r = (y + kWhole) - kWhole;
+        const double t = kSplit * a;
+        const double high = t - (t - a);
+        const double low = a - high;
+        error = ((high * split.high - y) + high * split.low + low * split.high) + low * split.low;
+    }
     const double d = (y - r) + error;
     // r from 10^14 (when the scaled value is not below it) to below 10^15.
     const bool decade = (r > 1e14 || (r == 1e14 && d >= 0)) & (r < 1e15);
@@ -313,9 +339,10 @@ inline std::uint8_t formAtScale(int s) {
     return s > 18 ? 4 : 0;
 }
 
+template <bool kFused = false>
 inline bool roundedAtScale(double value, int s, std::uint8_t& shape, double& out) {
     double magnitude = 0.0;
-    if (!roundedMagnitudeAtScale(value, s, magnitude)) return false;
+    if (!roundedMagnitudeAtScale<kFused>(value, s, magnitude)) return false;
     const bool negative = std::signbit(value);
     shape = static_cast<std::uint8_t>((negative ? 1 : 2) | formAtScale(s));
     out = negative ? -magnitude : magnitude;

@@ -18,6 +18,14 @@
 #include <emmintrin.h>
 #endif
 
+// Replays are also built for a processor with SSE4.1 and fused multiply-add, chosen when the
+// program starts on one (see replayRecorded).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define CURV_FUSED_REPLAY 1
+#else
+#define CURV_FUSED_REPLAY 0
+#endif
+
 namespace curv {
 
 namespace {
@@ -1069,8 +1077,9 @@ struct Step {
 
 // An operator the quick way does not serve: through compute(), then rounded as its text reads
 // back (by the decade it had the last time where it can, and that decade kept up to date). Kept
-// out of the loop, which then holds its values in registers.
-[[gnu::noinline]] Step generalStep(Op& op, double a, double b, bool radian) {
+// out of the loop, which then holds its values in registers; built for each kind of replay.
+template <bool kFused>
+[[gnu::always_inline]] inline Step generalStepWith(Op& op, double a, double b, bool radian) {
     double v = 0.0;
     if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v); e != CalcError::None)
         return {0.0, e, 0};
@@ -1079,19 +1088,30 @@ struct Step {
         // The magnitude or negative of a number that reads back as itself does too.
         return {v, CalcError::None, shapeOf(v)};
     }
-    if (double quick = 0.0; roundedAtScale(v, op.scale, shape, quick))
+    if (double quick = 0.0; roundedAtScale<kFused>(v, op.scale, shape, quick))
         return {quick, CalcError::None, shape};
     v = rounded15(v, shape, shapeOf);
     op.scale = static_cast<std::uint8_t>(scale15(v));
     op.form = formAtScale(op.scale);
     return {v, CalcError::None, shape};
 }
+[[gnu::noinline]] Step generalStep(Op& op, double a, double b, bool radian) {
+    return generalStepWith<false>(op, a, b, radian);
+}
+#if CURV_FUSED_REPLAY
+[[gnu::noinline, gnu::target("sse4.1,fma")]] Step generalStepFused(Op& op, double a, double b,
+                                                                   bool radian) {
+    return generalStepWith<true>(op, a, b, radian);
+}
+#endif
 
 }  // namespace
 
 // Runs a program for a value already rounded as its text reads back. False when the program
 // cannot say (a shape differs, or the recording ended where this value goes on).
-// shape: shapeOf(rounded). Inline in its one caller, which tries the variants of a text.
+// shape: shapeOf(rounded). Inline in its one caller, which tries the variants of a text; kFused
+// as roundedMagnitudeAtScale has it.
+template <bool kFused>
 [[gnu::always_inline]] inline bool replay(Program& p, double rounded, std::uint8_t shape,
                                           bool radian, Evaluation& out) {
     if (p.end == Program::End::Unknown && p.ops.empty()) return false;
@@ -1137,12 +1157,17 @@ struct Step {
         }
         std::uint8_t got = 0;
         double magnitude = 0.0;
-        if (quick && roundedMagnitudeAtScale(v, op.scale, magnitude)) [[likely]] {
+        if (quick && roundedMagnitudeAtScale<kFused>(v, op.scale, magnitude)) [[likely]] {
             const bool negative = v < 0;
             got = static_cast<std::uint8_t>((negative ? 1 : 2) | op.form);
             v = negative ? -magnitude : magnitude;
         } else {
+#if CURV_FUSED_REPLAY
+            const Step step =
+                kFused ? generalStepFused(op, a, b, radian) : generalStep(op, a, b, radian);
+#else
             const Step step = generalStep(op, a, b, radian);
+#endif
             if (step.error != CalcError::None) {
                 out = {0.0, step.error};
                 return true;
@@ -1241,12 +1266,13 @@ thread_local ProgramCache tProgramCache;
 
 // A replay of one of the text's programs, when the value has the shapes one was recorded with.
 // False: the text must be read. The value is finite.
-[[gnu::always_inline]] inline bool replayPrograms(CachedProgram& cached, double value, bool radian,
+template <bool kFused>
+[[gnu::always_inline]] inline bool replayVariants(CachedProgram& cached, double value, bool radian,
                                                   Evaluation& out) {
     std::uint8_t shape = 0;
     double rounded = 0.0;
     if (double magnitude = 0.0;
-        detail::roundedMagnitudeAtScale(value, cached.valueScale, magnitude)) [[likely]] {
+        detail::roundedMagnitudeAtScale<kFused>(value, cached.valueScale, magnitude)) [[likely]] {
         const bool negative = value < 0;
         rounded = negative ? -magnitude : magnitude;
         shape = static_cast<std::uint8_t>((negative ? 1 : 2) | cached.valueForm);
@@ -1258,7 +1284,7 @@ thread_local ProgramCache tProgramCache;
     // The variant that replayed last first, then the others.
     for (std::size_t n = 0, k = cached.latest; n < cached.count; ++n) {
         if (cached.replayable[k] &&
-            detail::replay(cached.variants[k], rounded, shape, radian, out)) {
+            detail::replay<kFused>(cached.variants[k], rounded, shape, radian, out)) {
             cached.latest = k;
             return true;
         }
@@ -1267,18 +1293,43 @@ thread_local ProgramCache tProgramCache;
     return false;
 }
 
-// The quick way for a text whose program is recorded in the thread's cache.
-bool replayRecorded(std::string_view text, char letter, double value, bool substituted,
-                    const EvalContext& ctx, Evaluation& out) {
+template <bool kFused>
+[[gnu::always_inline]] inline bool replayRecordedWith(std::string_view text, char letter,
+                                                      double value, bool substituted,
+                                                      const EvalContext& ctx, Evaluation& out) {
     if ((ctx.settings.showWork && ctx.trace != nullptr) || !std::isfinite(value)) return false;
     ProgramCache& cache = tProgramCache;
     if (cache.inUse) return false;
     CachedProgram* cached = cache.lookup(text, substituted, letter, ctx.settings.radian);
     if (cached == nullptr || cached->count == 0) return false;
     cache.inUse = true;
-    const bool done = replayPrograms(*cached, value, ctx.settings.radian, out);
+    const bool done = replayVariants<kFused>(*cached, value, ctx.settings.radian, out);
     cache.inUse = false;
     return done;
+}
+
+// The replays are built twice: for any x86-64 processor, and for one with SSE4.1 and fused
+// multiply-add, where each rounding waits on fewer instructions (roundedMagnitudeAtScale). The
+// processor decides once.
+#if CURV_FUSED_REPLAY
+inline bool fusedReplays() {
+    static const bool fuses = detail::processorFuses();
+    return fuses;
+}
+[[gnu::target("sse4.1,fma")]] bool replayRecordedFused(std::string_view text, char letter,
+                                                       double value, bool substituted,
+                                                       const EvalContext& ctx, Evaluation& out) {
+    return replayRecordedWith<true>(text, letter, value, substituted, ctx, out);
+}
+#endif
+
+// The quick way for a text whose program is recorded in the thread's cache.
+bool replayRecorded(std::string_view text, char letter, double value, bool substituted,
+                    const EvalContext& ctx, Evaluation& out) {
+#if CURV_FUSED_REPLAY
+    if (fusedReplays()) return replayRecordedFused(text, letter, value, substituted, ctx, out);
+#endif
+    return replayRecordedWith<false>(text, letter, value, substituted, ctx, out);
 }
 
 // The text after the whole-text rewrites, into ws.input: a text with neither an "=" nor a "dif("
@@ -1376,8 +1427,11 @@ char RecordedText::letter() const {
     return programs_->letter;
 }
 
-Evaluation RecordedText::at(double value, const EvalContext& ctx) {
-    CachedProgram& c = *programs_;
+namespace {
+
+template <bool kFused>
+[[gnu::always_inline]] inline Evaluation recordedAt(CachedProgram& c, double value,
+                                                    const EvalContext& ctx) {
     const bool tracing = ctx.settings.showWork && ctx.trace != nullptr;
     // Traced evaluations, values that are not numbers and a text without the letter take the
     // plain way, as they do there.
@@ -1391,8 +1445,24 @@ Evaluation RecordedText::at(double value, const EvalContext& ctx) {
         // Programs the thread recorded for the text before are borrowed.
         if (!tProgramCache.inUse) tProgramCache.lend(c);
     }
-    if (Evaluation out; c.count > 0 && replayPrograms(c, value, c.radian, out)) return out;
+    if (Evaluation out; c.count > 0 && replayVariants<kFused>(c, value, c.radian, out)) return out;
     return recordWithValue(c, value, ctx);
+}
+
+#if CURV_FUSED_REPLAY
+[[gnu::target("sse4.1,fma")]] Evaluation recordedAtFused(CachedProgram& c, double value,
+                                                         const EvalContext& ctx) {
+    return recordedAt<true>(c, value, ctx);
+}
+#endif
+
+}  // namespace
+
+Evaluation RecordedText::at(double value, const EvalContext& ctx) {
+#if CURV_FUSED_REPLAY
+    if (fusedReplays()) return recordedAtFused(*programs_, value, ctx);
+#endif
+    return recordedAt<false>(*programs_, value, ctx);
 }
 
 std::string SubstituteValue(std::string_view body, char letter, std::string_view valueText) {

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <string>
@@ -181,11 +182,27 @@ TEST(FifteenDigitRounding, QuickShapeIsTheShapeOfTheValueReadBack) {
     EXPECT_GT(quick, 300000);
 }
 
+// The rounding at an expected decade as a replay does it on a processor with SSE4.1 and fused
+// multiply-add; false, with nothing done, on one without.
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("sse4.1,fma")]] bool fusedRoundingAtScale(double x, int s, std::uint8_t& shape,
+                                                        double& out) {
+    return detail::roundedAtScale<true>(x, s, shape, out);
+}
+#else
+bool fusedRoundingAtScale(double, int, std::uint8_t&, double&) {
+    return false;
+}
+#endif
+
 // A replay rounds each result at the decade the result had the last time. Whatever decade it is
 // told, it either declines or gives exactly the text's value and shape; told the right one it
 // declines only at the edges (a value rounding up to the next power of ten, an exact half, or a
-// quick product crossing a half).
+// quick product crossing a half). Its two builds, portable and fused, decide alike and give the
+// same bits.
 TEST(FifteenDigitRounding, RoundingAtAnExpectedDecadeIsTheTextsOrNothing) {
+    const bool fuses = detail::processorFuses();
+    if (!fuses) std::printf("note: this processor has no fused multiply-add; one build checked\n");
     std::mt19937_64 random(173205);
     std::uniform_real_distribution<double> mantissa(1.0, 10.0);
     std::uniform_int_distribution<int> exponent(-10, 16);
@@ -204,7 +221,18 @@ TEST(FifteenDigitRounding, RoundingAtAnExpectedDecadeIsTheTextsOrNothing) {
                 if (told < 0 || told > 22) continue;
                 std::uint8_t shape = 0;
                 double out = 0.0;
-                if (!detail::roundedAtScale(x, told, shape, out)) continue;
+                const bool portable = detail::roundedAtScale(x, told, shape, out);
+                if (fuses) {
+                    std::uint8_t fusedShape = 0;
+                    double fused = 0.0;
+                    ASSERT_EQ(fusedRoundingAtScale(x, told, fusedShape, fused), portable)
+                        << "value " << x << " at scale " << told;
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(fused),
+                              std::bit_cast<std::uint64_t>(out))
+                        << "value " << x << " at scale " << told;
+                    ASSERT_EQ(fusedShape, shape);
+                }
+                if (!portable) continue;
                 const double want = throughText(x, 15);
                 ASSERT_EQ(std::bit_cast<std::uint64_t>(out), std::bit_cast<std::uint64_t>(want))
                     << "value " << x << " at scale " << told;
