@@ -334,6 +334,31 @@ inline bool roundedMagnitudeAtScale(double value, int s, double& magnitude) {
     return true;
 }
 
+// The same rounding of the value with its sign: out is the signed double its 15 digits read back
+// as. Fused, the sign goes through every step (rounding to a whole number and the division are
+// symmetric), so the result waits on no choice of sign at the end.
+template <bool kFused = false>
+[[gnu::always_inline]] inline bool roundedSignedAtScale(double value, int s, double& out) {
+    if constexpr (kFused) {
+        const double power = kExactTenTo[s];
+        const double y = value * power;
+        const double r = __builtin_rint(y);
+        const double d = (y - r) + __builtin_fma(value, power, -y);
+        const double whole = std::fabs(r);
+        // At 10^14 the scaled value itself must not be below it: d on the side of r's sign.
+        const bool decade =
+            (whole > 1e14 || (whole == 1e14 && (r > 0 ? d >= 0 : d <= 0))) & (whole < 1e15);
+        if (!(decade & (std::fabs(d) < 0.5))) return false;
+        out = r / power;
+        return true;
+    } else {
+        double magnitude = 0.0;
+        if (!roundedMagnitudeAtScale<false>(value, s, magnitude)) return false;
+        out = value < 0 ? -magnitude : magnitude;
+        return true;
+    }
+}
+
 // The exponent form bit of a shape (see shapeOf) for the values roundedAtScale serves at s.
 inline std::uint8_t formAtScale(int s) {
     return s > 18 ? 4 : 0;

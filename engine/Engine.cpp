@@ -1156,11 +1156,10 @@ template <bool kFused>
                 break;
         }
         std::uint8_t got = 0;
-        double magnitude = 0.0;
-        if (quick && roundedMagnitudeAtScale<kFused>(v, op.scale, magnitude)) [[likely]] {
-            const bool negative = v < 0;
-            got = static_cast<std::uint8_t>((negative ? 1 : 2) | op.form);
-            v = negative ? -magnitude : magnitude;
+        if (double rounded = 0.0; quick && roundedSignedAtScale<kFused>(v, op.scale, rounded))
+            [[likely]] {
+            got = static_cast<std::uint8_t>((v < 0 ? 1 : 2) | op.form);
+            v = rounded;
         } else {
 #if CURV_FUSED_REPLAY
             const Step step =

@@ -189,8 +189,14 @@ TEST(FifteenDigitRounding, QuickShapeIsTheShapeOfTheValueReadBack) {
                                                         double& out) {
     return detail::roundedAtScale<true>(x, s, shape, out);
 }
+[[gnu::target("sse4.1,fma")]] bool fusedSignedRoundingAtScale(double x, int s, double& out) {
+    return detail::roundedSignedAtScale<true>(x, s, out);
+}
 #else
 bool fusedRoundingAtScale(double, int, std::uint8_t&, double&) {
+    return false;
+}
+bool fusedSignedRoundingAtScale(double, int, double&) {
     return false;
 }
 #endif
@@ -231,7 +237,17 @@ TEST(FifteenDigitRounding, RoundingAtAnExpectedDecadeIsTheTextsOrNothing) {
                               std::bit_cast<std::uint64_t>(out))
                         << "value " << x << " at scale " << told;
                     ASSERT_EQ(fusedShape, shape);
+                    double fusedSigned = 0.0;
+                    ASSERT_EQ(fusedSignedRoundingAtScale(x, told, fusedSigned), portable)
+                        << "value " << x << " at scale " << told;
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(fusedSigned),
+                              std::bit_cast<std::uint64_t>(out))
+                        << "value " << x << " at scale " << told;
                 }
+                double portableSigned = 0.0;
+                ASSERT_EQ(detail::roundedSignedAtScale(x, told, portableSigned), portable);
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(portableSigned),
+                          std::bit_cast<std::uint64_t>(out));
                 if (!portable) continue;
                 const double want = throughText(x, 15);
                 ASSERT_EQ(std::bit_cast<std::uint64_t>(out), std::bit_cast<std::uint64_t>(want))
