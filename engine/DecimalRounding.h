@@ -273,6 +273,19 @@ inline constexpr SplitPowers kSplitTenTo = [] {
     return t;
 }();
 
+// Whether this processor has SSE4.1 and fused multiply-add, for the fused rounding below (x86-64
+// only; the check costs a few instructions of its own, so callers keep the answer).
+inline bool processorFuses() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    __builtin_cpu_init();
+    // "avx" too: the instructions need the system to keep the wider registers.
+    return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("avx") &&
+           __builtin_cpu_supports("fma");
+#else
+    return false;
+#endif
+}
+
 // The 15-digit rounding of a finite value whose first digit is expected at 10^(14 - s), s from 0
 // to 22: a replayed program expects each result in the decade it had the last time, and then
 // needs neither the decade's table nor a test whether the value reads back as itself.
@@ -293,19 +306,6 @@ inline constexpr SplitPowers kSplitTenTo = [] {
 // to a whole number in one instruction and gets the product's error from one fused
 // multiply-add. Both are exact, so the bits are the same either way; the chain a replayed result
 // waits on is only shorter.
-// Whether this processor runs code built for kFused (x86-64 only; the check costs a few
-// instructions of its own, so callers keep the answer).
-inline bool processorFuses() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    __builtin_cpu_init();
-    // "avx" too: the instructions need the system to keep the wider registers.
-    return __builtin_cpu_supports("sse4.1") && __builtin_cpu_supports("avx") &&
-           __builtin_cpu_supports("fma");
-#else
-    return false;
-#endif
-}
-
 template <bool kFused = false>
 inline bool roundedMagnitudeAtScale(double value, int s, double& magnitude) {
     const double power = kExactTenTo[s];

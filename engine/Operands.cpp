@@ -74,7 +74,8 @@ Operand readSpan(const char* chars, std::size_t b, std::size_t e, const Slot* sl
 
 }  // namespace
 
-Stream::Stream(const View& in, Text& out, Recorder* rec) : in_(in), out_(out), rec_(rec) {
+Stream::Stream(const View& in, Text& out, Recorder* rec, HeldValue* last)
+    : in_(in), out_(out), rec_(rec), last_(last) {
     out_.clear();
 }
 

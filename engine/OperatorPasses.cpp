@@ -126,9 +126,8 @@ CalcError percentagePass(const View& in, Text& out, Recorder* rec) {
 }
 
 // "8/2*4" -> "4*4" -> "16": "*" and "/" together, left to right.
-CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec, HeldValue* held) {
-    Stream s(in, out, rec);
-    if (held != nullptr) s.holdLast();
+CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec, HeldValue* last) {
+    Stream s(in, out, rec, last);
     std::size_t k = 0;
     while (k < s.size()) {
         const char c = s.at(k);
@@ -141,19 +140,14 @@ CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec, HeldValue
             return e;
         k = s.position();
     }
-    if (held != nullptr) {
-        held->held = s.finishHeld(held->value);
-    } else {
-        s.finish();
-    }
+    s.finish();
     return CalcError::None;
 }
 
 // "2-3-4" -> "-1-4" -> "-5": "+" and "-" together, left to right. A sign right after "E" is an
 // exponent's ("1E-5" stays whole); a sign at the start computes 0 minus its operand ("-3" -> "-3").
-CalcError addSubtractPass(const View& in, Text& out, Recorder* rec, HeldValue* held) {
-    Stream s(in, out, rec);
-    if (held != nullptr) s.holdLast();
+CalcError addSubtractPass(const View& in, Text& out, Recorder* rec, HeldValue* last) {
+    Stream s(in, out, rec, last);
     std::size_t k = 0;
     char previous = '\0';
     while (k < s.size()) {
@@ -169,11 +163,7 @@ CalcError addSubtractPass(const View& in, Text& out, Recorder* rec, HeldValue* h
             return e;
         k = s.position();
     }
-    if (held != nullptr) {
-        held->held = s.finishHeld(held->value);
-    } else {
-        s.finish();
-    }
+    s.finish();
     return CalcError::None;
 }
 

@@ -214,10 +214,19 @@ struct Operand {
 
 class Recorder;
 
-// One pass over a part: reads `in` from left to right and writes `out`.
+// The value of the whole evaluation, when the top level's last pass leaves nothing but its last
+// result, which then is never written (nothing traced or recorded reads it).
+struct HeldValue {
+    bool held = false;
+    double value = 0.0;
+};
+
+// One pass over a part: reads `in` from left to right and writes `out`. Given `last`, the pass is
+// the top level's last: its last result is held back even with nothing after it, and when the
+// text left is just that result, finish puts its value in *last and leaves `out` empty.
 class Stream {
 public:
-    Stream(const View& in, Text& out, Recorder* rec);
+    Stream(const View& in, Text& out, Recorder* rec, HeldValue* last = nullptr);
 
     std::size_t size() const { return in_.size; }
     char at(std::size_t k) const { return in_.chars[k]; }
@@ -234,23 +243,16 @@ public:
 
     // Copies the input up to k (exclusive) to the output.
     void copyTo(std::size_t k);
-    // The last result is the value of the whole evaluation and nothing reads its text (the top
-    // level's last pass, nothing traced or recorded): it is held back even with nothing after it.
-    void holdLast() { holdLast_ = true; }
-    bool holdsLast() const { return holdLast_; }
-    // The value of the text left when it is nothing but the result held back, which is then
-    // never written; false, with the output as it stands, otherwise. Ends the pass like finish.
-    bool finishHeld(double& value) {
-        if (pending_ && i_ == in_.size && out_.chars.empty()) {
-            pending_ = false;
-            value = pendingValue_;
-            return true;
-        }
-        finish();
-        return false;
-    }
+    // True when the pass is the top level's last (see HeldValue).
+    bool holdsLast() const { return last_ != nullptr; }
     // Copies the rest of the input.
     void finish() {
+        if (last_ != nullptr && pending_ && i_ == in_.size && out_.chars.empty()) {
+            pending_ = false;
+            last_->held = true;
+            last_->value = pendingValue_;
+            return;
+        }
         settle();
         copyTo(in_.size);
     }
@@ -311,7 +313,7 @@ private:
     // reads its characters, so it is written only once something else needs the output. Until
     // then nothing is added after it and the output ends where it starts.
     bool pending_ = false;
-    bool holdLast_ = false;
+    HeldValue* last_;
     HeldNumber pendingNumber_;
     double pendingValue_ = 0.0;  // what its text reads back as
 };
@@ -324,14 +326,9 @@ CalcError functionPass(const View& in, Text& out, Text& scratch, Recorder* rec,
 CalcError rootSquarePass(const View& in, Text& out, Recorder* rec);
 CalcError powerPass(const View& in, Text& out, Recorder* rec);
 CalcError percentagePass(const View& in, Text& out, Recorder* rec);
-// The last two may be the top level's last pass. Given `held`, a text left that is just their last
-// result is not written: *held is its value, and `out` is left empty.
-struct HeldValue {
-    bool held = false;
-    double value = 0.0;
-};
-CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec, HeldValue* held = nullptr);
-CalcError addSubtractPass(const View& in, Text& out, Recorder* rec, HeldValue* held = nullptr);
+// The last two may be the top level's last pass (`last`, as Stream takes it).
+CalcError multiplyDividePass(const View& in, Text& out, Recorder* rec, HeldValue* last = nullptr);
+CalcError addSubtractPass(const View& in, Text& out, Recorder* rec, HeldValue* last = nullptr);
 
 // The function name that starts at text[0, n), if any: its length and function.
 bool functionNameAt(const char* text, std::size_t n, std::size_t& length, Fn& fn);
