@@ -1015,8 +1015,8 @@ struct CachedProgram {
     bool radian = false;  // functions of numbers fixed by the text were computed in this mode
     std::string text;
     bool holdsLetter = false;
-    // A value or a result of another shape (a curve crossing zero, a result growing into exponent
-    // form) takes the text another way, and its program is a variant of its own: the variants
+    // A value or a result of another shape (a curve crossing zero, a value beyond 1E+290) takes
+    // the text another way, and its program is a variant of its own: the variants
     // recorded last are kept side by side, so that a plot crossing zero reads its text once per
     // shape rather than at every crossing. The one that replayed last is tried first.
     static constexpr std::size_t kVariants = 4;
@@ -1026,10 +1026,11 @@ struct CachedProgram {
     std::size_t latest = 0;       // the variant replayed or recorded last
     std::size_t next = 0;         // where the next recording goes
     std::uint8_t valueScale = 0;  // the decade the value had the last time (roundedAtScale)
-    std::uint8_t valueForm = 0;   // formAtScale(valueScale)
+    std::size_t recordings = 0;   // programs recorded for the text
 
     // A variant to record into, the one recorded longest ago making room.
     Program& recordInto() {
+        ++recordings;
         latest = next;
         next = (next + 1) % kVariants;
         if (count < kVariants) ++count;
@@ -1045,6 +1046,7 @@ struct CachedProgram {
         radian = isRadian;
         text.assign(newText);
         holdsLetter = text.find(newLetter) != std::string::npos;
+        recordings = 0;
         forget();
     }
     void forget() {
@@ -1083,17 +1085,16 @@ template <bool kFused>
     double v = 0.0;
     if (const CalcError e = compute(op.kind, op.fn, a, b, radian, v); e != CalcError::None)
         return {0.0, e, 0};
-    std::uint8_t shape = 0;
     if (op.kind == OpKind::Negate || (op.kind == OpKind::Function && op.fn == Fn::Abs)) {
         // The magnitude or negative of a number that reads back as itself does too.
-        return {v, CalcError::None, shapeOf(v)};
+        return {v, CalcError::None, programShapeOf(v)};
     }
-    if (double quick = 0.0; roundedAtScale<kFused>(v, op.scale, shape, quick))
-        return {quick, CalcError::None, shape};
+    if (double quick = 0.0; roundedSignedAtScale<kFused>(v, op.scale, quick))
+        return {quick, CalcError::None, static_cast<std::uint8_t>(v < 0 ? 1 : 2)};
+    std::uint8_t shape = 0;
     v = rounded15(v, shape, shapeOf);
     op.scale = static_cast<std::uint8_t>(scale15(v));
-    op.form = formAtScale(op.scale);
-    return {v, CalcError::None, shape};
+    return {v, CalcError::None, static_cast<std::uint8_t>(shape & kProgramShapeBits)};
 }
 [[gnu::noinline]] Step generalStep(Op& op, double a, double b, bool radian) {
     return generalStepWith<false>(op, a, b, radian);
@@ -1109,8 +1110,8 @@ template <bool kFused>
 
 // Runs a program for a value already rounded as its text reads back. False when the program
 // cannot say (a shape differs, or the recording ended where this value goes on).
-// shape: shapeOf(rounded). Inline in its one caller, which tries the variants of a text; kFused
-// as roundedMagnitudeAtScale has it.
+// shape: programShapeOf(rounded). Inline in its one caller, which tries the variants of a text;
+// kFused as roundedMagnitudeAtScale has it.
 template <bool kFused>
 [[gnu::always_inline]] inline bool replay(Program& p, double rounded, std::uint8_t shape,
                                           bool radian, Evaluation& out) {
@@ -1158,7 +1159,7 @@ template <bool kFused>
         std::uint8_t got = 0;
         if (double rounded = 0.0; quick && roundedSignedAtScale<kFused>(v, op.scale, rounded))
             [[likely]] {
-            got = static_cast<std::uint8_t>((v < 0 ? 1 : 2) | op.form);
+            got = v < 0 ? 1 : 2;
             v = rounded;
         } else {
 #if CURV_FUSED_REPLAY
@@ -1270,15 +1271,12 @@ template <bool kFused>
                                                   Evaluation& out) {
     std::uint8_t shape = 0;
     double rounded = 0.0;
-    if (double magnitude = 0.0;
-        detail::roundedMagnitudeAtScale<kFused>(value, cached.valueScale, magnitude)) [[likely]] {
-        const bool negative = value < 0;
-        rounded = negative ? -magnitude : magnitude;
-        shape = static_cast<std::uint8_t>((negative ? 1 : 2) | cached.valueForm);
+    if (detail::roundedSignedAtScale<kFused>(value, cached.valueScale, rounded)) [[likely]] {
+        shape = value < 0 ? 1 : 2;
     } else {
         rounded = detail::rounded15(value, shape, detail::shapeOf);
+        shape &= detail::kProgramShapeBits;
         cached.valueScale = static_cast<std::uint8_t>(detail::scale15(rounded));
-        cached.valueForm = detail::formAtScale(cached.valueScale);
     }
     // The variant that replayed last first, then the others.
     for (std::size_t n = 0, k = cached.latest; n < cached.count; ++n) {
@@ -1424,6 +1422,10 @@ const std::string& RecordedText::text() const {
 }
 char RecordedText::letter() const {
     return programs_->letter;
+}
+
+std::size_t RecordedText::recordings() const {
+    return programs_->recordings;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // The expression engine: typed text is prepared, then reduced pass by pass as text until a single
 // number is left. Expression text is 8-bit code page 437: the glyphs below are single bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -115,6 +116,9 @@ public:
     Evaluation at(double value, const EvalContext& ctx);
     const std::string& text() const;
     char letter() const;
+    // How many times the text was read to record a program, by this object or, for the same
+    // text before it was made, by EvaluateAt or EvaluateSubstituted on this thread.
+    std::size_t recordings() const;
 
 private:
     std::unique_ptr<detail::CachedProgram> programs_;

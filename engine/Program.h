@@ -6,12 +6,24 @@
 // The passes decide where operands begin and end, which operator comes next and what is written
 // around a result from the characters of the text alone, and a number's characters fall into
 // the same kinds (sign, digits and point, exponent mark and its sign) for every value of one
-// shape: negative, zero or positive, in exponent form or not, well inside the range of a double
-// or not. So every evaluation in which the value and each result have the shapes they had when
-// the program was recorded reads the same operands and runs the same operators in the same
-// order, and the program computes exactly what the text would: each result goes through the same
+// shape: negative, zero or positive, well inside the range of a double or not (programShapeOf).
+// So every evaluation in which the value and each result have the shapes they had when the
+// program was recorded reads the same operands and runs the same operators in the same order,
+// and the program computes exactly what the text would: each result goes through the same
 // compute() and the same rounding to 15 significant digits as the text. When a shape differs
 // the program is left and the text is evaluated again, which records a new program.
+//
+// Whether a number the evaluator wrote is in exponent form ("1.5E-5", ".000015") changes none of
+// that, so it is no part of a program's shape: both forms begin with a digit, a point or the
+// "-" of a negative value and end with a digit, which is all the passes look at around a number
+// (a digit or point before a group multiplies it, one after a result multiplies it, a digit
+// before a function's name multiplies its value). Inside a number only the walks that find an
+// operand's ends look at the characters (Stream::scanLeft, scanRight), and they go over the
+// "E" and the sign after it as over digits, out to the same ends; the sum pass passes over a
+// sign after an "E". No pass looks for an "E" (names are lower case), and a number run together
+// with an "E" or a digit the text holds cannot be recorded. So a value or a result that grows
+// into exponent form, or out of it, leaves every operand, operator and splice where the program
+// has them, and the program is replayed without being recorded again.
 //
 // An operand that is not a number the evaluator wrote, or one of them with nothing but a sign
 // before it, cannot be replayed (a value written against an "E", two numbers run together); a
@@ -36,6 +48,13 @@ inline std::uint8_t shapeOf(double rounded) {
     return s;
 }
 
+// What of a number's shape a program depends on: its sign and its range, not its exponent form
+// (see the top of this file).
+inline constexpr std::uint8_t kProgramShapeBits = 0x0B;
+inline std::uint8_t programShapeOf(double rounded) {
+    return shapeOf(rounded) & kProgramShapeBits;
+}
+
 // The shape of a result nothing reads but the final value: the last result of the last pass
 // when it is the whole text left. No character of it is looked at again.
 inline constexpr std::uint8_t kAnyShape = 0xFF;
@@ -47,12 +66,11 @@ inline constexpr std::uint8_t kAnyShape = 0xFF;
 struct Op {
     OpKind kind;
     Fn fn;
-    std::uint8_t shape;   // of the rounded result
+    std::uint8_t shape;   // programShapeOf the rounded result
     std::uint8_t negate;  // bit 0: a, bit 1: b
     // Where the rounding expects the result's first digit, as roundedAtScale (DecimalRounding.h)
     // takes it: the decade the result had the last time, so a smooth run of values finds it.
     std::uint8_t scale;
-    std::uint8_t form;  // formAtScale(scale)
     std::uint32_t a;
     std::uint32_t b;
     std::uint32_t dest;
@@ -63,7 +81,7 @@ struct Program {
     std::vector<Op> ops;
     // Register 0 is the value put in; then the numbers the text fixes and the results.
     std::vector<double> file;
-    std::uint8_t valueShape = 0;
+    std::uint8_t valueShape = 0;  // programShapeOf the value
     End end = End::Unknown;
     std::uint32_t result = 0;  // End::Value: the final read, register and sign
     bool resultNegated = false;
@@ -88,7 +106,7 @@ public:
 
     // The register of a value put in place of the letter.
     std::int32_t valueRegister(double rounded) {
-        program_.valueShape = shapeOf(rounded);
+        program_.valueShape = programShapeOf(rounded);
         return 0;
     }
     // A computed result: a new register, or kConstant when every operand is fixed by the text.
@@ -102,9 +120,8 @@ public:
             if (b.kind == Operand::Constant && b.value == 1 && a.kind == Operand::Register)
                 return static_cast<std::int32_t>(a.reg);
         }
-        push(kind, fn, shapeOf(rounded), a, b);
+        push(kind, fn, programShapeOf(rounded), a, b);
         program_.ops.back().scale = static_cast<std::uint8_t>(scale15(rounded));
-        program_.ops.back().form = formAtScale(program_.ops.back().scale);
         return static_cast<std::int32_t>(program_.ops.back().dest);
     }
     // An operator that ended the evaluation with a code. With a register among its operands
@@ -147,7 +164,7 @@ private:
         const std::uint32_t rb = registerOf(b);
         program_.file.push_back(0.0);
         const auto dest = static_cast<std::uint32_t>(program_.file.size() - 1);
-        program_.ops.push_back({kind, fn, shape, negate, 0, 0, ra, rb, dest});
+        program_.ops.push_back({kind, fn, shape, negate, 0, ra, rb, dest});
     }
 
     Program& program_;

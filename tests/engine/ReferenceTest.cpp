@@ -505,6 +505,36 @@ TEST(Reference, ShapesInTurnEvaluateAsTheWrittenText) {
     }
 }
 
+// A value or a result that grows into exponent form, or out of it, is read the same way: the
+// program recorded for the first value serves the whole sweep, and gives what the text gives.
+// A change of sign is read another way and still records the text again, once for each sign.
+TEST(Reference, ExponentFormIsReplayedWithoutRecordingAgain) {
+    ModeSettings settings;
+    const EvalContext ctx{settings};
+    struct Sweep {
+        const char* text;
+        double from;
+        double to;
+    };
+    // x^2 leaves exponent form at x = .01; x, x*3, x/7 and the difference each at their own x;
+    // 1/x enters it at x = 1E+4 and x at 1E+15.
+    for (const Sweep& s :
+         {Sweep{"x^2+x", 1e-3, 0.1}, Sweep{"x*3-x/7", 1e-6, 1e-3}, Sweep{"1/x+x", 1e3, 1e17}}) {
+        RecordedText recorded(s.text, 'x', RecordedText::Form::Signed);
+        for (double v = s.from; v < s.to; v *= 1.1) {
+            expectSame(recorded.at(v, ctx), reference::evaluateAt(s.text, v, settings),
+                       describe(s.text, v));
+        }
+        EXPECT_EQ(recorded.recordings(), 1u) << s.text;
+    }
+    RecordedText crossing("x^2+x", 'x', RecordedText::Form::Signed);
+    for (const double v : {0.5, -0.5, 0.25, -0.25, 1e-6, -1e-6}) {
+        expectSame(crossing.at(v, ctx), reference::evaluateAt("x^2+x", v, settings),
+                   describe("x^2+x", v));
+    }
+    EXPECT_EQ(crossing.recordings(), 2u);
+}
+
 // A long sum of x is one program of many additions; it must add up exactly as the text does,
 // also when the sign of the value changes between calls.
 TEST(Reference, LongSumOfValuesAddsUpAsTheText) {
