@@ -120,6 +120,14 @@ inline constexpr DecimalExponentTable kDecimalExponents = [] {
     return t;
 }();
 
+// 14 minus the decimal exponent of the first digit of a double with binary exponent `binary`
+// (kMinBinary to kMaxBinary) and 53-bit mantissa: the power of ten that brings its first digit
+// to the 10^14 place.
+inline int scaleOf(int binary, std::uint64_t mantissa) {
+    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
+    return 14 - de.first - (mantissa >= de.nextAt ? 1 : 0);
+}
+
 // A positive finite value rounded to `digits` significant digits (1 to 15) as a whole number m
 // of that many digits and the decimal exponent e of its first digit: the value is about
 // m * 10^(e - digits + 1). Works while that power of ten, or its inverse, is an exact double
@@ -184,8 +192,7 @@ inline bool digits15(std::uint64_t bits, Digits15& d) {
     const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
     if (static_cast<unsigned>(binary + 27) > 76u) return false;  // -27 to 49
     const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
-    const int s = 14 - de.first - (mantissa >= de.nextAt ? 1 : 0);
+    const int s = scaleOf(binary, mantissa);
     if (static_cast<unsigned>(s) > 22u) return false;
     const Wide scaled = static_cast<Wide>(mantissa) * kPow5[s];
     // shift is 3 to 57, so the fraction lies in the low word and the whole part straddles the
@@ -273,7 +280,7 @@ inline constexpr SplitPowers kSplitTenTo = [] {
     return t;
 }();
 
-// Whether this processor has SSE4.1 and fused multiply-add, for the fused rounding below (x86-64
+// Whether this processor has SSE4.1 and fused multiply-add, for roundedSignedAtScale<true> (x86-64
 // only; the check costs a few instructions of its own, so callers keep the answer).
 inline bool processorFuses() {
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -301,31 +308,19 @@ inline bool processorFuses() {
 // not finite, another decade, rounding up to the next power of ten), at an exact half, or when the
 // digits are not sure. The magnitude is rounded; roundedAtScale gives the signed value and its
 // shape (sign and exponent form, below 1E-4 for s above 18).
-//
-// kFused: a processor with SSE4.1 and fused multiply-add (the caller is built for both) rounds y
-// to a whole number in one instruction and gets the product's error from one fused
-// multiply-add. Both are exact, so the bits are the same either way; the chain a replayed result
-// waits on is only shorter.
-template <bool kFused = false>
 inline bool roundedMagnitudeAtScale(double value, int s, double& magnitude) {
     const double power = kExactTenTo[s];
+    const SplitPower split = kSplitTenTo.of[s];
+    constexpr double kWhole = 0x1p52;
+    constexpr double kSplit = 134217729.0;  // 2^27 + 1
     const double a = std::fabs(value);
     const double y = a * power;
-    double r = 0.0;
-    double error = 0.0;
-    if constexpr (kFused) {
-        r = __builtin_rint(y);
-        error = __builtin_fma(a, power, -y);
-    } else {
-        const SplitPower split = kSplitTenTo.of[s];
-        constexpr double kWhole = 0x1p52;
-        constexpr double kSplit = 134217729.0;  // 2^27 + 1
-        r = (y + kWhole) - kWhole;
-        const double t = kSplit * a;
-        const double high = t - (t - a);
-        const double low = a - high;
-        error = ((high * split.high - y) + high * split.low + low * split.high) + low * split.low;
-    }
+    const double r = (y + kWhole) - kWhole;
+    const double t = kSplit * a;
+    const double high = t - (t - a);
+    const double low = a - high;
+    const double error =
+        ((high * split.high - y) + high * split.low + low * split.high) + low * split.low;
     const double d = (y - r) + error;
     // r from 10^14 (when the scaled value is not below it) to below 10^15.
     const bool decade = (r > 1e14 || (r == 1e14 && d >= 0)) & (r < 1e15);
@@ -335,8 +330,11 @@ inline bool roundedMagnitudeAtScale(double value, int s, double& magnitude) {
 }
 
 // The same rounding of the value with its sign: out is the signed double its 15 digits read back
-// as. Fused, the sign goes through every step (rounding to a whole number and the division are
-// symmetric), so the result waits on no choice of sign at the end.
+// as. kFused: a processor with SSE4.1 and fused multiply-add (the caller is built for both) rounds
+// y to a whole number in one instruction and gets the product's error from one fused
+// multiply-add, and the sign goes through every step (rounding to a whole number and the
+// division are symmetric). Both are exact, so the bits are those of the portable way; the chain
+// a replayed result waits on is only shorter, and waits on no choice of sign at the end.
 template <bool kFused = false>
 [[gnu::always_inline]] inline bool roundedSignedAtScale(double value, int s, double& out) {
     if constexpr (kFused) {
@@ -353,7 +351,7 @@ template <bool kFused = false>
         return true;
     } else {
         double magnitude = 0.0;
-        if (!roundedMagnitudeAtScale<false>(value, s, magnitude)) return false;
+        if (!roundedMagnitudeAtScale(value, s, magnitude)) return false;
         out = value < 0 ? -magnitude : magnitude;
         return true;
     }
@@ -364,10 +362,9 @@ inline std::uint8_t formAtScale(int s) {
     return s > 18 ? 4 : 0;
 }
 
-template <bool kFused = false>
 inline bool roundedAtScale(double value, int s, std::uint8_t& shape, double& out) {
     double magnitude = 0.0;
-    if (!roundedMagnitudeAtScale<kFused>(value, s, magnitude)) return false;
+    if (!roundedMagnitudeAtScale(value, s, magnitude)) return false;
     const bool negative = std::signbit(value);
     shape = static_cast<std::uint8_t>((negative ? 1 : 2) | formAtScale(s));
     out = negative ? -magnitude : magnitude;
@@ -380,9 +377,7 @@ inline int scale15(double value) {
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const int binary = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
     if (binary < kMinBinary || binary > kMaxBinary) return 0;
-    const std::uint64_t mantissa = (bits & ((1ull << 52) - 1)) | (1ull << 52);
-    const DecimalExponent& de = kDecimalExponents.entries[binary - kMinBinary];
-    const int s = 14 - de.first - (mantissa >= de.nextAt ? 1 : 0);
+    const int s = scaleOf(binary, (bits & ((1ull << 52) - 1)) | (1ull << 52));
     return s < 0 || s > 22 ? 0 : s;
 }
 

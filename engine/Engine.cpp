@@ -548,6 +548,19 @@ double operandOf(const View& part, std::size_t from, std::size_t to) {
 // evaluation (the code itself).
 enum class QuickPart : std::int16_t { Done = -1, No = 0 };
 
+// The result of a part worked out without its passes, written as the part's text would be: its
+// number text and value in kept (Done). At the ends of the range, where 15 digits need not read
+// back as themselves, the part is left to the passes (No).
+[[gnu::always_inline]] inline QuickPart keptResult(double result, KeptNumber& kept) {
+    std::size_t size = 0;
+    const double readBack = detail::writeNumber(result, kept.chars, size);
+    const double magnitude = std::fabs(readBack);
+    if (magnitude != 0 && !(magnitude > 1e-290 && magnitude < 1e290)) return QuickPart::No;
+    kept.size = size;
+    kept.value = readBack;
+    return QuickPart::Done;
+}
+
 [[gnu::noinline]] QuickPart quickPart(const View& part, KeptNumber& kept) {
     const char* const t = part.chars;
     const std::size_t n = part.size;
@@ -650,13 +663,7 @@ enum class QuickPart : std::int16_t { Done = -1, No = 0 };
     if (const CalcError e = detail::compute(kind, detail::Fn::Abs, a, b, false, result);
         e != CalcError::None)
         return static_cast<QuickPart>(e);
-    std::size_t size = 0;
-    const double readBack = detail::writeNumber(result, kept.chars, size);
-    const double magnitude = std::fabs(readBack);
-    if (magnitude != 0 && !(magnitude > 1e-290 && magnitude < 1e290)) return QuickPart::No;
-    kept.size = size;
-    kept.value = readBack;
-    return QuickPart::Done;
+    return keptResult(result, kept);
 }
 
 // "(sin.5+cos.5)", "(ln3-2+abs-1)", "(√.5+√1.5+2√.5)": a part that is a sum and difference of
@@ -779,13 +786,7 @@ QuickPart quickSum(const View& part, KeptNumber& kept, bool radian) {
         raw = result;
         value = detail::roundedValue(result);
     }
-    std::size_t size = 0;
-    const double readBack = detail::writeNumber(raw, kept.chars, size);
-    const double m = std::fabs(readBack);
-    if (m != 0 && !(m > 1e-290 && m < 1e290)) return QuickPart::No;
-    kept.size = size;
-    kept.value = readBack;
-    return QuickPart::Done;
+    return keptResult(raw, kept);
 }
 
 // "(√2.5)": a root of a number of digits and points alone, worked out without its pass outside
@@ -799,13 +800,7 @@ QuickPart quickRoot(const View& part, KeptNumber& kept) {
                                             operandOf(part, 1, part.size), 0.0, false, result);
         e != CalcError::None)
         return static_cast<QuickPart>(e);
-    std::size_t size = 0;
-    const double readBack = detail::writeNumber(result, kept.chars, size);
-    const double m = std::fabs(readBack);
-    if (m != 0 && !(m > 1e-290 && m < 1e290)) return QuickPart::No;
-    kept.size = size;
-    kept.value = readBack;
-    return QuickPart::Done;
+    return keptResult(result, kept);
 }
 
 // A part of one of the kinds above worked out without its passes, or No. Only a part that
@@ -1064,10 +1059,6 @@ struct CachedProgram {
     }
 };
 
-}  // namespace detail
-
-namespace detail {
-
 namespace {
 
 // What one operator of a replay gave: its rounded result and that result's shape, or a code.
@@ -1111,7 +1102,7 @@ template <bool kFused>
 // Runs a program for a value already rounded as its text reads back. False when the program
 // cannot say (a shape differs, or the recording ended where this value goes on).
 // shape: programShapeOf(rounded). Inline in its one caller, which tries the variants of a text;
-// kFused as roundedMagnitudeAtScale has it.
+// kFused as roundedSignedAtScale has it.
 template <bool kFused>
 [[gnu::always_inline]] inline bool replay(Program& p, double rounded, std::uint8_t shape,
                                           bool radian, Evaluation& out) {
@@ -1306,7 +1297,7 @@ template <bool kFused>
 }
 
 // The replays are built twice: for any x86-64 processor, and for one with SSE4.1 and fused
-// multiply-add, where each rounding waits on fewer instructions (roundedMagnitudeAtScale). The
+// multiply-add, where each rounding waits on fewer instructions (roundedSignedAtScale). The
 // processor decides once.
 #if CURV_FUSED_REPLAY
 inline bool fusedReplays() {

@@ -185,17 +185,10 @@ TEST(FifteenDigitRounding, QuickShapeIsTheShapeOfTheValueReadBack) {
 // The rounding at an expected decade as a replay does it on a processor with SSE4.1 and fused
 // multiply-add; false, with nothing done, on one without.
 #if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("sse4.1,fma")]] bool fusedRoundingAtScale(double x, int s, std::uint8_t& shape,
-                                                        double& out) {
-    return detail::roundedAtScale<true>(x, s, shape, out);
-}
 [[gnu::target("sse4.1,fma")]] bool fusedSignedRoundingAtScale(double x, int s, double& out) {
     return detail::roundedSignedAtScale<true>(x, s, out);
 }
 #else
-bool fusedRoundingAtScale(double, int, std::uint8_t&, double&) {
-    return false;
-}
 bool fusedSignedRoundingAtScale(double, int, double&) {
     return false;
 }
@@ -229,14 +222,6 @@ TEST(FifteenDigitRounding, RoundingAtAnExpectedDecadeIsTheTextsOrNothing) {
                 double out = 0.0;
                 const bool portable = detail::roundedAtScale(x, told, shape, out);
                 if (fuses) {
-                    std::uint8_t fusedShape = 0;
-                    double fused = 0.0;
-                    ASSERT_EQ(fusedRoundingAtScale(x, told, fusedShape, fused), portable)
-                        << "value " << x << " at scale " << told;
-                    ASSERT_EQ(std::bit_cast<std::uint64_t>(fused),
-                              std::bit_cast<std::uint64_t>(out))
-                        << "value " << x << " at scale " << told;
-                    ASSERT_EQ(fusedShape, shape);
                     double fusedSigned = 0.0;
                     ASSERT_EQ(fusedSignedRoundingAtScale(x, told, fusedSigned), portable)
                         << "value " << x << " at scale " << told;
